@@ -1,0 +1,122 @@
+#include "driver/command_line.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+
+#include "driver/error_reporter.hpp"
+#include "driver/messages.hpp"
+
+namespace rondo {
+
+namespace {
+
+// Digits run through "9", then the letters of either case from 10 upwards.
+int digit_value(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'z') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'Z') {
+    return c - 'A' + 10;
+  }
+  return std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+void print_banner(std::FILE* console) {
+  print(console, messages::banner_title);
+  print(console, messages::program_version);
+  print(console, "\n");
+  print(console, messages::banner_notice);
+}
+
+std::uint32_t parse_loop_address(std::string_view text) {
+  std::size_t at = text.find_first_not_of(" \t");
+  if (at == std::string_view::npos) {
+    return 0;
+  }
+  if (text[at] == '-') {
+    return 0;
+  }
+  if (text[at] == '+') {
+    ++at;
+  }
+  std::uint32_t base = 10;
+  if (at < text.size() && text[at] == '0') {
+    base = 8;
+    if (at + 1 < text.size() && (text[at + 1] == 'x' || text[at + 1] == 'X')) {
+      base = 16;
+      at += 2;
+    }
+  }
+  constexpr std::uint32_t largest = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t value = 0;
+  for (; at < text.size(); ++at) {
+    const int digit = digit_value(text[at]);
+    if (digit >= static_cast<int>(base)) {
+      break;
+    }
+    const auto d = static_cast<std::uint32_t>(digit);
+    if (value > (largest - d) / base) {
+      return largest;
+    }
+    value = value * base + d;
+  }
+  return value;
+}
+
+std::string make_output_name(std::string_view input_name, std::string_view extension) {
+  const std::size_t slash = input_name.rfind('/');
+  const std::size_t own_name = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = input_name.rfind('.');
+  const std::string_view stem =
+      dot != std::string_view::npos && dot >= own_name ? input_name.substr(0, dot) : input_name;
+  if (stem.size() + extension.size() > max_output_name) {
+    report_error(error_code::name_too_long);
+  }
+  return std::string(stem).append(extension);
+}
+
+// The name is judged before the argument count, so that an overlong name with too many
+// arguments is reported as error 10.
+command_line parse_command_line(std::span<const std::string_view> arguments,
+                                conversion_state& state) {
+  if (arguments.empty()) {
+    report_error(error_code::usage);
+  }
+  command_line result{std::string(arguments[0]), make_output_name(arguments[0], kvx_extension)};
+  if (arguments.size() == 2) {
+    state.loop_address = parse_loop_address(arguments[1]);
+    state.loop_mode = loop_on;
+  } else if (arguments.size() == 1) {
+    state.loop_address = 0;
+    state.loop_mode = loop_off;
+  } else {
+    report_error(error_code::usage);
+  }
+  return result;
+}
+
+std::unique_ptr<input_stream> open_input_file(const std::string& name) {
+  // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    report_file_error(file_error::input_not_found, name);
+  }
+  struct stat status {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    report_file_error(file_error::input_not_found, name);
+  }
+  return std::make_unique<input_stream>(descriptor);
+}
+
+}  // namespace rondo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace rondo {
+
+// Numbered errors; the number is also the exit status, except for premature_end.
+enum class error_code : std::uint8_t {
+  premature_end = 0,
+  not_wave = 1,
+  no_fmt_chunk = 2,
+  usage = 3,
+  not_linear_pcm = 4,
+  not_mono = 5,
+  unsupported_width = 6,
+  unsupported_rate = 7,
+  no_data_chunk = 8,
+  data_too_large = 9,  // kept in the catalogue, never raised
+  name_too_long = 10,
+};
+
+// Failures about a named file; all end the run with status 1.
+enum class file_error : std::uint8_t {
+  input_not_found,
+  output_not_opened,
+  output_not_written,
+};
+
+using failure = std::variant<error_code, file_error>;
+
+// Thrown by every step that meets a failure and caught once, in main.
+struct conversion_error {
+  failure what;
+  std::string file_name;  // the file a file_error is about; empty for numbered errors
+};
+
+[[noreturn]] void report_error(error_code code);
+[[noreturn]] void report_file_error(file_error kind, std::string_view file_name);
+
+// The bytes printed for a failure (Shift_JIS), and the process exit status it ends with.
+std::string error_message(const conversion_error& error);
+int exit_status(const conversion_error& error);
+
+// A premature end of the input must not look like success to a script.
+inline constexpr int premature_end_status = 11;
+
+}  // namespace rondo

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace rondo {
+
+// The program's messages are written in UTF-8 in the source and turned into Shift_JIS at
+// compile time with this table. A message with a character that is missing here does not
+// compile.
+struct sjis_mapping {
+  char32_t code_point;
+  std::uint16_t sjis;  // lead byte in the high 8 bits, trail byte in the low 8 bits
+};
+
+// clang-format off
+inline constexpr std::array sjis_mappings{
+    sjis_mapping{U'\u2026', 0x8163},  // …
+    sjis_mapping{U'\u3002', 0x8142},  // 。
+    sjis_mapping{U'\u3042', 0x82A0},  // あ
+    sjis_mapping{U'\u3044', 0x82A2},  // い
+    sjis_mapping{U'\u3048', 0x82A6},  // え
+    sjis_mapping{U'\u304B', 0x82A9},  // か
+    sjis_mapping{U'\u304C', 0x82AA},  // が
+    sjis_mapping{U'\u304D', 0x82AB},  // き
+    sjis_mapping{U'\u304E', 0x82AC},  // ぎ
+    sjis_mapping{U'\u3051', 0x82AF},  // け
+    sjis_mapping{U'\u3057', 0x82B5},  // し
+    sjis_mapping{U'\u3059', 0x82B7},  // す
+    sjis_mapping{U'\u305B', 0x82B9},  // せ
+    sjis_mapping{U'\u305F', 0x82BD},  // た
+    sjis_mapping{U'\u3064', 0x82C2},  // つ
+    sjis_mapping{U'\u3066', 0x82C4},  // て
+    sjis_mapping{U'\u3067', 0x82C5},  // で
+    sjis_mapping{U'\u3068', 0x82C6},  // と
+    sjis_mapping{U'\u306A', 0x82C8},  // な
+    sjis_mapping{U'\u306B', 0x82C9},  // に
+    sjis_mapping{U'\u306E', 0x82CC},  // の
+    sjis_mapping{U'\u306F', 0x82CD},  // は
+    sjis_mapping{U'\u307E', 0x82DC},  // ま
+    sjis_mapping{U'\u307F', 0x82DD},  // み
+    sjis_mapping{U'\u3081', 0x82DF},  // め
+    sjis_mapping{U'\u308A', 0x82E8},  // り
+    sjis_mapping{U'\u308B', 0x82E9},  // る
+    sjis_mapping{U'\u3092', 0x82F0},  // を
+    sjis_mapping{U'\u3093', 0x82F1},  // ん
+    sjis_mapping{U'\u30A1', 0x8340},  // ァ
+    sjis_mapping{U'\u30A2', 0x8341},  // ア
+    sjis_mapping{U'\u30A4', 0x8343},  // イ
+    sjis_mapping{U'\u30A8', 0x8347},  // エ
+    sjis_mapping{U'\u30A9', 0x8348},  // ォ
+    sjis_mapping{U'\u30AF', 0x834E},  // ク
+    sjis_mapping{U'\u30B5', 0x8354},  // サ
+    sjis_mapping{U'\u30B9', 0x8358},  // ス
+    sjis_mapping{U'\u30BA', 0x8359},  // ズ
+    sjis_mapping{U'\u30BF', 0x835E},  // タ
+    sjis_mapping{U'\u30C1', 0x8360},  // チ
+    sjis_mapping{U'\u30C3', 0x8362},  // ッ
+    sjis_mapping{U'\u30C7', 0x8366},  // デ
+    sjis_mapping{U'\u30C8', 0x8367},  // ト
+    sjis_mapping{U'\u30C9', 0x8368},  // ド
+    sjis_mapping{U'\u30CB', 0x836A},  // ニ
+    sjis_mapping{U'\u30CE', 0x836D},  // ノ
+    sjis_mapping{U'\u30D3', 0x8372},  // ビ
+    sjis_mapping{U'\u30D5', 0x8374},  // フ
+    sjis_mapping{U'\u30D7', 0x8376},  // プ
+    sjis_mapping{U'\u30DE', 0x837D},  // マ
+    sjis_mapping{U'\u30E2', 0x8382},  // モ
+    sjis_mapping{U'\u30E3', 0x8383},  // ャ
+    sjis_mapping{U'\u30E9', 0x8389},  // ラ
+    sjis_mapping{U'\u30EA', 0x838A},  // リ
+    sjis_mapping{U'\u30EB', 0x838B},  // ル
+    sjis_mapping{U'\u30EC', 0x838C},  // レ
+    sjis_mapping{U'\u30F3', 0x8393},  // ン
+    sjis_mapping{U'\u30FC', 0x815B},  // ー
+    sjis_mapping{U'\u4E0D', 0x9573},  // 不
+    sjis_mapping{U'\u5148', 0x90E6},  // 先
+    sjis_mapping{U'\u540D', 0x96BC},  // 名
+    sjis_mapping{U'\u5468', 0x8EFC},  // 周
+    sjis_mapping{U'\u5727', 0x88B3},  // 圧
+    sjis_mapping{U'\u5B9A', 0x92E8},  // 定
+    sjis_mapping{U'\u5BFE', 0x91CE},  // 対
+    sjis_mapping{U'\u5C0F', 0x8FAC},  // 小
+    sjis_mapping{U'\u5FDC', 0x899E},  // 応
+    sjis_mapping{U'\u6307', 0x8E77},  // 指
+    sjis_mapping{U'\u6570', 0x9094},  // 数
+    sjis_mapping{U'\u66F8', 0x8F91},  // 書
+    sjis_mapping{U'\u6B63', 0x90B3},  // 正
+    sjis_mapping{U'\u6CE2', 0x9467},  // 波
+    sjis_mapping{U'\u7121', 0x96B3},  // 無
+    sjis_mapping{U'\u7E2E', 0x8F6B},  // 縮
+    sjis_mapping{U'\u898B', 0x8CA9},  // 見
+    sjis_mapping{U'\u8D8A', 0x897A},  // 越
+    sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
+    sjis_mapping{U'\u9032', 0x9069},  // 進
+    sjis_mapping{U'\u90E8', 0x9594},  // 部
+    sjis_mapping{U'\u9577', 0x92B7},  // 長
+    sjis_mapping{U'\u958B', 0x8A4A},  // 開
+    sjis_mapping{U'\u982D', 0x93AA},  // 頭
+    sjis_mapping{U'\uFF1A', 0x8146},  // ：
+};
+// clang-format on
+
+template <std::size_t Capacity>
+struct sjis_text {
+  std::array<char, Capacity> bytes{};
+  std::size_t size = 0;
+
+  constexpr std::string_view view() const { return {bytes.data(), size}; }
+  constexpr operator std::string_view() const { return view(); }
+};
+
+namespace detail {
+
+consteval std::uint16_t sjis_of(char32_t code_point) {
+  for (const sjis_mapping& mapping : sjis_mappings) {
+    if (mapping.code_point == code_point) {
+      return mapping.sjis;
+    }
+  }
+  throw "character has no entry in sjis_mappings";
+}
+
+}  // namespace detail
+
+// Shift_JIS never needs more bytes than UTF-8 for the same text, so the UTF-8 length bounds it.
+template <std::size_t N>
+consteval sjis_text<N> to_sjis(const char8_t (&utf8)[N]) {
+  sjis_text<N> out;
+  std::size_t i = 0;
+  while (i + 1 < N) {
+    const auto lead = static_cast<std::uint8_t>(utf8[i]);
+    char32_t code_point = 0;
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      code_point = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      code_point = lead & 0x1Fu;
+      length = 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+      code_point = lead & 0x0Fu;
+      length = 3;
+    } else {
+      throw "message text is not UTF-8 of the Basic Multilingual Plane";
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      code_point = (code_point << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3Fu);
+    }
+    i += length;
+    if (code_point < 0x80) {
+      out.bytes[out.size++] = static_cast<char>(code_point);
+    } else {
+      const std::uint16_t sjis = detail::sjis_of(code_point);
+      out.bytes[out.size++] = static_cast<char>(sjis >> 8);
+      out.bytes[out.size++] = static_cast<char>(sjis & 0xFF);
+    }
+  }
+  return out;
+}
+
+}  // namespace rondo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "driver/file_identity.hpp"
+
+namespace rondo {
+
+// The kvx file being written. Every write and the close are checked; a file that is not closed
+// successfully is removed again when this object goes away, so that a failed run leaves no
+// incomplete output behind.
+class output_file {
+ public:
+  // Creates the named file, or truncates it if it exists. Refuses, before changing anything, a
+  // name that denotes the input file itself.
+  output_file(std::string name, const std::optional<file_identity>& input);
+  // Collects the bytes in memory instead.
+  explicit output_file(std::vector<std::uint8_t>& memory);
+  ~output_file();
+  output_file(const output_file&) = delete;
+  output_file& operator=(const output_file&) = delete;
+
+  void write(std::span<const std::uint8_t> bytes);
+  void close();
+
+ private:
+  void discard() noexcept;
+
+  std::string name_;
+  int descriptor_ = -1;
+  std::optional<file_identity> identity_;  // set when the file is a regular file
+  std::vector<std::uint8_t>* memory_ = nullptr;
+  bool finished_ = false;
+};
+
+}  // namespace rondo

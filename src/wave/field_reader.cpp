@@ -1,0 +1,48 @@
+#include "wave/field_reader.hpp"
+
+#include "driver/error_reporter.hpp"
+
+namespace rondo {
+
+std::uint8_t read_u8(input_stream& in) {
+  // Compared as an int, so that a byte 0xFF is an ordinary 255 and not the end of the input.
+  const int byte = in.get();
+  if (byte == input_stream::end_of_input) {
+    report_error(error_code::premature_end);
+  }
+  return static_cast<std::uint8_t>(byte);
+}
+
+std::uint16_t read_u16le(input_stream& in) {
+  const std::uint16_t low = read_u8(in);
+  const std::uint16_t high = read_u8(in);
+  return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+std::uint32_t read_u32le(input_stream& in) {
+  const std::uint32_t low = read_u16le(in);
+  const std::uint32_t high = read_u16le(in);
+  return low | (high << 16);
+}
+
+std::optional<chunk_id> read_chunk_id(input_stream& in) {
+  chunk_id id{};
+  if (in.read(id) != id.size()) {
+    return std::nullopt;
+  }
+  return id;
+}
+
+void skip_bytes(input_stream& in, std::uint32_t count) {
+  if (!in.skip(count)) {
+    report_error(error_code::premature_end);
+  }
+}
+
+void require_bytes(input_stream& in, std::uint32_t count) {
+  if (!in.has_at_least(count)) {
+    report_error(error_code::premature_end);
+  }
+}
+
+}  // namespace rondo

@@ -1,0 +1,163 @@
+#include "wave/input_stream.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace rondo {
+
+namespace {
+
+constexpr std::size_t buffer_size = 64 * 1024;
+
+// A read error is treated like the end of the file, as a C stream does.
+std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(descriptor, into, count);
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+input_stream::input_stream(int descriptor)
+    : descriptor_(descriptor), buffer_(std::make_unique<std::uint8_t[]>(buffer_size)) {
+  begin_ = next_ = end_ = buffer_.get();
+}
+
+input_stream::input_stream(std::span<const std::uint8_t> bytes)
+    : begin_(bytes.data()),
+      next_(bytes.data()),
+      end_(bytes.data() + bytes.size()),
+      end_offset_(bytes.size()) {}
+
+input_stream::~input_stream() {
+  close();
+}
+
+void input_stream::close() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
+}
+
+bool input_stream::refill() {
+  if (descriptor_ < 0) {
+    at_end_ = true;
+    return false;
+  }
+  std::uint8_t* const start = buffer_.get();
+  const std::size_t got = read_some(descriptor_, start, buffer_size);
+  begin_ = next_ = start;
+  end_ = start + got;
+  end_offset_ += got;
+  if (got == 0) {
+    at_end_ = true;
+    return false;
+  }
+  return true;
+}
+
+std::size_t input_stream::read(std::span<std::uint8_t> into) {
+  std::size_t done = std::min(into.size(), static_cast<std::size_t>(end_ - next_));
+  if (done > 0) {
+    std::memcpy(into.data(), next_, done);
+    next_ += done;
+  }
+  while (done < into.size()) {
+    const std::size_t wanted = into.size() - done;
+    if (descriptor_ >= 0 && wanted >= buffer_size) {
+      // Large blocks go straight into the caller's memory.
+      const std::size_t got = read_some(descriptor_, into.data() + done, wanted);
+      end_offset_ += got;
+      if (got == 0) {
+        at_end_ = true;
+        break;
+      }
+      done += got;
+      continue;
+    }
+    if (!refill()) {
+      break;
+    }
+    const std::size_t taken = std::min(wanted, static_cast<std::size_t>(end_ - next_));
+    std::memcpy(into.data() + done, next_, taken);
+    next_ += taken;
+    done += taken;
+  }
+  return done;
+}
+
+std::uint64_t input_stream::position() const {
+  return end_offset_ - static_cast<std::uint64_t>(end_ - next_);
+}
+
+std::uint64_t input_stream::bytes_left() {
+  const auto buffered = static_cast<std::uint64_t>(end_ - next_);
+  if (descriptor_ < 0) {
+    return buffered;
+  }
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0 || status.st_size < 0) {
+    return buffered;
+  }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  const std::uint64_t here = position();
+  return std::max(buffered, size > here ? size - here : 0);
+}
+
+bool input_stream::has_at_least(std::uint64_t count) {
+  return static_cast<std::uint64_t>(end_ - next_) >= count || bytes_left() >= count;
+}
+
+bool input_stream::skip(std::uint64_t count) {
+  const auto buffered = static_cast<std::uint64_t>(end_ - next_);
+  if (count <= buffered) {
+    next_ += count;
+    return true;
+  }
+  if (!has_at_least(count)) {
+    next_ = end_;
+    at_end_ = true;
+    return false;
+  }
+  // The bytes are known to be there: seek over them instead of reading them.
+  const std::uint64_t target = position() + count;
+  if (::lseek(descriptor_, static_cast<off_t>(target), SEEK_SET) < 0) {
+    next_ = end_;
+    at_end_ = true;
+    return false;
+  }
+  next_ = end_ = begin_;
+  end_offset_ = target;
+  return true;
+}
+
+void input_stream::rewind() {
+  at_end_ = false;
+  if (descriptor_ < 0) {
+    next_ = begin_;
+    return;
+  }
+  ::lseek(descriptor_, 0, SEEK_SET);
+  begin_ = next_ = end_ = buffer_.get();
+  end_offset_ = 0;
+}
+
+std::optional<file_identity> input_stream::identity() const {
+  if (descriptor_ < 0) {
+    return std::nullopt;
+  }
+  return identify(descriptor_);
+}
+
+}  // namespace rondo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "driver/file_identity.hpp"
+
+namespace rondo {
+
+// A buffered forward reader over a regular file or over bytes in memory. Its rules are those
+// of a C byte stream: get() gives a byte or end_of_input, a block read delivers fewer bytes at
+// the end, at_end() is set only by a read that found no further byte (a failed read counts as
+// the end), and rewind() goes back to offset 0 and clears at_end().
+class input_stream {
+ public:
+  static constexpr int end_of_input = -1;
+
+  // Takes ownership of the descriptor, which must refer to a regular file.
+  explicit input_stream(int descriptor);
+  // Reads the bytes in place; they must outlive the stream.
+  explicit input_stream(std::span<const std::uint8_t> bytes);
+  ~input_stream();
+  input_stream(const input_stream&) = delete;
+  input_stream& operator=(const input_stream&) = delete;
+
+  int get() {
+    if (next_ == end_ && !refill()) {
+      return end_of_input;
+    }
+    return *next_++;
+  }
+
+  // Reads up to into.size() bytes; returns how many were read.
+  std::size_t read(std::span<std::uint8_t> into);
+
+  // Moves count bytes forward if that many are left; otherwise leaves the stream at its end and
+  // returns false.
+  bool skip(std::uint64_t count);
+
+  // Whether at least count bytes are left behind the current position.
+  bool has_at_least(std::uint64_t count);
+
+  void rewind();
+  bool at_end() const { return at_end_; }
+
+  // The file behind the stream; none for bytes in memory.
+  std::optional<file_identity> identity() const;
+
+  void close();
+
+ private:
+  bool refill();
+  std::uint64_t position() const;
+  std::uint64_t bytes_left();
+
+  int descriptor_ = -1;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  const std::uint8_t* begin_ = nullptr;
+  const std::uint8_t* next_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
+  std::uint64_t end_offset_ = 0;  // file offset of the byte behind end_
+  bool at_end_ = false;
+};
+
+}  // namespace rondo
