@@ -1,0 +1,40 @@
+#pragma once
+
+// The Shift_JIS bytes of a UTF-8 text, converted by the C library rather than by the program's
+// own table, so that tests compare against an independent reference.
+
+#include <iconv.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rondo::test {
+
+inline std::string sjis(std::u8string_view utf8) {
+  const iconv_t converter = ::iconv_open("SHIFT_JIS", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error("no UTF-8 to SHIFT_JIS conversion in this C library");
+  }
+  std::string in(utf8.begin(), utf8.end());
+  std::string out(in.size() * 2 + 4, '\0');
+  char* in_at = in.data();
+  std::size_t in_left = in.size();
+  char* out_at = out.data();
+  std::size_t out_left = out.size();
+  const std::size_t result = ::iconv(converter, &in_at, &in_left, &out_at, &out_left);
+  ::iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1) || in_left != 0) {
+    throw std::runtime_error("text has no Shift_JIS form");
+  }
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+inline const std::string& banner() {
+  static const std::string text = sjis(
+      u8"RONDO -- wav -> kvx Converter Ver.1.0.0\nCopyright (C) 2026 the RONDO developers\n\n");
+  return text;
+}
+
+}  // namespace rondo::test

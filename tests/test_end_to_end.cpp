@@ -1,0 +1,393 @@
+// Runs the built program the way a user does and checks every byte it leaves: standard output,
+// standard error, the exit status and the files on disk.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include "case_name.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kvx/header.hpp"
+#include "run_program.hpp"
+#include "sjis_oracle.hpp"
+#include "temp_dir.hpp"
+#include "wave_builder.hpp"
+
+namespace rondo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::bytes;
+using test::chunk;
+using test::riff;
+
+bytes kvx_of(std::uint8_t is_16bit, std::uint16_t rate_code, std::uint32_t loop_address,
+             std::uint8_t loop_mode, const bytes& body) {
+  conversion_state state;
+  state.is_16bit = is_16bit;
+  state.rate_code = rate_code;
+  state.loop_address = loop_address;
+  state.loop_mode = loop_mode;
+  state.data_size = static_cast<std::uint32_t>(body.size());
+  const kvx_header header = make_header(state);
+  bytes out(header.begin(), header.end());
+  test::append(out, body);
+  return out;
+}
+
+bytes flipped(bytes b) {
+  for (auto& byte : b) {
+    byte = static_cast<std::uint8_t>(byte ^ 0x80);
+  }
+  return b;
+}
+
+bytes cut(bytes b, std::size_t drop) {
+  b.resize(b.size() - drop);
+  return b;
+}
+
+const bytes samples = test::ramp(1000, 0x10);
+const bytes wave16 = test::simple_wave({1, 1, 22050, 16}, samples);
+const bytes wave8 = test::simple_wave({1, 1, 44100, 8}, samples);
+const bytes wave16_loop = test::simple_wave({1, 1, 11025, 16}, samples, 0x1F00);
+const bytes old_output(77, 0x33);
+const std::string long_stem(61, 'n');
+const std::string long_extension = "p." + std::string(70, 'e');
+
+struct run_case {
+  std::string name;
+  std::vector<std::pair<std::string, bytes>> files;  // made before the run
+  std::vector<std::string> args;
+  std::u8string out;  // printed after the banner
+  int status;
+  // Each named file's content after the run; none: the file must not exist.
+  std::vector<std::pair<std::string, std::optional<bytes>>> after;
+  std::function<void(const fs::path&)> setup = nullptr;
+  rlim_t file_size_limit = RLIM_INFINITY;
+
+  friend void PrintTo(const run_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class Program : public test::temp_dir_test, public ::testing::WithParamInterface<run_case> {};
+
+TEST_P(Program, LeavesExactlyWhatItShould) {
+  const run_case& c = GetParam();
+  for (const auto& [name, content] : c.files) {
+    fs::create_directories(path(name).parent_path());
+    write_file(name, content);
+  }
+  if (c.setup) {
+    c.setup(dir_);
+  }
+  const test::program_result result =
+      test::run_program(RONDO_PROGRAM, c.args, {dir_, c.file_size_limit});
+  EXPECT_EQ(result.out, test::banner() + test::sjis(c.out));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, c.status);
+  for (const auto& [name, content] : c.after) {
+    if (content) {
+      EXPECT_EQ(read_file(name), *content) << name;
+    } else {
+      EXPECT_FALSE(exists(name)) << name << " exists";
+    }
+  }
+}
+
+const std::u8string complete = u8"Complete.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Program,
+    ::testing::Values(
+        // The command line.
+        run_case{"NoArgument",
+                 {},
+                 {},
+                 u8"usage: RONDO wave_file [loop_address]\n"
+                 u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
+                 u8"       小数部には対応していません。\n",
+                 3,
+                 {}},
+        run_case{"ThreeArguments",
+                 {{"a.wav", wave16}},
+                 {"a.wav", "1", "2"},
+                 u8"usage: RONDO wave_file [loop_address]\n"
+                 u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
+                 u8"       小数部には対応していません。\n",
+                 3,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"NameTooLongBeforeTooManyArguments",
+                 {},
+                 {long_stem + ".wav", "1", "2"},
+                 u8"ファイル名が長すぎます。\n",
+                 10,
+                 {}},
+        run_case{"LongArgumentWhoseOutputNameFits",
+                 {{long_extension, wave16}},
+                 {long_extension},
+                 complete,
+                 0,
+                 {{"p.kvx", kvx_of(1, 2, 0, loop_off, samples)}}},
+        // Conversions.
+        run_case{"SixteenBitNoLoop",
+                 {{"tone.wav", wave16}},
+                 {"tone.wav"},
+                 complete,
+                 0,
+                 {{"tone.kvx", kvx_of(1, 2, 0, loop_off, samples)}, {"tone.wav", wave16}}},
+        run_case{"EightBitBecomesSigned",
+                 {{"tone.WAV", wave8}},
+                 {"tone.WAV"},
+                 complete,
+                 0,
+                 {{"tone.kvx", kvx_of(0, 0, 0, loop_off, flipped(samples))}}},
+        run_case{"LoopFromTheSamplerChunk",
+                 {{"loop.wav", wave16_loop}},
+                 {"loop.wav"},
+                 u8"ループアドレス:1f00H\n" + complete,
+                 0,
+                 {{"loop.kvx", kvx_of(1, 4, 0x1F00, loop_on, samples)}}},
+        run_case{"LoopFromTheCommandLineWins",
+                 {{"loop.wav", wave16_loop}},
+                 {"loop.wav", "0x10000"},
+                 u8"ループアドレス:10000H\n" + complete,
+                 0,
+                 {{"loop.kvx", kvx_of(1, 4, 0x10000, loop_on, samples)}}},
+        run_case{"LoopAtZeroFromTheCommandLine",
+                 {{"a.wav", wave16}},
+                 {"a.wav", "0"},
+                 u8"ループアドレス:0H\n" + complete,
+                 0,
+                 {{"a.kvx", kvx_of(1, 2, 0, loop_on, samples)}}},
+        run_case{"OctalLoopAddress",
+                 {{"a.wav", wave16}},
+                 {"a.wav", "010"},
+                 u8"ループアドレス:8H\n" + complete,
+                 0,
+                 {{"a.kvx", kvx_of(1, 2, 8, loop_on, samples)}}},
+        run_case{
+            "BrokenSamplerChunkAndCommandLineLoop",
+            {{"a.wav", riff({chunk("fmt ", test::fmt_payload({})),
+                             chunk("smpl", test::smpl_payload(1, 2)), chunk("data", samples)})}},
+            {"a.wav", "100"},
+            u8"smplチャンクが不正なためループしません。\nループアドレス:64H\n" + complete,
+            0,
+            {{"a.kvx", kvx_of(1, 2, 100, loop_on, samples)}}},
+        run_case{"ReplacesAnEarlierOutput",
+                 {{"a.wav", wave16}, {"a.kvx", old_output}},
+                 {"a.wav"},
+                 complete,
+                 0,
+                 {{"a.kvx", kvx_of(1, 2, 0, loop_off, samples)}}},
+        run_case{
+            "OutputBesideTheInputInADottedDirectory",
+            {{"set.2/piano", wave16}},
+            {"set.2/piano"},
+            complete,
+            0,
+            {{"set.2/piano.kvx", kvx_of(1, 2, 0, loop_off, samples)}, {"set.kvx", std::nullopt}}},
+        run_case{"EmptyData",
+                 {{"a.wav", test::simple_wave({1, 1, 8270, 8}, {})}},
+                 {"a.wav"},
+                 complete,
+                 0,
+                 {{"a.kvx", kvx_of(0, 5, 0, loop_off, {})}}},
+        // Rejected inputs: their message and status, no output, an earlier output untouched.
+        run_case{"MissingInput",
+                 {},
+                 {"none.wav"},
+                 u8"ファイル[none.wav]が見つかりません。\n",
+                 1,
+                 {{"none.kvx", std::nullopt}}},
+        run_case{"InputIsADirectory",
+                 {},
+                 {"d.wav"},
+                 u8"ファイル[d.wav]が見つかりません。\n",
+                 1,
+                 {{"d.kvx", std::nullopt}},
+                 [](const fs::path& dir) { fs::create_directory(dir / "d.wav"); }},
+        run_case{"InputIsAFifo",
+                 {},
+                 {"f.wav"},
+                 u8"ファイル[f.wav]が見つかりません。\n",
+                 1,
+                 {{"f.kvx", std::nullopt}},
+                 [](const fs::path& dir) { ::mkfifo((dir / "f.wav").c_str(), 0600); }},
+        run_case{"EmptyFile",
+                 {{"a.wav", {}}, {"a.kvx", old_output}},
+                 {"a.wav"},
+                 u8"WAVEフォーマットのファイルではありません。\n",
+                 1,
+                 {{"a.kvx", old_output}}},
+        run_case{"RandomBytes",
+                 {{"a.wav", test::ramp(5000, 0x9D)}},
+                 {"a.wav"},
+                 u8"WAVEフォーマットのファイルではありません。\n",
+                 1,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"NoFormatChunk",
+                 {{"a.wav", riff({chunk("data", samples)})}},
+                 {"a.wav"},
+                 u8"fmt チャンクが見つかりません。\n",
+                 2,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"Compressed",
+                 {{"a.wav", test::simple_wave({2, 1, 22050, 4}, samples)}},
+                 {"a.wav"},
+                 u8"対応していないフォーマットです：リニア(無圧縮)PCMのみ対応です。\n",
+                 4,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"Stereo",
+                 {{"a.wav", test::simple_wave({1, 2, 22050, 16}, samples)}},
+                 {"a.wav"},
+                 u8"対応していないフォーマットです：モノラルのデータのみ対応です。\n",
+                 5,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"TwentyFourBit",
+                 {{"a.wav", test::simple_wave({1, 1, 22050, 24}, samples)}},
+                 {"a.wav"},
+                 u8"対応していないフォーマットです：8ビットまたは16ビットのみ対応です。\n",
+                 6,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"Rate48000",
+                 {{"a.wav", test::simple_wave({1, 1, 48000, 16}, samples)}},
+                 {"a.wav"},
+                 u8"対応していない周波数です。\n",
+                 7,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"NoDataChunkAfterTheLoopMessage",
+                 {{"a.wav", riff({chunk("fmt ", test::fmt_payload({}))})}, {"a.kvx", old_output}},
+                 {"a.wav", "5"},
+                 u8"ループアドレス:5H\ndataチャンクが見つかりません。\n",
+                 8,
+                 {{"a.kvx", old_output}}},
+        run_case{"DataCutShortBehindASamplerChunk",
+                 {{"a.wav", cut(wave16_loop, 10)}, {"a.kvx", old_output}},
+                 {"a.wav"},
+                 u8"ループアドレス:1f00H\nエラーです\n",
+                 11,
+                 {{"a.kvx", old_output}}},
+        run_case{"DataCutShortWithoutASamplerChunk",
+                 {{"a.wav", cut(wave16, 10)}},
+                 {"a.wav"},
+                 u8"エラーです\n",
+                 11,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"LargestDeclaredFormatSize",
+                 {{"a.wav", riff({chunk("fmt ", test::fmt_payload({}), 0xFFFFFFFF)})}},
+                 {"a.wav"},
+                 u8"エラーです\n",
+                 11,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"LargestDeclaredSamplerSize",
+                 {{"a.wav", riff({chunk("fmt ", test::fmt_payload({})),
+                                  chunk("smpl", test::smpl_payload(1), 0xFFFFFFFF)})}},
+                 {"a.wav"},
+                 u8"smplチャンクが不正なためループしません。\nエラーです\n",
+                 11,
+                 {{"a.kvx", std::nullopt}}},
+        run_case{"LargestDeclaredDataSize",
+                 {{"a.wav",
+                   riff({chunk("fmt ", test::fmt_payload({})), chunk("smpl", test::smpl_payload(1)),
+                         chunk("data", samples, 0xFFFFFFFF)})}},
+                 {"a.wav"},
+                 u8"ループアドレス:1H\nエラーです\n",
+                 11,
+                 {{"a.kvx", std::nullopt}}},
+        // The output file.
+        run_case{"InputNamedLikeItsOutput",
+                 {{"x.kvx", wave16}},
+                 {"x.kvx"},
+                 u8"ファイル[x.kvx]が開けません。\n",
+                 1,
+                 {{"x.kvx", wave16}}},
+        run_case{"OutputNameLinksToTheInput",
+                 {{"a.wav", wave16_loop}},
+                 {"a.wav"},
+                 u8"ループアドレス:1f00H\nファイル[a.kvx]が開けません。\n",
+                 1,
+                 {{"a.wav", wave16_loop}},
+                 [](const fs::path& dir) { fs::create_symlink("a.wav", dir / "a.kvx"); }},
+        run_case{"OutputNameIsAHardLinkOfTheInput",
+                 {{"a.wav", wave16}},
+                 {"a.wav"},
+                 u8"ファイル[a.kvx]が開けません。\n",
+                 1,
+                 {{"a.wav", wave16}, {"a.kvx", wave16}},
+                 [](const fs::path& dir) { fs::create_hard_link(dir / "a.wav", dir / "a.kvx"); }},
+        run_case{"OutputNameIsADirectory",
+                 {{"a.wav", wave16}},
+                 {"a.wav"},
+                 u8"ファイル[a.kvx]が開けません。\n",
+                 1,
+                 {},
+                 [](const fs::path& dir) { fs::create_directory(dir / "a.kvx"); }},
+        run_case{"OutputOnAFullDevice",
+                 {{"a.wav", wave16}},
+                 {"a.wav"},
+                 u8"ファイル[a.kvx]に書き込めません。\n",
+                 1,
+                 {},
+                 [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "a.kvx"); }},
+        run_case{"OutputOverAFileSizeLimit",
+                 {{"a.wav", wave16}},
+                 {"a.wav"},
+                 u8"ファイル[a.kvx]に書き込めません。\n",
+                 1,
+                 {{"a.kvx", std::nullopt}, {"a.wav", wave16}},
+                 nullptr,
+                 600}),
+    test::case_name());
+
+TEST(Example, TheShippedExampleConverts) {
+  const fs::path example = fs::path(RONDO_EXAMPLES) / "piano.wav";
+  ASSERT_TRUE(fs::exists(example));
+  std::string pattern = (fs::temp_directory_path() / "rondo-example-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  fs::copy_file(example, dir / "piano.wav");
+  const test::program_result result = test::run_program(RONDO_PROGRAM, {"piano.wav"}, {dir});
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(result.out.ends_with("Complete.\n"));
+  EXPECT_EQ(result.err, "");
+  EXPECT_GT(fs::file_size(dir / "piano.kvx"), kvx_header_size);
+  fs::remove_all(dir);
+}
+
+class ParallelRuns : public test::temp_dir_test {};
+
+TEST_F(ParallelRuns, ManyConversionsInOneFolderEachGetTheirOwnOutput) {
+  constexpr int runs = 24;
+  for (int i = 0; i < runs; ++i) {
+    write_file("s" + std::to_string(i) + ".wav",
+               test::simple_wave({1, 1, 22050, static_cast<std::uint16_t>(i % 2 ? 8 : 16)},
+                                 test::ramp(5000 + static_cast<std::size_t>(i))));
+  }
+  std::vector<std::thread> threads;
+  std::vector<int> statuses(runs, -1);
+  for (int i = 0; i < runs; ++i) {
+    threads.emplace_back([&, i] {
+      statuses[static_cast<std::size_t>(i)] =
+          test::run_program(RONDO_PROGRAM, {"s" + std::to_string(i) + ".wav"}, {dir_}).exit_status;
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  for (int i = 0; i < runs; ++i) {
+    const bytes body = test::ramp(5000 + static_cast<std::size_t>(i));
+    EXPECT_EQ(statuses[static_cast<std::size_t>(i)], 0);
+    EXPECT_EQ(read_file("s" + std::to_string(i) + ".kvx"),
+              i % 2 ? kvx_of(0, 2, 0, loop_off, flipped(body)) : kvx_of(1, 2, 0, loop_off, body))
+        << i;
+  }
+}
+
+}  // namespace
+}  // namespace rondo

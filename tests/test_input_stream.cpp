@@ -1,0 +1,85 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "temp_dir.hpp"
+#include "wave/input_stream.hpp"
+
+namespace rondo {
+namespace {
+
+// Every rule of the stream holds alike for a file and for bytes in memory.
+class InputStream : public test::temp_dir_test, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::unique_ptr<input_stream> open(const test::bytes& content) {
+    content_ = content;
+    if (!GetParam()) {
+      return std::make_unique<input_stream>(content_);
+    }
+    write_file("input", content_);
+    const int descriptor = ::open(path("input").c_str(), O_RDONLY);
+    EXPECT_GE(descriptor, 0);
+    return std::make_unique<input_stream>(descriptor);
+  }
+  test::bytes content_;
+};
+
+TEST_P(InputStream, EndIsSetOnlyByAReadThatFindsNothing) {
+  const auto in = open({0x00, 0xFF});
+  EXPECT_EQ(in->get(), 0x00);
+  EXPECT_EQ(in->get(), 0xFF);
+  EXPECT_FALSE(in->at_end());
+  EXPECT_EQ(in->get(), input_stream::end_of_input);
+  EXPECT_TRUE(in->at_end());
+  EXPECT_EQ(in->get(), input_stream::end_of_input);
+  in->rewind();
+  EXPECT_FALSE(in->at_end());
+  EXPECT_EQ(in->get(), 0x00);
+}
+
+TEST_P(InputStream, BlockReadsDeliverFewerBytesAtTheEnd) {
+  const auto in = open(test::ramp(6));
+  std::array<std::uint8_t, 4> block{};
+  EXPECT_EQ(in->read(block), 4u);
+  EXPECT_EQ(block, (std::array<std::uint8_t, 4>{0, 1, 2, 3}));
+  EXPECT_FALSE(in->at_end());
+  EXPECT_EQ(in->read(block), 2u);
+  EXPECT_EQ(block[0], 4);
+  EXPECT_EQ(block[1], 5);
+  EXPECT_TRUE(in->at_end());
+}
+
+TEST_P(InputStream, SkipsOnlyOverBytesThatArePresent) {
+  const auto in = open(test::ramp(200000));
+  EXPECT_TRUE(in->skip(10));
+  EXPECT_EQ(in->get(), 10);
+  EXPECT_TRUE(in->skip(150000));  // beyond the read buffer
+  EXPECT_EQ(in->get(), static_cast<std::uint8_t>(150011));
+  EXPECT_TRUE(in->has_at_least(200000 - 150012));
+  EXPECT_FALSE(in->has_at_least(200000 - 150012 + 1));
+  EXPECT_FALSE(in->skip(60000));
+  EXPECT_EQ(in->get(), input_stream::end_of_input);
+}
+
+TEST_P(InputStream, LargeReadsCrossTheBufferIntact) {
+  const test::bytes content = test::ramp(300001, 7);
+  const auto in = open(content);
+  ASSERT_EQ(in->get(), 7);
+  test::bytes rest(content.size() - 1);
+  EXPECT_EQ(in->read(rest), rest.size());
+  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), content.begin() + 1));
+  in->rewind();
+  test::bytes all(content.size() + 5);
+  EXPECT_EQ(in->read(all), content.size());
+  EXPECT_TRUE(in->at_end());
+}
+
+std::string backend_name(const ::testing::TestParamInfo<bool>& param_info) {
+  return param_info.param ? "File" : "Memory";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, InputStream, ::testing::Values(false, true), backend_name);
+
+}  // namespace
+}  // namespace rondo

@@ -1,0 +1,276 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include "case_name.hpp"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "kvx/header.hpp"
+#include "kvx/output_file.hpp"
+#include "kvx/sample_transfer.hpp"
+#include "reader_outcome.hpp"
+#include "temp_dir.hpp"
+#include "wave_builder.hpp"
+
+namespace rondo {
+namespace {
+
+using test::bytes;
+
+conversion_state header_state(std::uint8_t is_16bit, std::uint32_t data_size,
+                              std::uint16_t rate_code, std::uint32_t loop_address,
+                              std::uint8_t loop_mode) {
+  conversion_state state;
+  state.is_16bit = is_16bit;
+  state.data_size = data_size;
+  state.rate_code = rate_code;
+  state.loop_address = loop_address;
+  state.loop_mode = loop_mode;
+  return state;
+}
+
+bytes repeat(std::initializer_list<std::uint8_t> group, std::size_t times) {
+  bytes out;
+  for (std::size_t i = 0; i < times; ++i) {
+    out.insert(out.end(), group);
+  }
+  return out;
+}
+
+TEST(Header, MatchesTheWorkedExampleByteForByte) {
+  bytes expected{0x5A, 0x42, 0x4B, 0x57, 0x00, 0x00, 0xF4, 0x01,
+                 0x64, 0x00, 0x00, 0x02, 0x00, 0x00, 0xFF, 0xFF};
+  test::append(expected, repeat({0x7F, 0x5F, 0x5F, 0x00, 0x5F, 0x00, 0x00, 0x5F}, 4));
+  test::append(expected, bytes{0xFF, 0xFF, 0xFE});
+  test::append(expected, bytes(13, 0xFF));
+  test::append(expected, bytes{0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
+  test::append(expected, repeat({0x7F, 0x00}, 4));
+  test::append(expected, bytes(176, 0xFF));
+  ASSERT_EQ(expected.size(), kvx_header_size);
+  const kvx_header header = make_header(header_state(1, 1000, 2, 100, loop_on));
+  EXPECT_EQ(bytes(header.begin(), header.end()), expected);
+}
+
+struct field_case {
+  std::string name;
+  conversion_state state;
+  std::vector<std::pair<std::size_t, std::uint8_t>> expected;  // offset, byte
+
+  friend void PrintTo(const field_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeaderFields : public ::testing::TestWithParam<field_case> {};
+
+TEST_P(HeaderFields, CarryTheStateAndNothingElseChanges) {
+  const field_case& c = GetParam();
+  const kvx_header header = make_header(c.state);
+  kvx_header template_bytes = make_header(header_state(0, 0, 0, 0, 0));
+  for (const auto& [offset, byte] : c.expected) {
+    EXPECT_EQ(header[offset], byte) << "offset " << offset;
+    template_bytes[offset] = byte;
+  }
+  EXPECT_EQ(header, template_bytes) << "a byte outside the fields changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HeaderFields,
+    ::testing::Values(
+        field_case{"EightBit1000",
+                   header_state(0, 1000, 2, 0, loop_off),
+                   {{3, 'P'}, {6, 0xE8}, {7, 0x03}, {11, 2}, {14, 0x01}, {64, 0}, {65, 0}}},
+        field_case{"SixteenBitOddSize",
+                   header_state(1, 1001, 0, 0, loop_off),
+                   {{3, 'W'}, {6, 0xF4}, {7, 0x01}, {14, 0x01}}},
+        field_case{"LoopAtZeroDiffersOnlyInMode",
+                   header_state(0, 0, 0, 0, loop_on),
+                   {{3, 'P'}, {8, 0}, {9, 0}, {14, 0xFF}, {66, 0}, {67, 0}}},
+        field_case{"HighHalves",
+                   header_state(0, 0x00012345, 10, 0x10000, loop_on),
+                   {{3, 'P'},
+                    {6, 0x45},
+                    {7, 0x23},
+                    {8, 0},
+                    {9, 0},
+                    {11, 0x0A},
+                    {14, 0xFF},
+                    {64, 0x01},
+                    {65, 0x00},
+                    {66, 0x01},
+                    {67, 0x00}}},
+        field_case{"LargestValues",
+                   header_state(0, 0xFFFFFFFF, 7, 0xFFFFFFFF, loop_on),
+                   {{3, 'P'},
+                    {6, 0xFF},
+                    {7, 0xFF},
+                    {8, 0xFF},
+                    {9, 0xFF},
+                    {11, 7},
+                    {14, 0xFF},
+                    {64, 0xFF},
+                    {65, 0xFF},
+                    {66, 0xFF},
+                    {67, 0xFF}}},
+        field_case{"LoopBeyondTheSamplesIsKept",
+                   header_state(1, 20, 3, 0x0A0A, loop_on),
+                   {{3, 'W'}, {6, 10}, {8, 0x0A}, {9, 0x0A}, {11, 3}, {14, 0xFF}}}),
+    test::case_name());
+
+struct transfer_case {
+  std::string name;
+  std::uint8_t is_16bit;
+  bytes input;
+  std::uint32_t data_size;
+  std::optional<bytes> body;  // none: premature end
+
+  friend void PrintTo(const transfer_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class SampleTransfer : public ::testing::TestWithParam<transfer_case> {};
+
+TEST_P(SampleTransfer, CopiesExactlyTheDeclaredBytes) {
+  const transfer_case& c = GetParam();
+  input_stream in(c.input);
+  bytes written;
+  output_file out(written);
+  conversion_state state;
+  state.is_16bit = c.is_16bit;
+  state.data_size = c.data_size;
+  const auto error = test::error_of([&] { transfer_samples(in, out, state); });
+  if (c.body) {
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(written, *c.body);
+  } else {
+    EXPECT_EQ(error, error_code::premature_end);
+  }
+}
+
+bytes flipped(const bytes& in) {
+  bytes out = in;
+  for (auto& b : out) {
+    b = static_cast<std::uint8_t>(b ^ 0x80);
+  }
+  return out;
+}
+
+const bytes long_ramp = test::ramp(3 * 1024 * 1024 + 13, 5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SampleTransfer,
+    ::testing::Values(
+        transfer_case{"Empty", 0, {1, 2}, 0, bytes{}},
+        transfer_case{
+            "EightBitBecomesSigned", 0, {0x00, 0x80, 0xFF, 0x7F}, 4, bytes{0x80, 0x00, 0x7F, 0xFF}},
+        transfer_case{
+            "EightBitControlBytes", 0, {0x1A, 0x0D, 0x0A, 0x1A}, 4, bytes{0x9A, 0x8D, 0x8A, 0x9A}},
+        transfer_case{"SixteenBitUnchanged",
+                      1,
+                      {0x34, 0x12, 0xCD, 0xAB, 0x1A, 0x0A},
+                      6,
+                      bytes{0x34, 0x12, 0xCD, 0xAB, 0x1A, 0x0A}},
+        transfer_case{"SixteenBitOddSize", 1, test::ramp(1001), 1001, test::ramp(1001)},
+        transfer_case{"StopsAtTheDeclaredSize", 1, {1, 2, 3, 4, 5}, 3, bytes{1, 2, 3}},
+        transfer_case{"EightBitAcrossBlocks", 0, long_ramp,
+                      static_cast<std::uint32_t>(long_ramp.size()), flipped(long_ramp)},
+        transfer_case{"SixteenBitAcrossBlocks", 1, long_ramp,
+                      static_cast<std::uint32_t>(long_ramp.size()), long_ramp},
+        // The input changed under the run: nothing is made up for the missing bytes.
+        transfer_case{"InputCutShort", 0, {1, 2, 3}, 13, std::nullopt}),
+    test::case_name());
+
+TEST(FlipSignBits, EveryLengthAndAlignment) {
+  const bytes source = test::ramp(40, 0x70);
+  for (std::size_t begin = 0; begin < 8; ++begin) {
+    for (std::size_t length = 0; length + begin <= source.size(); ++length) {
+      bytes work = source;
+      flip_sign_bits(std::span(work).subspan(begin, length));
+      for (std::size_t i = 0; i < work.size(); ++i) {
+        const bool inside = i >= begin && i < begin + length;
+        ASSERT_EQ(work[i], inside ? (source[i] ^ 0x80) : source[i]) << begin << " " << length;
+      }
+    }
+  }
+}
+
+class OutputFile : public test::temp_dir_test {};
+
+TEST_F(OutputFile, ReplacesAnExistingFileWhenClosed) {
+  write_file("out.kvx", bytes(5000, 0x11));
+  {
+    output_file out(path("out.kvx").string(), std::nullopt);
+    out.write(bytes{1, 2, 3});
+    out.close();
+  }
+  EXPECT_EQ(read_file("out.kvx"), (bytes{1, 2, 3}));
+}
+
+TEST_F(OutputFile, IsRemovedWhenNotClosed) {
+  {
+    output_file out(path("out.kvx").string(), std::nullopt);
+    out.write(bytes{1, 2, 3});
+  }
+  EXPECT_FALSE(exists("out.kvx"));
+}
+
+TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
+  write_file("x.kvx", bytes{9, 8, 7});
+  std::filesystem::create_hard_link(path("x.kvx"), path("hard.kvx"));
+  std::filesystem::create_symlink(path("x.kvx"), path("soft.kvx"));
+  const int descriptor = ::open(path("x.kvx").c_str(), O_RDONLY);
+  const auto input = identify(descriptor);
+  ::close(descriptor);
+  for (const std::string name : {"x.kvx", "hard.kvx", "soft.kvx", "./x.kvx", "sub/../x.kvx"}) {
+    std::filesystem::create_directories(path("sub"));
+    try {
+      output_file out((dir_ / name).string(), input);
+      FAIL() << name << " was opened";
+    } catch (const conversion_error& error) {
+      EXPECT_EQ(error.what, failure{file_error::output_not_opened});
+      EXPECT_EQ(error.file_name, (dir_ / name).string());
+    }
+    EXPECT_EQ(read_file("x.kvx"), (bytes{9, 8, 7})) << name;
+  }
+}
+
+TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
+  std::filesystem::create_directories(path("taken.kvx"));
+  for (const std::string name : {"missing/out.kvx", "taken.kvx"}) {
+    try {
+      output_file out(path(name).string(), std::nullopt);
+      FAIL() << name << " was opened";
+    } catch (const conversion_error& error) {
+      EXPECT_EQ(error.what, failure{file_error::output_not_opened});
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(path("taken.kvx")));
+}
+
+TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
+  std::filesystem::create_symlink("/dev/full", path("full.kvx"));
+  {
+    output_file out(path("full.kvx").string(), std::nullopt);
+    try {
+      out.write(bytes(256, 0));
+      FAIL() << "a write to /dev/full succeeded";
+    } catch (const conversion_error& error) {
+      EXPECT_EQ(error.what, failure{file_error::output_not_written});
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path("full.kvx")));
+}
+
+TEST_F(OutputFile, ARegularFileBehindALinkIsEmptiedNotLeftHalfWritten) {
+  write_file("target.kvx", bytes(10, 0x22));
+  std::filesystem::create_symlink(path("target.kvx"), path("link.kvx"));
+  {
+    output_file out(path("link.kvx").string(), std::nullopt);
+    out.write(bytes{1, 2, 3});
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path("link.kvx")));
+  EXPECT_EQ(read_file("target.kvx"), bytes{});
+}
+
+}  // namespace
+}  // namespace rondo
