@@ -45,7 +45,9 @@ struct name_case {
   std::string input;
   std::optional<std::string> expected;  // none: error 10
 
-  friend void PrintTo(const name_case& c, std::ostream* os) { *os << c.input; }
+  friend void PrintTo(const name_case& c, std::ostream* os) {
+    *os << c.input.substr(0, 24) << (c.input.size() > 24 ? "..." : "");
+  }
 };
 
 class OutputName : public ::testing::TestWithParam<name_case> {};
