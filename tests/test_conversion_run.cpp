@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "driver/conversion_run.hpp"
 #include "kvx/header.hpp"
+#include "kvx/sample_transfer.hpp"
 #include "memory_console.hpp"
 #include "reader_outcome.hpp"
 #include "sjis_oracle.hpp"
 #include "temp_dir.hpp"
+#include "wave/chunk_walk.hpp"
+#include "wave/format_acceptance.hpp"
 #include "wave_builder.hpp"
 
 namespace rondo {
@@ -69,6 +74,26 @@ TEST_F(ConversionRun, NeverWritesOverItsInput) {
   }
   EXPECT_EQ(read_file("x.kvx"), input);
   EXPECT_EQ(console.text(), "");
+}
+
+// The size of the data chunk was checked against the file, but the file shrinks before the
+// samples are copied: the run fails and the incomplete output is removed.
+TEST_F(ConversionRun, AnInputThatShrinksDuringTheTransferLeavesNoOutput) {
+  write_file("x.wav", test::simple_wave({1, 1, 22050, 8}, test::ramp(200000)));
+  conversion_state state;
+  test::memory_console console;
+  const auto input = open_input_file(path("x.wav").string());
+  analyse_input(*input, state, console.stream());
+  find_data_chunk(*input, state);
+  std::filesystem::resize_file(path("x.wav"), 1000);
+  const auto error = test::error_of([&] {
+    output_file output(path("x.kvx").string(), input->identity());
+    write_header(output, state);
+    transfer_samples(*input, output, state);
+    output.close();
+  });
+  EXPECT_EQ(error, error_code::premature_end);
+  EXPECT_FALSE(exists("x.kvx"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace rondo {
 
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
+constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
 // A read error is treated like the end of the file, as a C stream does.
 std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count) {
@@ -29,7 +29,8 @@ std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count) {
 }  // namespace
 
 input_stream::input_stream(int descriptor)
-    : descriptor_(descriptor), buffer_(std::make_unique<std::uint8_t[]>(buffer_size)) {
+    : descriptor_(descriptor),
+      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(buffer_size)) {
   begin_ = next_ = end_ = buffer_.get();
 }
 
@@ -148,9 +149,12 @@ void input_stream::rewind() {
     next_ = begin_;
     return;
   }
-  ::lseek(descriptor_, 0, SEEK_SET);
   begin_ = next_ = end_ = buffer_.get();
   end_offset_ = 0;
+  if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
+    // Nothing can be read from a stream that cannot go back to its start.
+    close();
+  }
 }
 
 std::optional<file_identity> input_stream::identity() const {
