@@ -126,11 +126,6 @@ TEST_P(SamplerLoop, IsTakenOnlyWhenTheCommandLineGaveNone) {
 const bytes data = chunk("data", test::ramp(8));
 const std::u8string invalid = u8"smplチャンクが不正なためループしません。\n";
 
-bytes cut(bytes b, std::size_t drop) {
-  b.resize(b.size() - drop);
-  return b;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, SamplerLoop,
     ::testing::Values(loop_case{"NoLoopAnywhere", {data}, std::nullopt, u8"", 0, loop_off},
@@ -217,28 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
                           loop_on},
                       // A sampler chunk cut short is a premature end only if its loop is needed.
                       loop_case{"CutShortAndNeeded",
-                                {cut(chunk("smpl", test::smpl_payload(9)), 20)},
+                                {test::cut(chunk("smpl", test::smpl_payload(9)), 20)},
                                 std::nullopt,
                                 u8"",
                                 0,
                                 loop_off,
                                 error_code::premature_end},
                       loop_case{"CutShortButNotNeeded",
-                                {cut(chunk("smpl", test::smpl_payload(9)), 20)},
+                                {test::cut(chunk("smpl", test::smpl_payload(9)), 20)},
                                 3,
                                 u8"ループアドレス:3H\n",
                                 3,
                                 loop_on},
                       // Without a sampler chunk in front, the walk passes over the data chunk.
                       loop_case{"DataCutShortWithoutSampler",
-                                {cut(data, 2)},
+                                {test::cut(data, 2)},
                                 std::nullopt,
                                 u8"",
                                 0,
                                 loop_off,
                                 error_code::premature_end},
                       loop_case{"DataCutShortBehindSampler",
-                                {chunk("smpl", test::smpl_payload(2)), cut(data, 2)},
+                                {chunk("smpl", test::smpl_payload(2)), test::cut(data, 2)},
                                 std::nullopt,
                                 u8"ループアドレス:2H\n",
                                 2,

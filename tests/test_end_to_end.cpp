@@ -41,18 +41,6 @@ bytes kvx_of(std::uint8_t is_16bit, std::uint16_t rate_code, std::uint32_t loop_
   return out;
 }
 
-bytes flipped(bytes b) {
-  for (auto& byte : b) {
-    byte = static_cast<std::uint8_t>(byte ^ 0x80);
-  }
-  return b;
-}
-
-bytes cut(bytes b, std::size_t drop) {
-  b.resize(b.size() - drop);
-  return b;
-}
-
 const bytes samples = test::ramp(1000, 0x10);
 const bytes wave16 = test::simple_wave({1, 1, 22050, 16}, samples);
 const bytes wave8 = test::simple_wave({1, 1, 44100, 8}, samples);
@@ -146,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"tone.WAV"},
                  complete,
                  0,
-                 {{"tone.kvx", kvx_of(0, 0, 0, loop_off, flipped(samples))}}},
+                 {{"tone.kvx", kvx_of(0, 0, 0, loop_off, test::flipped(samples))}}},
         run_case{"LoopFromTheSamplerChunk",
                  {{"loop.wav", wave16_loop}},
                  {"loop.wav"},
@@ -268,13 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
                  8,
                  {{"a.kvx", old_output}}},
         run_case{"DataCutShortBehindASamplerChunk",
-                 {{"a.wav", cut(wave16_loop, 10)}, {"a.kvx", old_output}},
+                 {{"a.wav", test::cut(wave16_loop, 10)}, {"a.kvx", old_output}},
                  {"a.wav"},
                  u8"ループアドレス:1f00H\nエラーです\n",
                  11,
                  {{"a.kvx", old_output}}},
         run_case{"DataCutShortWithoutASamplerChunk",
-                 {{"a.wav", cut(wave16, 10)}},
+                 {{"a.wav", test::cut(wave16, 10)}},
                  {"a.wav"},
                  u8"エラーです\n",
                  11,
@@ -383,8 +371,9 @@ TEST_F(ParallelRuns, ManyConversionsInOneFolderEachGetTheirOwnOutput) {
   for (int i = 0; i < runs; ++i) {
     const bytes body = test::ramp(5000 + static_cast<std::size_t>(i));
     EXPECT_EQ(statuses[static_cast<std::size_t>(i)], 0);
-    EXPECT_EQ(read_file("s" + std::to_string(i) + ".kvx"),
-              i % 2 ? kvx_of(0, 2, 0, loop_off, flipped(body)) : kvx_of(1, 2, 0, loop_off, body))
+    EXPECT_EQ(
+        read_file("s" + std::to_string(i) + ".kvx"),
+        i % 2 ? kvx_of(0, 2, 0, loop_off, test::flipped(body)) : kvx_of(1, 2, 0, loop_off, body))
         << i;
   }
 }

@@ -147,14 +147,6 @@ TEST_P(SampleTransfer, CopiesExactlyTheDeclaredBytes) {
   }
 }
 
-bytes flipped(const bytes& in) {
-  bytes out = in;
-  for (auto& b : out) {
-    b = static_cast<std::uint8_t>(b ^ 0x80);
-  }
-  return out;
-}
-
 const bytes long_ramp = test::ramp(3 * 1024 * 1024 + 13, 5);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         transfer_case{"SixteenBitOddSize", 1, test::ramp(1001), 1001, test::ramp(1001)},
         transfer_case{"StopsAtTheDeclaredSize", 1, {1, 2, 3, 4, 5}, 3, bytes{1, 2, 3}},
         transfer_case{"EightBitAcrossBlocks", 0, long_ramp,
-                      static_cast<std::uint32_t>(long_ramp.size()), flipped(long_ramp)},
+                      static_cast<std::uint32_t>(long_ramp.size()), test::flipped(long_ramp)},
         transfer_case{"SixteenBitAcrossBlocks", 1, long_ramp,
                       static_cast<std::uint32_t>(long_ramp.size()), long_ramp},
         // The input changed under the run: nothing is made up for the missing bytes.

@@ -53,11 +53,6 @@ bytes with(bytes first, const bytes& more) {
   return first;
 }
 
-bytes cut(bytes b, std::size_t drop) {
-  b.resize(b.size() - drop);
-  return b;
-}
-
 const bytes fmt16 = test::fmt_payload({});
 
 struct header_case {
@@ -116,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         header_case{"Size14", with(riff({chunk("fmt ", fmt16, 14)}), {0x64}), std::nullopt, 0x64},
         header_case{"ExtraBytesMissing", riff({chunk("fmt ", fmt16, 20)}),
                     error_code::premature_end},
-        header_case{"FieldsCutShort", cut(riff({chunk("fmt ", fmt16)}), 3),
+        header_case{"FieldsCutShort", test::cut(riff({chunk("fmt ", fmt16)}), 3),
                     error_code::premature_end},
         header_case{"HugeDeclaredSize", riff({chunk("fmt ", fmt16, 0xFFFFFFFF)}),
                     error_code::premature_end}),

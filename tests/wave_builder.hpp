@@ -104,6 +104,20 @@ inline bytes ramp(std::size_t count, std::uint8_t first = 0) {
   return out;
 }
 
+// The bytes without their last drop bytes, as in a file cut short.
+inline bytes cut(bytes b, std::size_t drop) {
+  b.resize(b.size() - drop);
+  return b;
+}
+
+// 8-bit samples as the kvx body holds them: the top bit of every byte inverted.
+inline bytes flipped(bytes b) {
+  for (auto& byte : b) {
+    byte = static_cast<std::uint8_t>(byte ^ 0x80);
+  }
+  return b;
+}
+
 // A plain acceptable file: format, optional sampler chunk, data.
 inline bytes simple_wave(const format& f, const bytes& samples,
                          std::optional<std::uint32_t> loop_start = std::nullopt) {
