@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kvx/header.hpp"
+#include "kvx_state.hpp"
 #include "run_program.hpp"
 #include "sjis_oracle.hpp"
 #include "temp_dir.hpp"
@@ -29,13 +30,8 @@ using test::riff;
 
 bytes kvx_of(std::uint8_t is_16bit, std::uint16_t rate_code, std::uint32_t loop_address,
              std::uint8_t loop_mode, const bytes& body) {
-  conversion_state state;
-  state.is_16bit = is_16bit;
-  state.rate_code = rate_code;
-  state.loop_address = loop_address;
-  state.loop_mode = loop_mode;
-  state.data_size = static_cast<std::uint32_t>(body.size());
-  const kvx_header header = make_header(state);
+  const kvx_header header = make_header(test::header_state(
+      is_16bit, static_cast<std::uint32_t>(body.size()), rate_code, loop_address, loop_mode));
   bytes out(header.begin(), header.end());
   test::append(out, body);
   return out;

@@ -11,6 +11,7 @@
 #include "kvx/header.hpp"
 #include "kvx/output_file.hpp"
 #include "kvx/sample_transfer.hpp"
+#include "kvx_state.hpp"
 #include "reader_outcome.hpp"
 #include "temp_dir.hpp"
 #include "wave_builder.hpp"
@@ -20,17 +21,7 @@ namespace {
 
 using test::bytes;
 
-conversion_state header_state(std::uint8_t is_16bit, std::uint32_t data_size,
-                              std::uint16_t rate_code, std::uint32_t loop_address,
-                              std::uint8_t loop_mode) {
-  conversion_state state;
-  state.is_16bit = is_16bit;
-  state.data_size = data_size;
-  state.rate_code = rate_code;
-  state.loop_address = loop_address;
-  state.loop_mode = loop_mode;
-  return state;
-}
+using test::header_state;
 
 bytes repeat(std::initializer_list<std::uint8_t> group, std::size_t times) {
   bytes out;

@@ -16,64 +16,68 @@ void report_file_error(file_error kind, std::string_view file_name) {
 
 namespace {
 
-std::string numbered_message(error_code code) {
+// The text of a numbered error, behind the shared prefix for a rejected format.
+std::string_view numbered_text(error_code code) {
   using namespace messages;
-  const auto format_message = [](std::string_view reason) {
-    return std::string(unsupported_format.view()).append(reason);
-  };
   switch (code) {
     case error_code::not_wave:
-      return std::string(not_wave.view());
+      return not_wave;
     case error_code::no_fmt_chunk:
-      return std::string(no_fmt_chunk.view());
+      return no_fmt_chunk;
     case error_code::usage:
-      return std::string(usage.view());
+      return usage;
     case error_code::not_linear_pcm:
-      return format_message(not_linear_pcm);
+      return not_linear_pcm;
     case error_code::not_mono:
-      return format_message(not_mono);
+      return not_mono;
     case error_code::unsupported_width:
-      return format_message(unsupported_width);
+      return unsupported_width;
     case error_code::unsupported_rate:
-      return std::string(unsupported_rate.view());
+      return unsupported_rate;
     case error_code::no_data_chunk:
-      return std::string(no_data_chunk.view());
+      return no_data_chunk;
     case error_code::data_too_large:
-      return std::string(data_too_large.view());
+      return data_too_large;
     case error_code::name_too_long:
-      return std::string(name_too_long.view());
+      return name_too_long;
     case error_code::premature_end:
       break;
   }
-  return std::string(premature_end.view());
+  return premature_end;
 }
 
-std::string file_message(file_error kind, const std::string& file_name) {
+bool is_format_rejection(error_code code) {
+  return code == error_code::not_linear_pcm || code == error_code::not_mono ||
+         code == error_code::unsupported_width;
+}
+
+std::string_view file_suffix(file_error kind) {
   using namespace messages;
-  std::string text(file_prefix.view());
-  // The name is inserted as it stands, never interpreted.
-  text += file_name;
   switch (kind) {
     case file_error::input_not_found:
-      text += input_not_found.view();
-      break;
+      return input_not_found;
     case file_error::output_not_opened:
-      text += output_not_opened.view();
-      break;
+      return output_not_opened;
     case file_error::output_not_written:
-      text += output_not_written.view();
       break;
   }
-  return text;
+  return output_not_written;
 }
 
 }  // namespace
 
 std::string error_message(const conversion_error& error) {
+  std::string text;
   if (const auto* code = std::get_if<error_code>(&error.what)) {
-    return numbered_message(*code);
+    if (is_format_rejection(*code)) {
+      text += messages::unsupported_format.view();
+    }
+    return text.append(numbered_text(*code));
   }
-  return file_message(std::get<file_error>(error.what), error.file_name);
+  // The name is inserted as it stands, never interpreted.
+  text += messages::file_prefix.view();
+  text += error.file_name;
+  return text.append(file_suffix(std::get<file_error>(error.what)));
 }
 
 int exit_status(const conversion_error& error) {
