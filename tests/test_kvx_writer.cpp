@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::case_name());
 
 TEST(FlipSignBits, EveryLengthAndAlignment) {
-  const bytes source = test::ramp(40, 0x70);
+  // Past two whole groups of the vector loop, from every start within a word.
+  const bytes source = test::ramp(150, 0x70);
   for (std::size_t begin = 0; begin < 8; ++begin) {
     for (std::size_t length = 0; length + begin <= source.size(); ++length) {
       bytes work = source;
@@ -184,6 +185,18 @@ TEST_F(OutputFile, ReplacesAnExistingFileWhenClosed) {
   {
     output_file out(path("out.kvx").string(), std::nullopt);
     out.write(bytes{1, 2, 3});
+    out.close();
+  }
+  EXPECT_EQ(read_file("out.kvx"), (bytes{1, 2, 3}));
+}
+
+// The space is asked for ahead, but the file's length only ever shows what was written.
+TEST_F(OutputFile, AReservationLeavesTheLengthToTheWrites) {
+  {
+    output_file out(path("out.kvx").string(), std::nullopt);
+    out.reserve(std::uint64_t{1} << 20);
+    out.write(bytes{1, 2, 3});
+    EXPECT_EQ(std::filesystem::file_size(path("out.kvx")), 3U);
     out.close();
   }
   EXPECT_EQ(read_file("out.kvx"), (bytes{1, 2, 3}));
@@ -234,6 +247,7 @@ TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
   std::filesystem::create_symlink("/dev/full", path("full.kvx"));
   {
     output_file out(path("full.kvx").string(), std::nullopt);
+    out.reserve(1 << 20);
     try {
       out.write(bytes(256, 0));
       FAIL() << "a write to /dev/full succeeded";

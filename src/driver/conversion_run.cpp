@@ -14,6 +14,7 @@ void run_conversion(const command_line& files, conversion_state& state, std::FIL
   analyse_input(*input, state, console);
   find_data_chunk(*input, state);
   output_file output(files.output_name, input->identity());
+  output.reserve(kvx_header_size + std::uint64_t{state.data_size});
   write_header(output, state);
   transfer_samples(*input, output, state);
   output.close();

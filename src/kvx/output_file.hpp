@@ -24,6 +24,9 @@ class output_file {
   output_file(const output_file&) = delete;
   output_file& operator=(const output_file&) = delete;
 
+  // Tells the file system how large the file will grow. Only a hint: the file's size is not
+  // changed, and a failure (no space, a size limit, no support) is left for write to report.
+  void reserve(std::uint64_t size) noexcept;
   void write(std::span<const std::uint8_t> bytes);
   void close();
 

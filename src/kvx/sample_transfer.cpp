@@ -1,7 +1,6 @@
 #include "kvx/sample_transfer.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "driver/error_reporter.hpp"
@@ -14,18 +13,19 @@ constexpr std::size_t block_size = std::size_t{1024} * 1024;
 
 }  // namespace
 
+// In groups of a fixed length, so that the compiler turns the inner loop into vector
+// instructions even at -O2, where it leaves a plain byte loop of unknown length scalar.
 void flip_sign_bits(std::span<std::uint8_t> bytes) {
-  // Eight bytes at a time: a plain byte loop is left scalar by the compiler.
-  constexpr std::uint64_t sign_bits = 0x8080808080808080;
-  std::size_t at = 0;
-  for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, sizeof word);
-    word ^= sign_bits;
-    std::memcpy(bytes.data() + at, &word, sizeof word);
+  constexpr std::size_t group = 64;
+  std::uint8_t* at = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= group; left -= group, at += group) {
+    for (std::size_t i = 0; i < group; ++i) {
+      at[i] ^= 0x80;
+    }
   }
-  for (; at < bytes.size(); ++at) {
-    bytes[at] ^= 0x80;
+  for (std::size_t i = 0; i < left; ++i) {
+    at[i] ^= 0x80;
   }
 }
 
