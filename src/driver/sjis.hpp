@@ -114,7 +114,8 @@ struct sjis_text {
 
 namespace detail {
 
-consteval std::uint16_t sjis_of(char32_t code_point) {
+// Only called from to_sjis, so it runs at compile time; a missing character stops the build.
+constexpr std::uint16_t sjis_of(char32_t code_point) {
   for (const sjis_mapping& mapping : sjis_mappings) {
     if (mapping.code_point == code_point) {
       return mapping.sjis;

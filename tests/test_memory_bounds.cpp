@@ -1,0 +1,65 @@
+// The memory a run takes is fixed: a tiny file that declares 4 GiB fails at once without
+// asking for it, and a large conversion moves its bytes through the same fixed buffers.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "case_name.hpp"
+#include "memory_bound.hpp"
+#include "temp_dir.hpp"
+#include "wave_builder.hpp"
+
+namespace rondo {
+namespace {
+
+using test::bytes;
+using test::chunk;
+
+struct declared_case {
+  std::string name;
+  bytes wave;
+
+  friend void PrintTo(const declared_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class DeclaredSize : public test::temp_dir_test,
+                     public ::testing::WithParamInterface<declared_case> {};
+
+TEST_P(DeclaredSize, OfTheLargestValueFailsAtOnceInFixedMemory) {
+  write_file("big.wav", GetParam().wave);
+  const test::bounded_run run = test::convert_counting(path("big.wav").string());
+  EXPECT_EQ(run.error, error_code::premature_end);
+  EXPECT_LT(run.peak_bytes, test::run_memory_bound);
+  EXPECT_FALSE(exists("big.kvx"));
+}
+
+constexpr std::uint32_t largest = 0xFFFFFFFF;
+const bytes fmt16 = chunk("fmt ", test::fmt_payload({}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, DeclaredSize,
+    ::testing::Values(
+        declared_case{"Format", test::riff({chunk("fmt ", test::fmt_payload({}), largest)})},
+        declared_case{"Sampler",
+                      test::riff({fmt16, chunk("smpl", test::smpl_payload(5), largest)})},
+        declared_case{"Data", test::riff({fmt16, chunk("data", test::ramp(64), largest)})},
+        declared_case{"OtherChunk", test::riff({fmt16, chunk("LIST", test::ramp(9), largest)})}),
+    test::case_name());
+
+class LargeConversion : public test::temp_dir_test,
+                        public ::testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(LargeConversion, UsesTheSameFixedBuffers) {
+  const bytes samples(std::size_t{24} * 1024 * 1024 + 3, 0x41);
+  write_file("long.wav", test::simple_wave({1, 1, 22050, GetParam()}, samples, 100));
+  const test::bounded_run run = test::convert_counting(path("long.wav").string());
+  EXPECT_EQ(run.error, std::nullopt);
+  EXPECT_LT(run.peak_bytes, test::run_memory_bound);
+  EXPECT_EQ(std::filesystem::file_size(path("long.kvx")), 256 + samples.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LargeConversion, ::testing::Values(8, 16));
+
+}  // namespace
+}  // namespace rondo
