@@ -1,41 +1,8 @@
 #include "kvx/header.hpp"
 
-#include <algorithm>
-
 namespace rondo {
 
 namespace {
-
-constexpr std::size_t magic_width_offset = 3;
-constexpr std::size_t count_low_offset = 6;
-constexpr std::size_t loop_low_offset = 8;
-constexpr std::size_t rate_code_offset = 11;
-constexpr std::size_t loop_mode_offset = 14;
-// The two 32-bit values are stored as separate 16-bit halves, the high halves 58 bytes behind
-// the low ones.
-constexpr std::size_t count_high_offset = 64;
-constexpr std::size_t loop_high_offset = 66;
-
-// Every byte that no field of the state sets.
-constexpr kvx_header header_template = [] {
-  kvx_header h{};
-  std::ranges::fill(h, std::uint8_t{0xFF});
-  const std::array<std::uint8_t, 6> magic{'Z', 'B', 'K', 'P', 0x00, 0x00};
-  std::ranges::copy(magic, h.begin());
-  h[10] = 0x00;
-  h[12] = 0x00;
-  h[13] = 0x00;
-  const std::array<std::uint8_t, 8> group{0x7F, 0x5F, 0x5F, 0x00, 0x5F, 0x00, 0x00, 0x5F};
-  for (std::size_t at = 16; at < 48; at += group.size()) {
-    std::ranges::copy(group, h.begin() + static_cast<std::ptrdiff_t>(at));
-  }
-  h[50] = 0xFE;
-  for (std::size_t at = 72; at < 80; at += 2) {
-    h[at] = 0x7F;
-    h[at + 1] = 0x00;
-  }
-  return h;
-}();
 
 std::span<std::uint8_t, 2> field_at(kvx_header& header, std::size_t offset) {
   return std::span<std::uint8_t, 2>(header.data() + offset, 2);

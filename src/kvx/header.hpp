@@ -6,12 +6,10 @@
 #include <span>
 
 #include "driver/conversion_state.hpp"
+#include "kvx/header_layout.hpp"
 #include "kvx/output_file.hpp"
 
 namespace rondo {
-
-inline constexpr std::size_t kvx_header_size = 256;
-using kvx_header = std::array<std::uint8_t, kvx_header_size>;
 
 // Low byte first.
 constexpr void write_u16le(std::span<std::uint8_t, 2> at, std::uint16_t value) {

@@ -1,0 +1,54 @@
+#pragma once
+
+// Where each field of the 256-byte kvx header lies, and every byte that no field sets. The
+// writer fills the template in; the inspection of a finished file checks against it.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rondo {
+
+inline constexpr std::size_t kvx_header_size = 256;
+using kvx_header = std::array<std::uint8_t, kvx_header_size>;
+
+inline constexpr std::size_t magic_width_offset = 3;
+inline constexpr std::size_t count_low_offset = 6;
+inline constexpr std::size_t loop_low_offset = 8;
+inline constexpr std::size_t rate_code_offset = 11;
+inline constexpr std::size_t loop_mode_offset = 14;
+// The two 32-bit values are stored as separate 16-bit halves, the high halves 58 bytes behind
+// the low ones.
+inline constexpr std::size_t count_high_offset = 64;
+inline constexpr std::size_t loop_high_offset = 66;
+
+// Every byte that no field of the state sets.
+inline constexpr kvx_header header_template = [] {
+  kvx_header h{};
+  std::ranges::fill(h, std::uint8_t{0xFF});
+  const std::array<std::uint8_t, 6> magic{'Z', 'B', 'K', 'P', 0x00, 0x00};
+  std::ranges::copy(magic, h.begin());
+  h[10] = 0x00;
+  h[12] = 0x00;
+  h[13] = 0x00;
+  const std::array<std::uint8_t, 8> group{0x7F, 0x5F, 0x5F, 0x00, 0x5F, 0x00, 0x00, 0x5F};
+  for (std::size_t at = 16; at < 48; at += group.size()) {
+    std::ranges::copy(group, h.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  h[50] = 0xFE;
+  for (std::size_t at = 72; at < 80; at += 2) {
+    h[at] = 0x7F;
+    h[at + 1] = 0x00;
+  }
+  return h;
+}();
+
+// The bytes that the fields occupy; every other byte must equal the template.
+constexpr bool is_field_byte(std::size_t offset) {
+  return offset == magic_width_offset || offset == rate_code_offset || offset == loop_mode_offset ||
+         (offset >= count_low_offset && offset < count_low_offset + 4) ||
+         (offset >= count_high_offset && offset < count_high_offset + 4);
+}
+
+}  // namespace rondo
