@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{file_error::output_not_opened, "out/x.kvx",
                      u8"ファイル[out/x.kvx]が開けません。\n", 1},
         message_case{file_error::output_not_written, "x.kvx",
-                     u8"ファイル[x.kvx]に書き込めません。\n", 1}));
+                     u8"ファイル[x.kvx]に書き込めません。\n", 1},
+        message_case{file_error::output_exists, "x.kvx.wav",
+                     u8"ファイル[x.kvx.wav]はすでにあります。\n", 1}));
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {
   EXPECT_EQ(std::string(messages::smpl_invalid.view()),

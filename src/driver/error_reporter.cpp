@@ -58,6 +58,8 @@ std::string_view file_suffix(file_error kind) {
       return input_not_found;
     case file_error::output_not_opened:
       return output_not_opened;
+    case file_error::output_exists:
+      return output_exists;
     case file_error::output_not_written:
       break;
   }

@@ -27,6 +27,7 @@ enum class file_error : std::uint8_t {
   input_not_found,
   output_not_opened,
   output_not_written,
+  output_exists,  // only for an output that must not replace a file
 };
 
 using failure = std::variant<error_code, file_error>;

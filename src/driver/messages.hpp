@@ -33,6 +33,7 @@ inline constexpr auto file_prefix = to_sjis(u8"ファイル[");
 inline constexpr auto input_not_found = to_sjis(u8"]が見つかりません。\n");
 inline constexpr auto output_not_opened = to_sjis(u8"]が開けません。\n");
 inline constexpr auto output_not_written = to_sjis(u8"]に書き込めません。\n");
+inline constexpr auto output_exists = to_sjis(u8"]はすでにあります。\n");
 
 inline constexpr auto smpl_invalid = to_sjis(u8"smplチャンクが不正なためループしません。\n");
 // The loop address goes between these two, in lower-case hexadecimal.

@@ -18,6 +18,7 @@ struct sjis_mapping {
 // clang-format off
 inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u2026', 0x8163},  // …
+    sjis_mapping{U'\u3001', 0x8141},  // 、
     sjis_mapping{U'\u3002', 0x8142},  // 。
     sjis_mapping{U'\u3042', 0x82A0},  // あ
     sjis_mapping{U'\u3044', 0x82A2},  // い
@@ -26,11 +27,14 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u304C', 0x82AA},  // が
     sjis_mapping{U'\u304D', 0x82AB},  // き
     sjis_mapping{U'\u304E', 0x82AC},  // ぎ
+    sjis_mapping{U'\u304F', 0x82AD},  // く
     sjis_mapping{U'\u3051', 0x82AF},  // け
     sjis_mapping{U'\u3057', 0x82B5},  // し
     sjis_mapping{U'\u3059', 0x82B7},  // す
+    sjis_mapping{U'\u305A', 0x82B8},  // ず
     sjis_mapping{U'\u305B', 0x82B9},  // せ
     sjis_mapping{U'\u305F', 0x82BD},  // た
+    sjis_mapping{U'\u3060', 0x82BE},  // だ
     sjis_mapping{U'\u3064', 0x82C2},  // つ
     sjis_mapping{U'\u3066', 0x82C4},  // て
     sjis_mapping{U'\u3067', 0x82C5},  // で
@@ -42,6 +46,7 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u307E', 0x82DC},  // ま
     sjis_mapping{U'\u307F', 0x82DD},  // み
     sjis_mapping{U'\u3081', 0x82DF},  // め
+    sjis_mapping{U'\u3089', 0x82E7},  // ら
     sjis_mapping{U'\u308A', 0x82E8},  // り
     sjis_mapping{U'\u308B', 0x82E9},  // る
     sjis_mapping{U'\u3092', 0x82F0},  // を
@@ -51,11 +56,15 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u30A4', 0x8343},  // イ
     sjis_mapping{U'\u30A8', 0x8347},  // エ
     sjis_mapping{U'\u30A9', 0x8348},  // ォ
+    sjis_mapping{U'\u30AA', 0x8349},  // オ
     sjis_mapping{U'\u30AF', 0x834E},  // ク
+    sjis_mapping{U'\u30B3', 0x8352},  // コ
     sjis_mapping{U'\u30B5', 0x8354},  // サ
     sjis_mapping{U'\u30B9', 0x8358},  // ス
     sjis_mapping{U'\u30BA', 0x8359},  // ズ
+    sjis_mapping{U'\u30BB', 0x835A},  // セ
     sjis_mapping{U'\u30BF', 0x835E},  // タ
+    sjis_mapping{U'\u30C0', 0x835F},  // ダ
     sjis_mapping{U'\u30C1', 0x8360},  // チ
     sjis_mapping{U'\u30C3', 0x8362},  // ッ
     sjis_mapping{U'\u30C7', 0x8366},  // デ
@@ -63,9 +72,11 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u30C9', 0x8368},  // ド
     sjis_mapping{U'\u30CB', 0x836A},  // ニ
     sjis_mapping{U'\u30CE', 0x836D},  // ノ
+    sjis_mapping{U'\u30D0', 0x836F},  // バ
     sjis_mapping{U'\u30D3', 0x8372},  // ビ
     sjis_mapping{U'\u30D5', 0x8374},  // フ
     sjis_mapping{U'\u30D7', 0x8376},  // プ
+    sjis_mapping{U'\u30D8', 0x8377},  // ヘ
     sjis_mapping{U'\u30DE', 0x837D},  // マ
     sjis_mapping{U'\u30E2', 0x8382},  // モ
     sjis_mapping{U'\u30E3', 0x8383},  // ャ
@@ -75,22 +86,34 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u30EC', 0x838C},  // レ
     sjis_mapping{U'\u30F3', 0x8393},  // ン
     sjis_mapping{U'\u30FC', 0x815B},  // ー
+    sjis_mapping{U'\u4E0A', 0x8FE3},  // 上
     sjis_mapping{U'\u4E0D', 0x9573},  // 不
     sjis_mapping{U'\u5148', 0x90E6},  // 先
+    sjis_mapping{U'\u5165', 0x93FC},  // 入
+    sjis_mapping{U'\u51FA', 0x8F6F},  // 出
+    sjis_mapping{U'\u524D', 0x914F},  // 前
+    sjis_mapping{U'\u529B', 0x97CD},  // 力
+    sjis_mapping{U'\u5408', 0x8D87},  // 合
     sjis_mapping{U'\u540D', 0x96BC},  // 名
     sjis_mapping{U'\u5468', 0x8EFC},  // 周
     sjis_mapping{U'\u5727', 0x88B3},  // 圧
     sjis_mapping{U'\u5B9A', 0x92E8},  // 定
     sjis_mapping{U'\u5BFE', 0x91CE},  // 対
     sjis_mapping{U'\u5C0F', 0x8FAC},  // 小
+    sjis_mapping{U'\u5E38', 0x8FED},  // 常
+    sjis_mapping{U'\u5E45', 0x959D},  // 幅
     sjis_mapping{U'\u5FDC', 0x899E},  // 応
     sjis_mapping{U'\u6307', 0x8E77},  // 指
     sjis_mapping{U'\u6570', 0x9094},  // 数
+    sjis_mapping{U'\u660E', 0x96BE},  // 明
     sjis_mapping{U'\u66F8', 0x8F91},  // 書
     sjis_mapping{U'\u6B63', 0x90B3},  // 正
     sjis_mapping{U'\u6CE2', 0x9467},  // 波
     sjis_mapping{U'\u7121', 0x96B3},  // 無
+    sjis_mapping{U'\u7565', 0x97AA},  // 略
+    sjis_mapping{U'\u7701', 0x8FC8},  // 省
     sjis_mapping{U'\u7E2E', 0x8F6B},  // 縮
+    sjis_mapping{U'\u884C', 0x8D73},  // 行
     sjis_mapping{U'\u898B', 0x8CA9},  // 見
     sjis_mapping{U'\u8D8A', 0x897A},  // 越
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
@@ -98,6 +121,7 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u90E8', 0x9594},  // 部
     sjis_mapping{U'\u9577', 0x92B7},  // 長
     sjis_mapping{U'\u958B', 0x8A4A},  // 開
+    sjis_mapping{U'\u9650', 0x8CC0},  // 限
     sjis_mapping{U'\u982D', 0x93AA},  // 頭
     sjis_mapping{U'\uFF1A', 0x8146},  // ：
 };

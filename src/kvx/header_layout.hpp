@@ -46,9 +46,10 @@ inline constexpr kvx_header header_template = [] {
 
 // The bytes that the fields occupy; every other byte must equal the template.
 constexpr bool is_field_byte(std::size_t offset) {
+  const auto in_half = [offset](std::size_t at) { return offset == at || offset == at + 1; };
   return offset == magic_width_offset || offset == rate_code_offset || offset == loop_mode_offset ||
-         (offset >= count_low_offset && offset < count_low_offset + 4) ||
-         (offset >= count_high_offset && offset < count_high_offset + 4);
+         in_half(count_low_offset) || in_half(loop_low_offset) || in_half(count_high_offset) ||
+         in_half(loop_high_offset);
 }
 
 }  // namespace rondo

@@ -12,15 +12,19 @@
 
 namespace rondo {
 
-output_file::output_file(std::string name, const std::optional<file_identity>& input)
+output_file::output_file(std::string name, const std::optional<file_identity>& input,
+                         existing policy)
     : name_(std::move(name)) {
   // Not truncated yet: the input itself must be recognised before anything is changed. Not
   // blocking, so that a FIFO without a reader fails instead of hanging. A file that is already
   // empty is not truncated at all: on ext4 truncating to zero makes the close wait for the
   // written data to be flushed.
-  const int descriptor = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int exclusive = policy == existing::keep ? O_EXCL : 0;
+  const int descriptor =
+      ::open(name_.c_str(), O_WRONLY | O_CREAT | exclusive | O_NONBLOCK | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    report_file_error(file_error::output_not_opened, name_);
+    const bool taken = exclusive != 0 && errno == EEXIST;
+    report_file_error(taken ? file_error::output_exists : file_error::output_not_opened, name_);
   }
   struct stat status {};
   const bool known = ::fstat(descriptor, &status) == 0;

@@ -15,9 +15,12 @@ namespace rondo {
 // incomplete output behind.
 class output_file {
  public:
-  // Creates the named file, or truncates it if it exists. Refuses, before changing anything, a
-  // name that denotes the input file itself.
-  output_file(std::string name, const std::optional<file_identity>& input);
+  enum class existing { replace, keep };
+
+  // Creates the named file. An existing file is truncated, or, with existing::keep, refused
+  // untouched. Refuses, before changing anything, a name that denotes the input file itself.
+  output_file(std::string name, const std::optional<file_identity>& input,
+              existing policy = existing::replace);
   // Collects the bytes in memory instead.
   explicit output_file(std::vector<std::uint8_t>& memory);
   ~output_file();

@@ -1,9 +1,8 @@
 #include "wave/format_acceptance.hpp"
 
-#include <charconv>
-
 #include "driver/error_reporter.hpp"
 #include "driver/messages.hpp"
+#include "driver/number_text.hpp"
 #include "wave/riff_header.hpp"
 #include "wave/smpl_chunk.hpp"
 
@@ -14,11 +13,8 @@ namespace {
 constexpr std::uint16_t linear_pcm = 1;
 
 void print_loop_address(std::FILE* console, std::uint32_t loop_address) {
-  std::array<char, 8> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), loop_address, 16);
   print(console, messages::loop_address_prefix);
-  print(console,
-        std::string_view(digits.data(), static_cast<std::size_t>(end.ptr - digits.data())));
+  print(console, number_text(loop_address, 16));
   print(console, messages::loop_address_suffix);
 }
 

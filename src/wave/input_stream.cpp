@@ -102,16 +102,20 @@ std::uint64_t input_stream::position() const {
   return end_offset_ - static_cast<std::uint64_t>(end_ - next_);
 }
 
-std::uint64_t input_stream::bytes_left() {
-  const auto buffered = static_cast<std::uint64_t>(end_ - next_);
+std::uint64_t input_stream::length() const {
   if (descriptor_ < 0) {
-    return buffered;
+    return end_offset_;
   }
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0 || status.st_size < 0) {
-    return buffered;
+    return end_offset_;
   }
-  const auto size = static_cast<std::uint64_t>(status.st_size);
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::uint64_t input_stream::bytes_left() {
+  const auto buffered = static_cast<std::uint64_t>(end_ - next_);
+  const std::uint64_t size = length();
   const std::uint64_t here = position();
   return std::max(buffered, size > here ? size - here : 0);
 }

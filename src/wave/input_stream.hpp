@@ -46,6 +46,9 @@ class input_stream {
   void rewind();
   bool at_end() const { return at_end_; }
 
+  // The length of the whole input, as it is now.
+  std::uint64_t length() const;
+
   // The file behind the stream; none for bytes in memory.
   std::optional<file_identity> identity() const;
 

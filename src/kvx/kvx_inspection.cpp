@@ -1,0 +1,95 @@
+#include "kvx/kvx_inspection.hpp"
+
+#include "driver/conversion_state.hpp"
+#include "kvx/header_layout.hpp"
+#include "wave/format_acceptance.hpp"
+
+namespace rondo {
+
+namespace {
+
+constexpr std::uint8_t width_8bit = 'P';
+constexpr std::uint8_t width_16bit = 'W';
+constexpr std::uint32_t largest_data_size = 0xFFFFFFFF;
+constexpr std::size_t magic_length = 6;
+
+std::uint32_t split_u32(std::span<const std::uint8_t> head, std::size_t low, std::size_t high) {
+  const auto half = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(head[at] | head[at + 1] << 8);
+  };
+  return half(low) | half(high) << 16;
+}
+
+}  // namespace
+
+bool kvx_summary::loop_on() const {
+  return decoded && loop_mode == rondo::loop_on;
+}
+
+// The magic comes first: a file without it is no kvx file at all, and the rest of its header is
+// not worth a line each. Otherwise every byte is checked in the order of the offsets.
+kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_length) {
+  kvx_summary summary;
+  auto& problems = summary.problems;
+  if (head.size() < kvx_header_size || file_length < kvx_header_size) {
+    problems.push_back(
+        {kvx_check::header_complete, file_length, kvx_header_size, std::nullopt, file_length});
+    return summary;
+  }
+  for (std::size_t at = 0; at < magic_length; ++at) {
+    if (at == magic_width_offset) {
+      const std::uint8_t width = head[at];
+      if (width != width_8bit && width != width_16bit) {
+        problems.push_back({kvx_check::width, at, width_8bit, width_16bit, width});
+      }
+    } else if (head[at] != header_template[at]) {
+      problems.push_back({kvx_check::magic, at, header_template[at], std::nullopt, head[at]});
+    }
+  }
+  if (!problems.empty()) {
+    return summary;
+  }
+  summary.decoded = true;
+  summary.bits = head[magic_width_offset] == width_8bit ? 8 : 16;
+  summary.rate_code = head[rate_code_offset];
+  summary.loop_mode = head[loop_mode_offset];
+  summary.sample_count = split_u32(head, count_low_offset, count_high_offset);
+  summary.loop_address = split_u32(head, loop_low_offset, loop_high_offset);
+  summary.body_length = file_length - kvx_header_size;
+  for (const rate_entry& entry : rate_code_table) {
+    if (entry.rate_code == summary.rate_code) {
+      summary.sample_rate = entry.sample_rate;
+    }
+  }
+  for (std::size_t at = magic_length; at < kvx_header_size; ++at) {
+    if (at == rate_code_offset && !summary.sample_rate) {
+      problems.push_back({kvx_check::rate_code, at, 0, rate_code_table.size() - 1, head[at]});
+    } else if (at == loop_mode_offset && head[at] != loop_on && head[at] != loop_off) {
+      problems.push_back({kvx_check::loop_mode, at, loop_on, loop_off, head[at]});
+    } else if (!is_field_byte(at) && head[at] != header_template[at]) {
+      problems.push_back({kvx_check::fixed_byte, at, header_template[at], std::nullopt, head[at]});
+    }
+  }
+  if (summary.body_length > largest_data_size) {
+    problems.push_back({kvx_check::body_too_long, kvx_header_size, largest_data_size, std::nullopt,
+                        summary.body_length});
+    return summary;
+  }
+  // A 16-bit body may end in one unpaired byte, which the count leaves out.
+  const std::uint64_t count = summary.bits == 8 ? summary.body_length : summary.body_length / 2;
+  if (count != summary.sample_count) {
+    const std::uint64_t wanted =
+        summary.bits == 8 ? summary.sample_count : std::uint64_t{summary.sample_count} * 2;
+    const auto odd = summary.bits == 8 ? std::nullopt : std::optional(wanted + 1);
+    problems.push_back({kvx_check::body_length, kvx_header_size, wanted, odd, summary.body_length});
+  }
+  return summary;
+}
+
+kvx_summary read_kvx_summary(input_stream& in) {
+  kvx_header head{};
+  const std::size_t got = in.read(head);
+  return inspect_kvx(std::span(head).first(got), in.length());
+}
+
+}  // namespace rondo

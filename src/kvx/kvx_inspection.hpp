@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "wave/input_stream.hpp"
+
+namespace rondo {
+
+// What a check of a kvx file can find wrong, with the offset it is about.
+enum class kvx_check : std::uint8_t {
+  header_complete,  // expected: the header's length; found: the file's length
+  magic,            // a byte of "ZBK" or of the two zero bytes behind the width letter
+  width,            // offset 3: 'P' (8 bits) or 'W' (16 bits)
+  fixed_byte,       // a constant byte of the header
+  rate_code,        // offset 11: a code from 0 to 10
+  loop_mode,        // offset 14: 0xFF (loop) or 0x01 (no loop)
+  body_length,      // expected: the length that agrees with the sample count
+  body_too_long,    // the body is longer than any 32-bit data size
+};
+
+struct kvx_problem {
+  kvx_check check;
+  std::uint64_t offset;
+  std::uint64_t expected;
+  std::optional<std::uint64_t> alternative;  // a second allowed value, where there is one
+  std::uint64_t found;
+};
+
+// The decoded header of a kvx file and everything in it that the format does not allow.
+struct kvx_summary {
+  // Whether the fields below were read: the header is complete and starts with the magic.
+  bool decoded = false;
+  std::uint8_t bits = 0;  // 8 or 16, from the width letter
+  std::uint8_t rate_code = 0;
+  std::optional<std::uint32_t> sample_rate;  // none for a code outside the table
+  std::uint32_t sample_count = 0;
+  std::uint32_t loop_address = 0;
+  std::uint8_t loop_mode = 0;
+  std::uint64_t body_length = 0;
+  std::vector<kvx_problem> problems;
+
+  bool valid() const { return problems.empty(); }
+  bool loop_on() const;
+};
+
+// Decodes and checks a kvx file from its first bytes (up to the header's 256) and its length.
+// A file shorter than the header, or without the magic, gives only those problems and no
+// decoded fields.
+kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_length);
+
+// Reads the header from the start of the stream, which is left at the first byte of the body.
+kvx_summary read_kvx_summary(input_stream& in);
+
+}  // namespace rondo

@@ -1,0 +1,106 @@
+#include "kvx/kvx_problem_text.hpp"
+
+#include "driver/number_text.hpp"
+#include "kvx/kvx_messages.hpp"
+
+namespace rondo {
+
+namespace {
+
+std::string number(std::uint64_t value, int base, std::size_t min_digits = 1) {
+  std::string text = number_text(value, base);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'f') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  if (text.size() < min_digits) {
+    text.insert(0, min_digits - text.size(), '0');
+  }
+  return text;
+}
+
+std::string hex_byte(std::uint64_t value) {
+  return number(value, 16, 2) + "H";
+}
+
+}  // namespace
+
+std::string decimal_and_hex(std::uint64_t value) {
+  return number(value, 10) + "(" + number(value, 16, 2) + "H)";
+}
+
+std::string describe_problem(const kvx_problem& problem) {
+  using namespace kvx_messages;
+  std::string text;
+  const auto at_offset = [&] {
+    text.append(offset_prefix.view()).append(decimal_and_hex(problem.offset)).append(": ");
+  };
+  const auto found_instead = [&] {
+    text.append(should_be.view()).append(hex_byte(problem.found)).append(is_instead.view());
+  };
+  switch (problem.check) {
+    case kvx_check::header_complete:
+      text.append(file_only.view()).append(number(problem.found, 10));
+      text.append(header_too_short.view());
+      break;
+    case kvx_check::magic:
+    case kvx_check::fixed_byte:
+      at_offset();
+      text.append(hex_byte(problem.expected));
+      found_instead();
+      break;
+    case kvx_check::width:
+      at_offset();
+      text.append(width_expected.view());
+      found_instead();
+      break;
+    case kvx_check::rate_code:
+      at_offset();
+      text.append(rate_code_expected.view());
+      found_instead();
+      break;
+    case kvx_check::loop_mode:
+      at_offset();
+      text.append(loop_mode_expected.view());
+      found_instead();
+      break;
+    case kvx_check::body_length:
+      text.append(body_length.view()).append(number(problem.found, 10));
+      text.append(body_disagrees.view()).append(number(problem.expected, 10));
+      if (problem.alternative) {
+        text.append(or_else.view()).append(number(*problem.alternative, 10));
+      }
+      text.append(body_should_be.view());
+      break;
+    case kvx_check::body_too_long:
+      text.append(body_length.view()).append(number(problem.found, 10));
+      text.append(kvx_messages::body_too_long.view());
+      break;
+  }
+  return text;
+}
+
+const char* check_name(kvx_check check) {
+  switch (check) {
+    case kvx_check::header_complete:
+      return "header_length";
+    case kvx_check::magic:
+      return "magic";
+    case kvx_check::width:
+      return "width";
+    case kvx_check::fixed_byte:
+      return "fixed_byte";
+    case kvx_check::rate_code:
+      return "rate_code";
+    case kvx_check::loop_mode:
+      return "loop_mode";
+    case kvx_check::body_length:
+      return "body_length";
+    case kvx_check::body_too_long:
+      break;
+  }
+  return "body_too_long";
+}
+
+}  // namespace rondo

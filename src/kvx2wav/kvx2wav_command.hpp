@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rondo {
+
+inline constexpr std::string_view wave_extension = ".wav";
+
+struct kvx2wav_command {
+  std::string kvx_file;
+  std::string wave_file;
+  // Only a name that the user gave may replace an existing file.
+  bool wave_file_named = false;
+};
+
+// "kvx_file [wave_file]"; without wave_file the output is kvx_file with ".wav" appended, so that
+// it can never be the WAVE file that the kvx file was made from. None for any other count.
+std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string_view> arguments);
+
+}  // namespace rondo

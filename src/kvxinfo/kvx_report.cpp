@@ -1,0 +1,95 @@
+#include "kvxinfo/kvx_report.hpp"
+
+#include "driver/conversion_state.hpp"
+#include "driver/messages.hpp"
+#include "driver/number_text.hpp"
+#include "kvx/kvx_messages.hpp"
+#include "kvx/kvx_problem_text.hpp"
+#include "kvxinfo/kvxinfo_messages.hpp"
+
+namespace rondo {
+
+void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+  using namespace kvxinfo_messages;
+  std::string text(messages::file_prefix.view());
+  text.append(name).append("]\n");
+  if (summary.decoded) {
+    text.append(width.view());
+    text.append(number_text(summary.bits)).append(bits_unit.view());
+    text.append(rate_code.view()).append(number_text(summary.rate_code)).append(" (");
+    text.append(summary.sample_rate ? number_text(*summary.sample_rate) + "Hz"
+                                    : std::string(unknown.view()));
+    text.append(")\n");
+    text.append(sample_count.view()).append(number_text(summary.sample_count)).append("\n");
+    text.append(loop.view());
+    if (summary.loop_mode == rondo::loop_on) {
+      // The loop address as RONDO announces it: lower-case hexadecimal and H.
+      text.append(loop_present.view()).append(number_text(summary.loop_address, 16)).append("H)\n");
+    } else if (summary.loop_mode == rondo::loop_off) {
+      text.append(loop_absent.view());
+    } else {
+      text.append(unknown.view()).append("\n");
+    }
+    text.append(body_length.view()).append(number_text(summary.body_length));
+    text.append(bytes_unit.view());
+  }
+  for (const kvx_problem& problem : summary.problems) {
+    text.append(kvx_messages::error_prefix.view()).append(describe_problem(problem)).append("\n");
+  }
+  text.append(summary.valid() ? valid.view() : not_valid.view());
+  print(console, text);
+}
+
+void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+  std::string json = "{\"file\":" + json_string(name) + ",\"readable\":true,\"valid\":";
+  json += summary.valid() ? "true" : "false";
+  if (summary.decoded) {
+    json += ",\"bits\":" + number_text(summary.bits);
+    json += ",\"rate_code\":" + number_text(summary.rate_code);
+    json +=
+        ",\"sample_rate\":" + (summary.sample_rate ? number_text(*summary.sample_rate) : "null");
+    json += ",\"sample_count\":" + number_text(summary.sample_count);
+    json += ",\"loop\":";
+    json += summary.loop_on() ? "true" : "false";
+    json += ",\"loop_mode\":" + number_text(summary.loop_mode);
+    json += ",\"loop_address\":" + number_text(summary.loop_address);
+    json += ",\"body_length\":" + number_text(summary.body_length);
+  }
+  json += ",\"problems\":[";
+  for (std::size_t i = 0; i < summary.problems.size(); ++i) {
+    const kvx_problem& problem = summary.problems[i];
+    json += i == 0 ? "{" : ",{";
+    json += "\"check\":\"" + std::string(check_name(problem.check)) + "\"";
+    json += ",\"offset\":" + number_text(problem.offset);
+    json += ",\"expected\":" + number_text(problem.expected);
+    if (problem.alternative) {
+      json += ",\"or\":" + number_text(*problem.alternative);
+    }
+    json += ",\"found\":" + number_text(problem.found) + "}";
+  }
+  json += "]}\n";
+  print(console, json);
+}
+
+void print_json_unreadable(std::FILE* console, std::string_view name) {
+  print(console, "{\"file\":" + json_string(name) + ",\"readable\":false,\"valid\":false}\n");
+}
+
+std::string json_string(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      const std::string code = number_text(byte, 16);
+      out += "\\u00" + std::string(2 - code.size(), '0') + code;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace rondo
