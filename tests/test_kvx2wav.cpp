@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "case_name.hpp"
+#include "driver/command_line.hpp"
+#include "driver/conversion_run.hpp"
+#include "kvx/header.hpp"
+#include "kvx2wav/kvx2wav_command.hpp"
+#include "kvx2wav/kvx_to_wave.hpp"
+#include "kvx_state.hpp"
+#include "memory_console.hpp"
+#include "reader_outcome.hpp"
+#include "temp_dir.hpp"
+#include "wave/format_acceptance.hpp"
+#include "wave/wave_header.hpp"
+#include "wave_builder.hpp"
+
+namespace rondo {
+namespace {
+
+using test::append;
+using test::append_u16;
+using test::append_u32;
+using test::bytes;
+
+TEST(WaveHeader, HoldsFormatSamplerAndDataChunkHeaders) {
+  wave_layout layout{16, 22050, 1001, 500, 0x100};
+  bytes expected;
+  append(expected, "RIFF");
+  append_u32(expected, 4 + 24 + 68 + 8 + 1002);
+  append(expected, "WAVEfmt ");
+  append_u32(expected, 16);
+  append_u16(expected, 1);  // linear PCM
+  append_u16(expected, 1);  // mono
+  append_u32(expected, 22050);
+  append_u32(expected, 44100);
+  append_u16(expected, 2);
+  append_u16(expected, 16);
+  append(expected, "smpl");
+  for (const std::uint32_t field :
+       {60u, 0u, 0u, 45351u, 60u, 0u, 0u, 0u, 1u, 0u, 0u, 0u, 0x100u, 499u, 0u, 0u}) {
+    append_u32(expected, field);
+  }
+  append(expected, "data");
+  append_u32(expected, 1001);
+  EXPECT_EQ(make_wave_header(layout), expected);
+  EXPECT_EQ(riff_size_of(layout), 4 + 24 + 68 + 8 + 1002u);
+}
+
+TEST(WaveHeader, WithoutALoopHasNoSamplerChunk) {
+  const bytes header = make_wave_header({8, 44100, 0, 0, std::nullopt});
+  ASSERT_EQ(header.size(), 44u);
+  EXPECT_EQ(bytes(header.begin() + 32, header.begin() + 36), (bytes{1, 0, 8, 0}));
+  EXPECT_EQ(bytes(header.begin() + 36, header.end()), (bytes{'d', 'a', 't', 'a', 0, 0, 0, 0}));
+}
+
+TEST(Kvx2wavCommand, NamesTheOutputAfterTheWholeInputName) {
+  const std::vector<std::string_view> one{"set.1/piano.kvx"};
+  const auto command = parse_kvx2wav_command(one);
+  ASSERT_TRUE(command);
+  EXPECT_EQ(command->wave_file, "set.1/piano.kvx.wav");
+  EXPECT_FALSE(command->wave_file_named);
+  const std::vector<std::string_view> two{"a.kvx", "b.wav"};
+  EXPECT_EQ(parse_kvx2wav_command(two)->wave_file, "b.wav");
+  EXPECT_TRUE(parse_kvx2wav_command(two)->wave_file_named);
+  EXPECT_FALSE(parse_kvx2wav_command({}));
+  const std::vector<std::string_view> three{"a", "b", "c"};
+  EXPECT_FALSE(parse_kvx2wav_command(three));
+}
+
+class Kvx2wav : public test::temp_dir_test {
+ protected:
+  // RONDO's own run, in-process, with an optional loop argument.
+  void convert(const std::string& wave, std::optional<std::string> loop = std::nullopt) {
+    const std::string name = path(wave).string();
+    std::vector<std::string_view> arguments{name};
+    if (loop) {
+      arguments.emplace_back(*loop);
+    }
+    conversion_state state;
+    const command_line files = parse_command_line(arguments, state);
+    test::memory_console console;
+    run_conversion(files, state, console.stream());
+  }
+
+  void to_wave(const std::string& kvx, std::optional<std::string> wave = std::nullopt) {
+    std::vector<std::string> names{path(kvx).string()};
+    if (wave) {
+      names.push_back(path(*wave).string());
+    }
+    const std::vector<std::string_view> arguments(names.begin(), names.end());
+    test::memory_console console;
+    convert_kvx_to_wave(*parse_kvx2wav_command(arguments), console.stream());
+    EXPECT_EQ(console.text(), "Complete.\n");
+  }
+};
+
+struct round_trip_case {
+  std::string name;
+  std::uint16_t bits;
+  std::uint32_t rate;
+  std::size_t length;
+  std::optional<std::uint32_t> smpl_loop;
+  std::optional<std::string> loop_argument;
+
+  friend void PrintTo(const round_trip_case& c, std::ostream* os) { *os << c.name; }
+};
+
+// Every width, every rate of the table, odd and even lengths (empty, one byte, across the
+// transfer's blocks), and loops from nowhere, from a sampler chunk or from the command line.
+std::vector<round_trip_case> round_trip_cases() {
+  const std::vector<std::size_t> lengths{0, 1, 2, 3, 255, 1000, 4097, 70001, 1048576 + 3};
+  const std::vector<std::pair<std::optional<std::uint32_t>, std::optional<std::string>>> loops{
+      {std::nullopt, std::nullopt}, {1234, std::nullopt}, {std::nullopt, "0"}, {77, "0xFFFFFFFF"}};
+  std::vector<round_trip_case> cases;
+  std::size_t n = 0;
+  for (const std::uint16_t bits : {std::uint16_t{8}, std::uint16_t{16}}) {
+    for (const rate_entry& rate : rate_code_table) {
+      for (std::size_t pick = 0; pick < 2; ++pick, ++n) {
+        const auto& [smpl_loop, argument] = loops[n % loops.size()];
+        const std::size_t length = lengths[(n * 5 + pick) % lengths.size()];
+        cases.push_back({"Bits" + std::to_string(bits) + "Rate" + std::to_string(rate.sample_rate) +
+                             "Length" + std::to_string(length) + "Loop" + std::to_string(n % 4),
+                         bits, rate.sample_rate, length, smpl_loop, argument});
+      }
+    }
+  }
+  return cases;
+}
+
+class RoundTrip : public Kvx2wav, public ::testing::WithParamInterface<round_trip_case> {};
+
+TEST_P(RoundTrip, RondoOnTheWaveFileGivesTheSameKvxFile) {
+  const round_trip_case& c = GetParam();
+  std::mt19937 random(static_cast<std::mt19937::result_type>(c.length * 31 + c.rate + c.bits));
+  bytes samples(c.length);
+  for (auto& byte : samples) {
+    byte = static_cast<std::uint8_t>(random());
+  }
+  write_file("first.wav", test::simple_wave({1, 1, c.rate, c.bits}, samples, c.smpl_loop));
+  convert("first.wav", c.loop_argument);
+  to_wave("first.kvx", "second.wav");
+  convert("second.wav");
+  EXPECT_EQ(read_file("second.kvx"), read_file("first.kvx"));
+  // The samples themselves come back as they were in the first file.
+  const bytes wave = read_file("second.wav");
+  const bool looped = c.smpl_loop || c.loop_argument;
+  const std::size_t body = 12 + 24 + (looped ? 68 : 0) + 8;
+  ASSERT_EQ(wave.size(), body + c.length + c.length % 2);
+  EXPECT_TRUE(
+      std::equal(samples.begin(), samples.end(), wave.begin() + static_cast<std::ptrdiff_t>(body)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip, ::testing::ValuesIn(round_trip_cases()),
+                         test::case_name());
+
+const bytes valid_kvx = [] {
+  const kvx_header header = make_header(test::header_state(1, 4, 2, 0, loop_off));
+  bytes out(header.begin(), header.end());
+  append(out, bytes{1, 2, 3, 4});
+  return out;
+}();
+
+TEST_F(Kvx2wav, NeverReplacesAFileUnderTheDefaultName) {
+  write_file("a.kvx", valid_kvx);
+  write_file("a.kvx.wav", bytes{9, 9});
+  try {
+    to_wave("a.kvx");
+    FAIL() << "an existing file was replaced";
+  } catch (const conversion_error& error) {
+    EXPECT_EQ(error.what, failure{file_error::output_exists});
+  }
+  EXPECT_EQ(read_file("a.kvx.wav"), (bytes{9, 9}));
+}
+
+TEST_F(Kvx2wav, ReplacesAFileThatWasNamed) {
+  write_file("a.kvx", valid_kvx);
+  write_file("b.wav", bytes(5000, 9));
+  to_wave("a.kvx", "b.wav");
+  const bytes wave = read_file("b.wav");
+  ASSERT_EQ(wave.size(), 48u);
+  EXPECT_EQ(bytes(wave.begin() + 44, wave.end()), (bytes{1, 2, 3, 4}));
+}
+
+TEST_F(Kvx2wav, NeverWritesOverItsInput) {
+  write_file("a.kvx", valid_kvx);
+  std::filesystem::create_symlink("a.kvx", path("link.wav"));
+  for (const std::string name : {"a.kvx", "link.wav"}) {
+    try {
+      to_wave("a.kvx", name);
+      FAIL() << name;
+    } catch (const conversion_error& error) {
+      EXPECT_EQ(error.what, failure{file_error::output_not_opened});
+    }
+    EXPECT_EQ(read_file("a.kvx"), valid_kvx);
+  }
+}
+
+TEST_F(Kvx2wav, RefusesAnInvalidFileBeforeWritingAnything) {
+  bytes broken = valid_kvx;
+  broken[11] = 42;
+  write_file("a.kvx", broken);
+  try {
+    to_wave("a.kvx");
+    FAIL() << "an invalid file was converted";
+  } catch (const kvx_refused& refusal) {
+    EXPECT_FALSE(refusal.too_large_for_wave);
+    ASSERT_EQ(refusal.summary.problems.size(), 1u);
+    EXPECT_EQ(refusal.summary.problems[0].check, kvx_check::rate_code);
+  }
+  EXPECT_FALSE(exists("a.kvx.wav"));
+}
+
+TEST_F(Kvx2wav, AFailedWriteLeavesNoOutput) {
+  write_file("a.kvx", valid_kvx);
+  std::filesystem::create_symlink("/dev/full", path("full.wav"));
+  EXPECT_THROW(to_wave("a.kvx", "full.wav"), conversion_error);
+  EXPECT_TRUE(std::filesystem::is_symlink(path("full.wav")));
+}
+
+}  // namespace
+}  // namespace rondo
