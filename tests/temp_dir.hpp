@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "wave_builder.hpp"
 
@@ -43,6 +46,19 @@ class temp_dir_test : public ::testing::Test {
 
   bool exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::symlink_status(path(name)));
+  }
+
+  using file_contents = std::vector<std::pair<std::string, std::optional<bytes>>>;
+
+  // Each named file holds exactly its bytes; a file without bytes must not exist.
+  void expect_files(const file_contents& files) const {
+    for (const auto& [name, content] : files) {
+      if (content) {
+        EXPECT_EQ(read_file(name), *content) << name;
+      } else {
+        EXPECT_FALSE(exists(name)) << name << " exists";
+      }
+    }
   }
 
   std::filesystem::path dir_;

@@ -75,13 +75,7 @@ TEST_P(Program, LeavesExactlyWhatItShould) {
   EXPECT_EQ(result.out, test::banner() + test::sjis(c.out));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, c.status);
-  for (const auto& [name, content] : c.after) {
-    if (content) {
-      EXPECT_EQ(read_file(name), *content) << name;
-    } else {
-      EXPECT_FALSE(exists(name)) << name << " exists";
-    }
-  }
+  expect_files(c.after);
 }
 
 const std::u8string complete = u8"Complete.\n";

@@ -1,0 +1,180 @@
+// Runs the built kvxinfo and kvx2wav the way a user does: standard output, standard error, the
+// exit status and the files left behind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "case_name.hpp"
+#include "kvx/header.hpp"
+#include "kvx_state.hpp"
+#include "run_program.hpp"
+#include "sjis_oracle.hpp"
+#include "temp_dir.hpp"
+
+namespace rondo {
+namespace {
+
+using test::bytes;
+
+const bytes kvx = [] {
+  const kvx_header header = make_header(test::header_state(0, 3, 4, 2, loop_on));
+  bytes out(header.begin(), header.end());
+  test::append(out, bytes{0x80, 0x00, 0x7F});
+  return out;
+}();
+const bytes broken = [] {
+  bytes out = kvx;
+  out[20] = 0;
+  return out;
+}();
+// What kvx2wav makes of kvx: format, sampler chunk with the loop at 2, unsigned samples, pad.
+const bytes wave = [] {
+  bytes out;
+  test::append(out, "RIFF");
+  test::append_u32(out, 4 + 24 + 68 + 8 + 4);
+  test::append(out, "WAVEfmt ");
+  for (const std::uint32_t field : {16u, 0x00010001u, 11025u, 11025u, 0x00080001u}) {
+    test::append_u32(out, field);
+  }
+  test::append(out, "smpl");
+  for (const std::uint32_t field :
+       {60u, 0u, 0u, 90703u, 60u, 0u, 0u, 0u, 1u, 0u, 0u, 0u, 2u, 2u, 0u, 0u}) {
+    test::append_u32(out, field);
+  }
+  test::append(out, "data");
+  test::append_u32(out, 3);
+  test::append(out, bytes{0x00, 0x80, 0xFF, 0x00});
+  return out;
+}();
+const bytes old(9, 0x44);
+
+struct tool_case {
+  std::string name;
+  std::string program;
+  std::vector<std::pair<std::string, bytes>> files;
+  std::vector<std::string> args;
+  std::u8string out;
+  int status;
+  std::vector<std::pair<std::string, std::optional<bytes>>> after;
+  rlim_t file_size_limit = RLIM_INFINITY;
+
+  friend void PrintTo(const tool_case& c, std::ostream* os) { *os << c.name; }
+};
+
+class Tool : public test::temp_dir_test, public ::testing::WithParamInterface<tool_case> {};
+
+TEST_P(Tool, LeavesExactlyWhatItShould) {
+  const tool_case& c = GetParam();
+  for (const auto& [name, content] : c.files) {
+    write_file(name, content);
+  }
+  const test::program_result result =
+      test::run_program(c.program, c.args, {dir_, c.file_size_limit});
+  EXPECT_EQ(result.out, test::sjis(c.out));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, c.status);
+  expect_files(c.after);
+}
+
+const std::u8string kvxinfo_usage =
+    u8"usage: kvxinfo [--json] kvx_file...\n"
+    u8"       --json をつけると1ファイル1行のJSONで出力します。\n";
+const std::u8string kvx2wav_usage =
+    u8"usage: kvx2wav kvx_file [wave_file]\n"
+    u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
+    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n";
+const std::u8string a_report =
+    u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n  サンプル数: 3\n"
+    u8"  ループ: あり (ループアドレス:2H)\n  データ長: 3バイト\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Tool,
+    ::testing::Values(
+        tool_case{"InfoWithoutFiles", KVXINFO_PROGRAM, {}, {}, kvxinfo_usage, 3, {}},
+        tool_case{"InfoUnknownOption", KVXINFO_PROGRAM, {}, {"-x", "--x"}, kvxinfo_usage, 3, {}},
+        tool_case{"InfoValid",
+                  KVXINFO_PROGRAM,
+                  {{"a.kvx", kvx}},
+                  {"a.kvx"},
+                  a_report + u8"  正常なkvxファイルです。\n",
+                  0,
+                  {{"a.kvx", kvx}}},
+        tool_case{"InfoInvalidThenMissing",
+                  KVXINFO_PROGRAM,
+                  {{"a.kvx", broken}},
+                  {"a.kvx", "none.kvx"},
+                  a_report + u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n"
+                             u8"  kvxファイルとして正しくありません。\n"
+                             u8"ファイル[none.kvx]が見つかりません。\n",
+                  2,
+                  {}},
+        tool_case{"InfoJson",
+                  KVXINFO_PROGRAM,
+                  {{"a.kvx", kvx}},
+                  {"--json", "a.kvx"},
+                  u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
+                  u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
+                  u8"\"loop_mode\":255,\"loop_address\":2,\"body_length\":3,\"problems\":[]}\n",
+                  0,
+                  {}},
+        tool_case{"WaveWithoutArguments", KVX2WAV_PROGRAM, {}, {}, kvx2wav_usage, 3, {}},
+        tool_case{"WaveBesideTheKvxFile",
+                  KVX2WAV_PROGRAM,
+                  {{"a.kvx", kvx}, {"a.wav", old}},
+                  {"a.kvx"},
+                  u8"Complete.\n",
+                  0,
+                  {{"a.kvx.wav", wave}, {"a.wav", old}, {"a.kvx", kvx}}},
+        tool_case{"WaveNamedReplacesAFile",
+                  KVX2WAV_PROGRAM,
+                  {{"a.kvx", kvx}, {"a.wav", old}},
+                  {"a.kvx", "a.wav"},
+                  u8"Complete.\n",
+                  0,
+                  {{"a.wav", wave}}},
+        tool_case{"WaveDefaultNameTaken",
+                  KVX2WAV_PROGRAM,
+                  {{"a.kvx", kvx}, {"a.kvx.wav", old}},
+                  {"a.kvx"},
+                  u8"ファイル[a.kvx.wav]はすでにあります。\n",
+                  1,
+                  {{"a.kvx.wav", old}}},
+        tool_case{"WaveNamedAsItsInput",
+                  KVX2WAV_PROGRAM,
+                  {{"a.kvx", kvx}},
+                  {"a.kvx", "./a.kvx"},
+                  u8"ファイル[./a.kvx]が開けません。\n",
+                  1,
+                  {{"a.kvx", kvx}}},
+        tool_case{"WaveFromAnInvalidFile",
+                  KVX2WAV_PROGRAM,
+                  {{"a.kvx", broken}},
+                  {"a.kvx"},
+                  u8"ファイル[a.kvx]はkvxファイルとして正しくありません。\n"
+                  u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n",
+                  2,
+                  {{"a.kvx.wav", std::nullopt}}},
+        tool_case{"WaveFromAMissingFile",
+                  KVX2WAV_PROGRAM,
+                  {},
+                  {"none.kvx"},
+                  u8"ファイル[none.kvx]が見つかりません。\n",
+                  1,
+                  {{"none.kvx.wav", std::nullopt}}},
+        tool_case{"WaveOverAFileSizeLimit",
+                  KVX2WAV_PROGRAM,
+                  {{"a.kvx", kvx}},
+                  {"a.kvx"},
+                  u8"ファイル[a.kvx.wav]に書き込めません。\n",
+                  1,
+                  {{"a.kvx.wav", std::nullopt}},
+                  100}),
+    test::case_name());
+
+}  // namespace
+}  // namespace rondo
