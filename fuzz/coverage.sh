@@ -7,7 +7,7 @@
 #   bash fuzz/coverage.sh fuzz/corpus           # the seed corpus alone
 set -euo pipefail
 cd "$(dirname "$0")/.."
-corpus="${1:-build/fuzz/corpus-run}"
+corpus="${1:-build/fuzz/fuzz_conversion-corpus}"
 build=build/fuzz-coverage
 flags="-fsanitize=fuzzer-no-link -fprofile-instr-generate -fcoverage-mapping"
 

@@ -11,9 +11,6 @@
 // loop-address text, then the WAVE file. Any other first byte means no loop argument, and the
 // WAVE file follows it.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,13 +27,13 @@
 #include "driver/command_line.hpp"
 #include "driver/conversion_run.hpp"
 #include "driver/error_reporter.hpp"
+#include "fuzz_workspace.hpp"
 #include "kvx/header.hpp"
 #include "wave/format_acceptance.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using bytes = std::vector<std::uint8_t>;
+using namespace rondo::fuzz;
 using rondo::kvx_header_size;
 
 struct fuzz_input {
@@ -56,13 +53,6 @@ fuzz_input split(std::span<const std::uint8_t> data) {
   // An argument of a real command line ends at its first zero byte.
   text.resize(std::min(text.size(), text.find('\0')));
   return {text, data.subspan(1 + length)};
-}
-
-void require(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "invariant failed: %s\n", what);
-    std::abort();
-  }
 }
 
 std::uint32_t u32le(std::span<const std::uint8_t> at) {
@@ -87,18 +77,6 @@ std::optional<std::size_t> data_offset(std::span<const std::uint8_t> wave) {
     at += 8 + std::uint64_t{size} + size % 2;
   }
   return std::nullopt;
-}
-
-bytes read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, std::span<const std::uint8_t> content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(content.data()),
-            static_cast<std::streamsize>(content.size()));
-  require(out.good(), "the input could be written");
 }
 
 // The success invariants, from the input and the output alone (and the state for the bytes that
@@ -135,26 +113,6 @@ void check_output(std::span<const std::uint8_t> wave, const std::optional<std::s
     require(kvx[kvx_header_size + i] == expected, "the body is the data chunk, converted");
   }
 }
-
-struct workspace {
-  fs::path dir;
-  std::FILE* console;
-
-  workspace() {
-    const char* base = std::getenv("TMPDIR");
-    const fs::path parent = fs::exists("/dev/shm") ? "/dev/shm" : (base ? base : "/tmp");
-    std::string pattern = (parent / "rondo-fuzz-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "a temporary folder");
-    dir = pattern;
-    console = std::fopen("/dev/null", "w");
-    require(console != nullptr, "/dev/null opens");
-  }
-  ~workspace() {
-    std::fclose(console);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-};
 
 }  // namespace
 

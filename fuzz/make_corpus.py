@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the fuzz target into corpus/ beside this script.
+"""Writes the seed corpora of the fuzz targets beside this script: corpus/ for the conversion,
+kvx_corpus/ for the kvx round trip.
 
+Conversion seeds:
 Each seed is one byte that chooses the loop argument (below 0x80: none; otherwise 0x80 + the
 length of the text that follows), then a WAVE file: both widths, with and without a sampler
 chunk in front of or behind the data, odd-sized chunks with their pad bytes, rejected formats,
-sizes of 0xFFFFFFFF and files cut short."""
+sizes of 0xFFFFFFFF and files cut short.
+
+kvx seeds: headers of both widths with and without a loop, odd and empty bodies, and one broken
+field each."""
 
 import struct
 from pathlib import Path
@@ -69,8 +74,48 @@ SEEDS = {
     "empty": (None, b""),
 }
 
+
+
+def kvx(bits=16, count=None, rate_code=2, loop_on=False, address=0, body=RAMP, changes=()):
+    """A kvx file as the sampler's format lays it out: 256 header bytes, then the body."""
+    if count is None:
+        count = len(body) if bits == 8 else len(body) // 2
+    head = bytearray(b"\xff" * 256)
+    head[0:6] = b"ZBK" + (b"P" if bits == 8 else b"W") + b"\0\0"
+    head[6:8] = struct.pack("<H", count & 0xFFFF)
+    head[8:10] = struct.pack("<H", address & 0xFFFF)
+    head[10:14] = bytes([0, rate_code, 0, 0])
+    head[14] = 0xFF if loop_on else 0x01
+    head[16:48] = bytes([0x7F, 0x5F, 0x5F, 0, 0x5F, 0, 0, 0x5F]) * 4
+    head[50] = 0xFE
+    head[64:66] = struct.pack("<H", count >> 16)
+    head[66:68] = struct.pack("<H", address >> 16)
+    head[72:80] = bytes([0x7F, 0]) * 4
+    for offset, value in changes:
+        head[offset] = value
+    return bytes(head) + body
+
+
+KVX_SEEDS = {
+    "16bit": kvx(),
+    "8bit_loop": kvx(8, rate_code=10, loop_on=True, address=0x12345),
+    "16bit_odd_body": kvx(body=RAMP[:9]),
+    "empty_body": kvx(8, body=b""),
+    "loop_at_zero": kvx(loop_on=True),
+    "rate_code_11": kvx(rate_code=11),
+    "loop_mode_0": kvx(changes=[(14, 0)]),
+    "fixed_byte": kvx(changes=[(200, 0)]),
+    "wrong_magic": kvx(changes=[(3, ord("Q"))]),
+    "count_too_large": kvx(count=1000),
+    "short": kvx()[:100],
+}
+
 if __name__ == "__main__":
     folder = HERE / "corpus"
     folder.mkdir(exist_ok=True)
     for name, (text, wave) in SEEDS.items():
         (folder / name).write_bytes(loop(text) + wave)
+    folder = HERE / "kvx_corpus"
+    folder.mkdir(exist_ok=True)
+    for name, content in KVX_SEEDS.items():
+        (folder / name).write_bytes(content)
