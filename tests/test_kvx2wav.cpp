@@ -15,6 +15,7 @@
 #include "kvx_state.hpp"
 #include "memory_console.hpp"
 #include "reader_outcome.hpp"
+#include "sjis_oracle.hpp"
 #include "temp_dir.hpp"
 #include "wave/format_acceptance.hpp"
 #include "wave/wave_header.hpp"
@@ -214,6 +215,25 @@ TEST_F(Kvx2wav, RefusesAnInvalidFileBeforeWritingAnything) {
     EXPECT_EQ(refusal.summary.problems[0].check, kvx_check::rate_code);
   }
   EXPECT_FALSE(exists("a.kvx.wav"));
+}
+
+// A sparse file: the body is almost 4 GiB, so that its data chunk fits but the whole file would
+// not. Nothing is read or written before the refusal.
+TEST_F(Kvx2wav, RefusesABodyTooLongForAWaveFile) {
+  constexpr std::uint32_t body = 0xFFFFFFF0;
+  const kvx_header header = make_header(test::header_state(0, body, 2, 0, loop_off));
+  write_file("huge.kvx", bytes(header.begin(), header.end()));
+  std::filesystem::resize_file(path("huge.kvx"), kvx_header_size + std::uint64_t{body});
+  try {
+    to_wave("huge.kvx");
+    FAIL() << "a file too long for WAVE was converted";
+  } catch (const kvx_refused& refusal) {
+    EXPECT_TRUE(refusal.too_large_for_wave);
+    EXPECT_EQ(refusal_message(refusal),
+              test::sjis(u8"ファイル[" + std::u8string(path("huge.kvx").u8string()) +
+                         u8"]のデータはWAVEファイルに入りきりません。\n"));
+  }
+  EXPECT_FALSE(exists("huge.kvx.wav"));
 }
 
 TEST_F(Kvx2wav, AFailedWriteLeavesNoOutput) {
