@@ -14,6 +14,9 @@ inline constexpr std::size_t kvx_header_size = 256;
 using kvx_header = std::array<std::uint8_t, kvx_header_size>;
 
 inline constexpr std::size_t magic_width_offset = 3;
+// The last letter of the magic tells the sample width.
+inline constexpr std::uint8_t width_8bit = 'P';
+inline constexpr std::uint8_t width_16bit = 'W';
 inline constexpr std::size_t count_low_offset = 6;
 inline constexpr std::size_t loop_low_offset = 8;
 inline constexpr std::size_t rate_code_offset = 11;

@@ -8,8 +8,6 @@ namespace rondo {
 
 namespace {
 
-constexpr std::uint8_t width_8bit = 'P';
-constexpr std::uint8_t width_16bit = 'W';
 constexpr std::uint32_t largest_data_size = 0xFFFFFFFF;
 constexpr std::size_t magic_length = 6;
 
