@@ -21,12 +21,7 @@ namespace {
 
 using test::bytes;
 
-const bytes kvx = [] {
-  const kvx_header header = make_header(test::header_state(0, 3, 4, 2, loop_on));
-  bytes out(header.begin(), header.end());
-  test::append(out, bytes{0x80, 0x00, 0x7F});
-  return out;
-}();
+const bytes kvx = test::kvx_file(test::header_state(0, 3, 4, 2, loop_on), {0x80, 0x00, 0x7F});
 const bytes broken = [] {
   bytes out = kvx;
   out[20] = 0;

@@ -30,11 +30,9 @@ using test::riff;
 
 bytes kvx_of(std::uint8_t is_16bit, std::uint16_t rate_code, std::uint32_t loop_address,
              std::uint8_t loop_mode, const bytes& body) {
-  const kvx_header header = make_header(test::header_state(
-      is_16bit, static_cast<std::uint32_t>(body.size()), rate_code, loop_address, loop_mode));
-  bytes out(header.begin(), header.end());
-  test::append(out, body);
-  return out;
+  return test::kvx_file(test::header_state(is_16bit, static_cast<std::uint32_t>(body.size()),
+                                           rate_code, loop_address, loop_mode),
+                        body);
 }
 
 const bytes samples = test::ramp(1000, 0x10);

@@ -160,12 +160,7 @@ TEST_P(RoundTrip, RondoOnTheWaveFileGivesTheSameKvxFile) {
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip, ::testing::ValuesIn(round_trip_cases()),
                          test::case_name());
 
-const bytes valid_kvx = [] {
-  const kvx_header header = make_header(test::header_state(1, 4, 2, 0, loop_off));
-  bytes out(header.begin(), header.end());
-  append(out, bytes{1, 2, 3, 4});
-  return out;
-}();
+const bytes valid_kvx = test::kvx_file(test::header_state(1, 4, 2, 0, loop_off), {1, 2, 3, 4});
 
 TEST_F(Kvx2wav, NeverReplacesAFileUnderTheDefaultName) {
   write_file("a.kvx", valid_kvx);

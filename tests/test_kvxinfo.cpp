@@ -18,10 +18,7 @@ namespace {
 using test::bytes;
 
 bytes kvx_file(const conversion_state& state, std::size_t body) {
-  const kvx_header header = make_header(state);
-  bytes out(header.begin(), header.end());
-  out.resize(out.size() + body, 0x11);
-  return out;
+  return test::kvx_file(state, bytes(body, 0x11));
 }
 
 const conversion_state looped16 = test::header_state(1, 22051, 2, 5512, loop_on);

@@ -76,10 +76,7 @@ std::string error_message(const conversion_error& error) {
     }
     return text.append(numbered_text(*code));
   }
-  // The name is inserted as it stands, never interpreted.
-  text += messages::file_prefix.view();
-  text += error.file_name;
-  return text.append(file_suffix(std::get<file_error>(error.what)));
+  return file_text(error.file_name, file_suffix(std::get<file_error>(error.what)));
 }
 
 int exit_status(const conversion_error& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "driver/sjis.hpp"
@@ -44,6 +45,12 @@ inline constexpr auto complete = to_sjis(u8"Complete.\n");
 }  // namespace rondo::messages
 
 namespace rondo {
+
+// "ファイル[" name suffix: the name goes in as it stands, never interpreted.
+inline std::string file_text(std::string_view name, std::string_view suffix) {
+  std::string text(messages::file_prefix.view());
+  return text.append(name).append(suffix);
+}
 
 // Messages are informative: a console that cannot be written to does not stop a conversion.
 inline void print(std::FILE* console, std::string_view bytes) {

@@ -7,28 +7,23 @@ namespace rondo {
 
 namespace {
 
-std::string number(std::uint64_t value, int base, std::size_t min_digits = 1) {
-  std::string text = number_text(value, base);
+// "5AH": upper-case hexadecimal of at least two digits, then H.
+std::string hex_byte(std::uint64_t value) {
+  std::string text = number_text(value, 16, 2);
   for (char& c : text) {
     if (c >= 'a' && c <= 'f') {
       c = static_cast<char>(c - 'a' + 'A');
     }
   }
-  if (text.size() < min_digits) {
-    text.insert(0, min_digits - text.size(), '0');
-  }
-  return text;
+  return text + "H";
 }
 
-std::string hex_byte(std::uint64_t value) {
-  return number(value, 16, 2) + "H";
+// "26(1AH)".
+std::string decimal_and_hex(std::uint64_t value) {
+  return number_text(value) + "(" + hex_byte(value) + ")";
 }
 
 }  // namespace
-
-std::string decimal_and_hex(std::uint64_t value) {
-  return number(value, 10) + "(" + number(value, 16, 2) + "H)";
-}
 
 std::string describe_problem(const kvx_problem& problem) {
   using namespace kvx_messages;
@@ -41,7 +36,7 @@ std::string describe_problem(const kvx_problem& problem) {
   };
   switch (problem.check) {
     case kvx_check::header_complete:
-      text.append(file_only.view()).append(number(problem.found, 10));
+      text.append(file_only.view()).append(number_text(problem.found));
       text.append(header_too_short.view());
       break;
     case kvx_check::magic:
@@ -66,15 +61,15 @@ std::string describe_problem(const kvx_problem& problem) {
       found_instead();
       break;
     case kvx_check::body_length:
-      text.append(body_length.view()).append(number(problem.found, 10));
-      text.append(body_disagrees.view()).append(number(problem.expected, 10));
+      text.append(body_length.view()).append(number_text(problem.found));
+      text.append(body_disagrees.view()).append(number_text(problem.expected));
       if (problem.alternative) {
-        text.append(or_else.view()).append(number(*problem.alternative, 10));
+        text.append(or_else.view()).append(number_text(*problem.alternative));
       }
       text.append(body_should_be.view());
       break;
     case kvx_check::body_too_long:
-      text.append(body_length.view()).append(number(problem.found, 10));
+      text.append(body_length.view()).append(number_text(problem.found));
       text.append(kvx_messages::body_too_long.view());
       break;
   }

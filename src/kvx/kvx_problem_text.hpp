@@ -7,9 +7,6 @@
 
 namespace rondo {
 
-// "26(1AH)": a number in decimal, then in upper-case hexadecimal with the suffix H.
-std::string decimal_and_hex(std::uint64_t value);
-
 // One line, in Shift_JIS, that says where a kvx file breaks the format and how.
 std::string describe_problem(const kvx_problem& problem);
 

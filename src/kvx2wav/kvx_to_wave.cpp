@@ -34,12 +34,10 @@ wave_layout layout_of(const kvx_summary& summary) {
 }  // namespace
 
 std::string refusal_message(const kvx_refused& refusal) {
-  std::string text(messages::file_prefix.view());
-  text.append(refusal.file_name);
   if (refusal.too_large_for_wave) {
-    return text.append(kvx2wav_messages::too_large.view());
+    return file_text(refusal.file_name, kvx2wav_messages::too_large);
   }
-  text.append(kvx_messages::not_valid.view());
+  std::string text = file_text(refusal.file_name, kvx_messages::not_valid);
   for (const kvx_problem& problem : refusal.summary.problems) {
     text.append(kvx_messages::error_prefix.view()).append(describe_problem(problem)).append("\n");
   }

@@ -11,8 +11,7 @@ namespace rondo {
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
   using namespace kvxinfo_messages;
-  std::string text(messages::file_prefix.view());
-  text.append(name).append("]\n");
+  std::string text = file_text(name, "]\n");
   if (summary.decoded) {
     text.append(width.view());
     text.append(number_text(summary.bits)).append(bits_unit.view());
@@ -24,7 +23,8 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
     text.append(loop.view());
     if (summary.loop_mode == rondo::loop_on) {
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
-      text.append(loop_present.view()).append(number_text(summary.loop_address, 16)).append("H)\n");
+      text.append(loop_present.view()).append(messages::loop_address_prefix.view());
+      text.append(number_text(summary.loop_address, 16)).append("H)\n");
     } else if (summary.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
     } else {
@@ -83,8 +83,7 @@ std::string json_string(std::string_view bytes) {
       out += '\\';
       out += c;
     } else if (byte < 0x20 || byte == 0x7F) {
-      const std::string code = number_text(byte, 16);
-      out += "\\u00" + std::string(2 - code.size(), '0') + code;
+      out += "\\u00" + number_text(byte, 16, 2);
     } else {
       out += c;
     }

@@ -13,7 +13,8 @@ inline constexpr auto unknown = to_sjis(u8"不明");
 inline constexpr auto rate_code = to_sjis(u8"  周波数コード: ");
 inline constexpr auto sample_count = to_sjis(u8"  サンプル数: ");
 inline constexpr auto loop = to_sjis(u8"  ループ: ");
-inline constexpr auto loop_present = to_sjis(u8"あり (ループアドレス:");
+// Followed by RONDO's own "ループアドレス:" and the address.
+inline constexpr auto loop_present = to_sjis(u8"あり (");
 inline constexpr auto loop_absent = to_sjis(u8"なし\n");
 inline constexpr auto body_length = to_sjis(u8"  データ長: ");
 inline constexpr auto bytes_unit = to_sjis(u8"バイト\n");
