@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include "support/case_table.hpp"
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "kvx/header.hpp"
 #include "support/kvx_bytes.hpp"
+#include "support/platform.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[f.wav]が見つかりません。\n",
                      1,
                      {{"f.kvx", std::nullopt}},
-                     [](const fs::path& dir) { ::mkfifo((dir / "f.wav").c_str(), 0600); }},
+                     [](const fs::path& dir) { test::make_fifo(dir / "f.wav"); }},
         program_case{"InputIsADevice",
                      RONDO_PROGRAM,
                      {},
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[z.wav]が見つかりません。\n",
                      1,
                      {{"z.kvx", std::nullopt}},
-                     [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "z.wav"); }},
+                     [](const fs::path& dir) { test::link_device("/dev/zero", dir / "z.wav"); }},
         program_case{"EmptyFile",
                      RONDO_PROGRAM,
                      {{"a.wav", {}}, {"a.kvx", old_output}},
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ループアドレス:1f00H\nファイル[a.kvx]が開けません。\n",
                      1,
                      {{"a.wav", wave16_loop}},
-                     [](const fs::path& dir) { fs::create_symlink("a.wav", dir / "a.kvx"); }},
+                     [](const fs::path& dir) { test::make_symlink("a.wav", dir / "a.kvx"); }},
         program_case{
             "OutputNameIsAHardLinkOfTheInput",
             RONDO_PROGRAM,
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[a.kvx]が開けません。\n",
                      1,
                      {{"gone", std::nullopt}, {"a.wav", wave16}},
-                     [](const fs::path& dir) { fs::create_symlink("gone/a.kvx", dir / "a.kvx"); }},
+                     [](const fs::path& dir) { test::make_symlink("gone/a.kvx", dir / "a.kvx"); }},
         program_case{"OutputOnAFullDevice",
                      RONDO_PROGRAM,
                      {{"a.wav", wave16}},
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[a.kvx]に書き込めません。\n",
                      1,
                      {},
-                     [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "a.kvx"); }},
+                     [](const fs::path& dir) { test::link_device("/dev/full", dir / "a.kvx"); }},
         program_case{"OutputOverAFileSizeLimit",
                      RONDO_PROGRAM,
                      {{"a.wav", wave16}},
@@ -378,13 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Example, TheShippedExampleConverts) {
   const fs::path example = fs::path(RONDO_EXAMPLES) / "piano.wav";
   ASSERT_TRUE(fs::exists(example));
-  std::string pattern = (fs::temp_directory_path() / "rondo-example-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const fs::path dir = test::make_temp_dir("rondo-example");
+  ASSERT_FALSE(dir.empty());
   fs::copy_file(example, dir / "piano.wav");
   const test::program_result result = test::run_program(RONDO_PROGRAM, {"piano.wav"}, {dir});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_TRUE(result.out.ends_with("Complete.\n"));
+  EXPECT_TRUE(result.out.ends_with(test::console_text("Complete.\n")));
   EXPECT_EQ(result.err, "");
   EXPECT_GT(fs::file_size(dir / "piano.kvx"), kvx_header_size);
   fs::remove_all(dir);

@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include "support/case_table.hpp"
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "kvx/sample_transfer.hpp"
 #include "support/error_of.hpp"
 #include "support/kvx_bytes.hpp"
+#include "support/platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
 #include "util/output_file.hpp"
@@ -187,7 +186,10 @@ TEST_F(OutputFile, AReservationLeavesTheLengthToTheWrites) {
     output_file out(path("out.kvx").string(), std::nullopt);
     out.reserve(std::uint64_t{1} << 20);
     out.write(bytes{1, 2, 3});
+#ifndef _WIN32
+    // On Windows the output is written aside and has its name only once it is closed.
     EXPECT_EQ(std::filesystem::file_size(path("out.kvx")), 3U);
+#endif
     out.close();
   }
   EXPECT_EQ(read_file("out.kvx"), (bytes{1, 2, 3}));
@@ -204,11 +206,15 @@ TEST_F(OutputFile, IsRemovedWhenNotClosed) {
 TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
   write_file("x.kvx", bytes{9, 8, 7});
   std::filesystem::create_hard_link(path("x.kvx"), path("hard.kvx"));
-  std::filesystem::create_symlink(path("x.kvx"), path("soft.kvx"));
-  const int descriptor = ::open(path("x.kvx").c_str(), O_RDONLY);
+  std::vector<std::string> names{"x.kvx", "hard.kvx", "./x.kvx", "sub/../x.kvx"};
+  if (test::missing::symlinks.empty()) {
+    test::make_symlink(path("x.kvx"), path("soft.kvx"));
+    names.emplace_back("soft.kvx");
+  }
+  const int descriptor = test::open_for_reading(path("x.kvx"));
   const auto input = identify(descriptor);
-  ::close(descriptor);
-  for (const std::string name : {"x.kvx", "hard.kvx", "soft.kvx", "./x.kvx", "sub/../x.kvx"}) {
+  test::close_descriptor(descriptor);
+  for (const std::string& name : names) {
     std::filesystem::create_directories(path("sub"));
     try {
       output_file out((dir_ / name).string(), input);
@@ -219,6 +225,7 @@ TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
     }
     EXPECT_EQ(read_file("x.kvx"), (bytes{9, 8, 7})) << name;
   }
+  RONDO_SKIP_WHERE_MISSING(test::missing::symlinks);
 }
 
 TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
@@ -235,6 +242,7 @@ TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
 }
 
 TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::devices);
   std::filesystem::create_symlink("/dev/full", path("full.kvx"));
   {
     output_file out(path("full.kvx").string(), std::nullopt);
@@ -250,6 +258,7 @@ TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
 }
 
 TEST_F(OutputFile, ARegularFileBehindALinkIsEmptiedNotLeftHalfWritten) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::symlinks);
   write_file("target.kvx", bytes(10, 0x22));
   std::filesystem::create_symlink(path("target.kvx"), path("link.kvx"));
   {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/platform.hpp"
 #include "support/program_case.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
@@ -20,16 +21,24 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
     std::filesystem::create_directories(path(name).parent_path());
     write_file(name, content);
   }
+  if (c.file_size_limit != no_file_size_limit) {
+    need(missing::file_size_limit);
+  }
   if (c.setup) {
     c.setup(dir_);
   }
+  if (IsSkipped()) {
+    return;
+  }
   const program_result result = run_program(c.program, c.args, {dir_, c.file_size_limit});
+  release_held_files();
   // RONDO prints its banner on every run.
   const std::string banner_first = c.program == RONDO_PROGRAM ? banner() : "";
-  EXPECT_EQ(result.out, banner_first + sjis(c.out));
+  EXPECT_EQ(result.out, console_text(banner_first + sjis(c.out)));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, c.status);
   expect_files(c.after);
+  EXPECT_EQ(temporary_files(), std::vector<std::string>{});
 }
 
 }  // namespace rondo::test

@@ -1,33 +1,16 @@
 #include "util/input_stream.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "util/failure.hpp"
+#include "util/input_file.hpp"
 
 namespace rondo {
 
 namespace {
 
 constexpr std::size_t buffer_size = std::size_t{64} * 1024;
-
-// A read error is treated like the end of the file, as a C stream does.
-std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count) {
-  for (;;) {
-    const ssize_t got = ::read(descriptor, into, count);
-    if (got >= 0) {
-      return static_cast<std::size_t>(got);
-    }
-    if (errno != EINTR) {
-      return 0;
-    }
-  }
-}
 
 }  // namespace
 
@@ -49,7 +32,7 @@ input_stream::~input_stream() {
 
 void input_stream::close() {
   if (descriptor_ >= 0) {
-    ::close(descriptor_);
+    input_file::close(descriptor_);
     descriptor_ = -1;
   }
 }
@@ -60,7 +43,7 @@ bool input_stream::refill() {
     return false;
   }
   std::uint8_t* const start = buffer_.get();
-  const std::size_t got = read_some(descriptor_, start, buffer_size);
+  const std::size_t got = input_file::read_some(descriptor_, start, buffer_size);
   begin_ = next_ = start;
   end_ = start + got;
   end_offset_ += got;
@@ -81,7 +64,7 @@ std::size_t input_stream::read(std::span<std::uint8_t> into) {
     const std::size_t wanted = into.size() - done;
     if (descriptor_ >= 0 && wanted >= buffer_size) {
       // Large blocks go straight into the caller's memory.
-      const std::size_t got = read_some(descriptor_, into.data() + done, wanted);
+      const std::size_t got = input_file::read_some(descriptor_, into.data() + done, wanted);
       end_offset_ += got;
       if (got == 0) {
         at_end_ = true;
@@ -109,11 +92,7 @@ std::uint64_t input_stream::length() const {
   if (descriptor_ < 0) {
     return end_offset_;
   }
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0 || status.st_size < 0) {
-    return end_offset_;
-  }
-  return static_cast<std::uint64_t>(status.st_size);
+  return input_file::length(descriptor_).value_or(end_offset_);
 }
 
 std::uint64_t input_stream::bytes_left() {
@@ -140,7 +119,7 @@ bool input_stream::skip(std::uint64_t count) {
   }
   // The bytes are known to be there: seek over them instead of reading them.
   const std::uint64_t target = position() + count;
-  if (::lseek(descriptor_, static_cast<off_t>(target), SEEK_SET) < 0) {
+  if (!input_file::seek(descriptor_, target)) {
     next_ = end_;
     at_end_ = true;
     return false;
@@ -158,7 +137,7 @@ void input_stream::rewind() {
   }
   begin_ = next_ = end_ = buffer_.get();
   end_offset_ = 0;
-  if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
+  if (!input_file::seek(descriptor_, 0)) {
     // Nothing can be read from a stream that cannot go back to its start.
     close();
   }
@@ -172,19 +151,11 @@ std::optional<file_identity> input_stream::identity() const {
 }
 
 std::unique_ptr<input_stream> open_input_file(const std::string& name) {
-  // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
+  const std::optional<int> descriptor = input_file::open_regular(name);
+  if (!descriptor) {
     report_file_error(file_error::input_not_found, name);
   }
-  struct stat status {};
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(descriptor);
-    report_file_error(file_error::input_not_found, name);
-  }
-  return std::make_unique<input_stream>(descriptor);
+  return std::make_unique<input_stream>(*descriptor);
 }
 
 }  // namespace rondo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/name_text.hpp"
 #include "util/sjis.hpp"
 
 // Every text the program prints, as the Shift_JIS bytes that reach standard output.
@@ -46,10 +47,10 @@ inline constexpr auto complete = to_sjis(u8"Complete.\n");
 
 namespace rondo {
 
-// "ファイル[" name suffix: the name goes in as it stands, never interpreted.
+// "ファイル[" name suffix: the name goes in as the messages show names.
 inline std::string file_text(std::string_view name, std::string_view suffix) {
   std::string text(messages::file_prefix.view());
-  return text.append(name).append(suffix);
+  return text.append(displayed_name(name)).append(suffix);
 }
 
 // Messages are informative: a console that cannot be written to does not stop a conversion.

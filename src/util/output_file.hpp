@@ -41,6 +41,12 @@ class output_file {
   std::optional<file_identity> identity_;  // set when the file is a regular file
   std::vector<std::uint8_t>* memory_ = nullptr;
   bool finished_ = false;
+#ifdef _WIN32
+  // Windows has no unnamed temporary file: the output is written under this name beside its
+  // own and moved onto it when it is closed.
+  std::string aside_name_;
+  existing policy_ = existing::replace;
+#endif
 };
 
 }  // namespace rondo

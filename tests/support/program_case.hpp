@@ -4,8 +4,6 @@
 // everything it must leave behind (standard output, an empty standard error, the exit status
 // and the named files).
 
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "support/case_table.hpp"
+#include "support/run_program.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo::test {
@@ -27,7 +26,7 @@ struct program_case : named_case {
   // Each named file's content after the run; none: the file must not exist.
   std::vector<std::pair<std::string, std::optional<bytes>>> after;
   std::function<void(const std::filesystem::path&)> setup = nullptr;
-  rlim_t file_size_limit = RLIM_INFINITY;
+  file_size file_size_limit = no_file_size_limit;
 };
 
 }  // namespace rondo::test

@@ -2,6 +2,10 @@
 
 // Runs a program in a directory and captures what it writes and how it ends.
 
+#ifdef _WIN32
+#include "support/run_program_windows.hpp"
+#else
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +18,9 @@
 #include <vector>
 
 namespace rondo::test {
+
+using file_size = rlim_t;
+inline constexpr file_size no_file_size_limit = RLIM_INFINITY;
 
 struct program_result {
   int exit_status = -1;  // -1 when the program did not exit normally
@@ -81,3 +88,5 @@ inline program_result run_program(const std::string& program, const std::vector<
 }
 
 }  // namespace rondo::test
+
+#endif

@@ -1,0 +1,55 @@
+#include "util/input_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rondo::input_file {
+
+std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(descriptor, into, count);
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      return 0;
+    }
+  }
+}
+
+bool seek(int descriptor, std::uint64_t offset) {
+  return ::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+std::optional<std::uint64_t> length(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || status.st_size < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+void close(int descriptor) {
+  ::close(descriptor);
+}
+
+std::optional<int> open_regular(const std::string& name) {
+  // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return std::nullopt;
+  }
+  struct stat status {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    return std::nullopt;
+  }
+  return descriptor;
+}
+
+}  // namespace rondo::input_file
