@@ -12,6 +12,7 @@
 #include "kvx/header.hpp"
 #include "support/case_table.hpp"
 #include "support/kvx_bytes.hpp"
+#include "support/platform.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
@@ -145,7 +146,35 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {{"a.kvx.wav", std::nullopt}},
                      nullptr,
-                     100}),
+                     100},
+        // Windows: a share mode, and names beyond ASCII (see the table of RONDO's runs).
+        program_case{
+            "WaveNamedButHeldOpenAgainstWriting",
+            KVX2WAV_PROGRAM,
+            {{"a.kvx", kvx}, {"a.wav", old}},
+            {"a.kvx", "a.wav"},
+            u8"ファイル[a.wav]が開けません。\n",
+            1,
+            {{"a.wav", old}},
+            [](const std::filesystem::path& dir) { test::hold_denying_writes(dir / "a.wav"); }},
+        program_case{"WaveFromAKatakanaName",
+                     KVX2WAV_PROGRAM,
+                     {{test::utf8(u8"ピアノ.kvx"), kvx}},
+                     {test::utf8(u8"ピアノ.kvx")},
+                     u8"Complete.\n",
+                     0,
+                     {{test::utf8(u8"ピアノ.kvx.wav"), wave}}},
+        program_case{
+            "InfoOnAKatakanaName",
+            KVXINFO_PROGRAM,
+            {{test::utf8(u8"ピアノ.kvx"), kvx}},
+            {test::utf8(u8"ピアノ.kvx")},
+            u8"ファイル[ピアノ.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
+            u8"  サンプル数: 3\n  ループ: あり (ループアドレス:2H)\n  データ長: 3バイト\n"
+            u8"  正常なkvxファイルです。\n",
+            0,
+            {},
+            [](const std::filesystem::path&) { test::need(test::missing::code_page_932_names); }}),
     test::case_name());
 
 }  // namespace

@@ -57,6 +57,22 @@ using test::ProgramRun;
 
 const std::u8string complete = u8"Complete.\n";
 
+// Names beyond ASCII. A katakana takes three bytes in UTF-8 and two in Shift_JIS.
+std::string katakana_name(std::size_t count, std::string_view extension) {
+  std::string name;
+  for (std::size_t i = 0; i < count; ++i) {
+    name += test::utf8(u8"ア");
+  }
+  return name.append(extension);
+}
+const std::string piano_wav = test::utf8(u8"ピアノ.wav");
+const std::string piano_kvx = test::utf8(u8"ピアノ.kvx");
+
+// A set-up for a case that only one kind of system makes.
+std::function<void(const fs::path&)> only_where(std::string_view missing) {
+  return [missing](const fs::path&) { test::need(missing); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rondo, ProgramRun,
     ::testing::Values(
@@ -372,7 +388,80 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {{"a.kvx", std::nullopt}, {"a.wav", wave16}},
                      nullptr,
-                     600}),
+                     600},
+        // Windows: what a share mode and the backslash do.
+        program_case{"OutputHeldOpenAgainstWriting",
+                     RONDO_PROGRAM,
+                     {{"a.wav", wave16}, {"a.kvx", old_output}},
+                     {"a.wav"},
+                     u8"ファイル[a.kvx]が開けません。\n",
+                     1,
+                     {{"a.kvx", old_output}, {"a.wav", wave16}},
+                     [](const fs::path& dir) { test::hold_denying_writes(dir / "a.kvx"); }},
+        program_case{"InputIsTheNullDevice",
+                     RONDO_PROGRAM,
+                     {},
+                     {"NUL"},
+                     u8"ファイル[NUL]が見つかりません。\n",
+                     1,
+                     {{"NUL.kvx", std::nullopt}}},
+        program_case{
+            "OutputBesideTheInputBehindABackslash",
+            RONDO_PROGRAM,
+            {{"set.2/piano", wave16}},
+            {"set.2\\piano"},
+            complete,
+            0,
+            {{"set.2/piano.kvx", kvx_of(1, 2, 0, loop_off, samples)}, {"set.kvx", std::nullopt}},
+            only_where(test::missing::backslash_is_a_name)},
+        // Names beyond ASCII: they open on every system, and on Windows they show and count in
+        // code page 932.
+        program_case{"KatakanaName",
+                     RONDO_PROGRAM,
+                     {{piano_wav, wave16}},
+                     {piano_wav},
+                     complete,
+                     0,
+                     {{piano_kvx, kvx_of(1, 2, 0, loop_off, samples)}, {piano_wav, wave16}}},
+        program_case{"KatakanaNameInAMessage",
+                     RONDO_PROGRAM,
+                     {},
+                     {piano_wav},
+                     u8"ファイル[ピアノ.wav]が見つかりません。\n",
+                     1,
+                     {{piano_kvx, std::nullopt}},
+                     only_where(test::missing::code_page_932_names)},
+        program_case{"CharactersOutsideCodePage932ShowAsQuestionMarks",
+                     RONDO_PROGRAM,
+                     {},
+                     {test::utf8(u8"café🎹.wav")},
+                     u8"ファイル[caf??.wav]が見つかりません。\n",
+                     1,
+                     {},
+                     only_where(test::missing::code_page_932_names)},
+        program_case{"OutputNameFitsInSixtyFourShiftJisBytes",
+                     RONDO_PROGRAM,
+                     {{katakana_name(30, ".wav"), wave16}},
+                     {katakana_name(30, ".wav")},
+                     complete,
+                     0,
+                     {{katakana_name(30, ".kvx"), kvx_of(1, 2, 0, loop_off, samples)}},
+                     only_where(test::missing::code_page_932_names)},
+        program_case{"OutputNameCountsItsUtf8Bytes",
+                     RONDO_PROGRAM,
+                     {{katakana_name(30, ".wav"), wave16}},
+                     {katakana_name(30, ".wav")},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{katakana_name(30, ".kvx"), std::nullopt}},
+                     only_where(test::missing::bytes_as_names)},
+        program_case{"OutputNameTooLongInShiftJisBytesToo",
+                     RONDO_PROGRAM,
+                     {{katakana_name(31, ".wav"), wave16}},
+                     {katakana_name(31, ".wav")},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{katakana_name(31, ".kvx"), std::nullopt}}}),
     test::case_name());
 
 TEST(Example, TheShippedExampleConverts) {

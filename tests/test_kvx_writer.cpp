@@ -15,6 +15,15 @@
 #include "support/wave_builder.hpp"
 #include "util/output_file.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <fstream>
+#include <vector>
+
+#include "util/windows/interrupt.hpp"
+#endif
+
 namespace rondo {
 namespace {
 
@@ -268,6 +277,38 @@ TEST_F(OutputFile, ARegularFileBehindALinkIsEmptiedNotLeftHalfWritten) {
   EXPECT_TRUE(std::filesystem::is_symlink(path("link.kvx")));
   EXPECT_EQ(read_file("target.kvx"), bytes{});
 }
+
+#ifdef _WIN32
+// The console handler cannot be reached under wine, which delivers no Ctrl-C: this calls what it
+// calls. A death test's child runs the test again from the start, so the folder is handed down
+// by name.
+TEST(Interrupt, RemovesTheTemporaryFileAndEndsAsAnInterruptedProgram) {
+  const std::filesystem::path dir = test::make_temp_dir("rondo-interrupt");
+  ASSERT_FALSE(dir.empty());
+  ::SetEnvironmentVariableW(L"RONDO_TEST_FOLDER", dir.c_str());
+  const auto interrupted_while_writing = [] {
+    wchar_t folder[MAX_PATH] = {};
+    ::GetEnvironmentVariableW(L"RONDO_TEST_FOLDER", folder, MAX_PATH);
+    output_file out((std::filesystem::path(folder) / "out.kvx").string(), std::nullopt);
+    out.write(bytes(100000, 1));
+    end_interrupted();
+  };
+  {
+    std::ofstream old(dir / "out.kvx", std::ios::binary);
+    old << "old";
+  }
+  EXPECT_EXIT(
+      interrupted_while_writing(),
+      [](int status) { return static_cast<unsigned long>(status) == interrupted_status; }, "");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"out.kvx"});
+  EXPECT_EQ(std::filesystem::file_size(dir / "out.kvx"), 3U);
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace rondo

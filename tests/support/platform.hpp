@@ -24,6 +24,12 @@
 
 namespace rondo::test {
 
+#ifdef _WIN32
+inline constexpr bool on_windows = true;
+#else
+inline constexpr bool on_windows = false;
+#endif
+
 // Why this build cannot make a case; empty where it can.
 struct missing {
 #ifdef _WIN32
@@ -138,6 +144,11 @@ inline void release_held_files() {
   }
   held_files().clear();
 #endif
+}
+
+// A name written in the source as UTF-8 text, as the programs take it.
+inline std::string utf8(std::u8string_view text) {
+  return std::string(text.begin(), text.end());
 }
 
 // What a program's console line ends become: Windows writes "\r\n" for a message's "\n".
