@@ -19,9 +19,10 @@ if(GROFF_PROGRAM AND groff_html_result EQUAL 0)
     set(html ${PROJECT_BINARY_DIR}/man/${page}.html)
     add_custom_command(OUTPUT ${html}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-                       COMMAND ${GROFF_PROGRAM} -Thtml -man ${PROJECT_SOURCE_DIR}/man/${page}.1
-                               > ${html}
+                       COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/man_to_html.sh
+                               ${PROJECT_SOURCE_DIR}/man/${page}.1 ${html}
                        DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1
+                               ${PROJECT_SOURCE_DIR}/cmake/man_to_html.sh
                        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                        VERBATIM)
     list(APPEND manual_pages ${html})

@@ -95,7 +95,10 @@ inline void make_fifo(const std::filesystem::path& path) {
 
 // A link to /dev/zero or /dev/full under the given name.
 inline void link_device(const std::string& device, const std::filesystem::path& link) {
-  need(missing::devices);
+  if (!missing::devices.empty()) {
+    need(missing::devices);
+    return;
+  }
   make_symlink(device, link);
 }
 
