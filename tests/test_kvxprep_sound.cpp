@@ -10,8 +10,10 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kvxprep/channel_mix.hpp"
@@ -76,6 +78,15 @@ std::vector<double> stream(std::span<const double> in, std::uint32_t in_rate,
   const auto rest = resampler.finish();
   out.insert(out.end(), rest.begin(), rest.end());
   return out;
+}
+
+// A failing case shows by its name, not as a dump of its bytes.
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
 }
 
 std::string figure(double value) {
@@ -396,26 +407,30 @@ TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
   EXPECT_LE(std::fabs(static_cast<double>(out_loop_frames) - static_cast<double>(loop_frames) * r),
             1.0);
 
-  const auto played = through_16bit(sound.samples);
   // The loop's frames hold exactly the source loop's cycles.
   const double cycles = static_cast<double>(c.cycles) / static_cast<double>(out_loop_frames);
-  std::vector<double> forever;
-  for (int i = 0; i < 20; ++i) {
-    forever.insert(forever.end(), played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start),
-                   played.end());
-  }
-  const double loop_clean = fit_tone(forever, cycles).clean_db();
-  RecordProperty("loop_clean_db", figure(loop_clean));
-  EXPECT_GE(loop_clean, 85.0);
+  // Before quantisation nothing but the conversion's own error shows; at 16 bits, the dither.
+  for (const auto& [label, played, least_db] :
+       {std::tuple{"float", sound.samples, 120.0},
+        std::tuple{"16bit", through_16bit(sound.samples), 85.0}}) {
+    std::vector<double> forever;
+    for (int i = 0; i < 20; ++i) {
+      forever.insert(forever.end(), played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start),
+                     played.end());
+    }
+    const double loop_clean = fit_tone(forever, cycles).clean_db();
+    RecordProperty(std::string("loop_clean_db_") + label, figure(loop_clean));
+    EXPECT_GE(loop_clean, least_db) << label;
 
-  // Into the loop from the frames before it, past where the tone starts.
-  if (sound.loop_start > 0) {
-    std::vector<double> joined(played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start / 2),
-                               played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start));
-    joined.insert(joined.end(), forever.begin(), forever.end());
-    const double join_clean = fit_tone(joined, cycles).clean_db();
-    RecordProperty("join_clean_db", figure(join_clean));
-    EXPECT_GE(join_clean, 85.0);
+    // Into the loop from the frames before it, past where the tone starts.
+    if (sound.loop_start > 0) {
+      std::vector<double> joined(played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start / 2),
+                                 played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start));
+      joined.insert(joined.end(), forever.begin(), forever.end());
+      const double join_clean = fit_tone(joined, cycles).clean_db();
+      RecordProperty(std::string("join_clean_db_") + label, figure(join_clean));
+      EXPECT_GE(join_clean, least_db) << label;
+    }
   }
 }
 
