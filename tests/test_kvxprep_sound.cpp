@@ -381,26 +381,30 @@ TEST(Gain, PutsThePeakAtMinusATenthOfADecibel) {
 
 struct loop_case {
   std::string name;
+  std::uint32_t in_rate;
   std::uint32_t out_rate;
   std::uint64_t before;  // frames before the loop
-  std::uint64_t cycles;  // of 441 Hz in the loop, 100 frames each
+  std::uint64_t loop_frames;
+  std::uint64_t cycles;  // of the tone, in the loop
 };
 
 class Loop : public ::testing::TestWithParam<loop_case> {};
 
-// A -1 dBFS 441 Hz tone at 44100 Hz, as a 24-bit file holds it, runs up to the loop's last
-// frame; behind it lies something quite different, which the conversion must not hear.
+// A -1 dBFS tone, as a 24-bit file holds it, runs up to the loop's last frame; behind it lies
+// something quite different, which the conversion must not hear.
 TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
   const loop_case& c = GetParam();
-  const std::uint64_t loop_frames = 100 * c.cycles;
+  const std::uint64_t loop_frames = c.loop_frames;
   const source_loop loop{c.before, c.before + loop_frames - 1};
-  auto source = make_tone(c.before + loop_frames, 0.01, minus_1_dbfs);
-  const auto tail = make_tone(2000, 3000.0 / 44100.0, 0.5);
+  auto source =
+      make_tone(c.before + loop_frames,
+                static_cast<double>(c.cycles) / static_cast<double>(loop_frames), minus_1_dbfs);
+  const auto tail = make_tone(2000, 0.07, 0.5);
   source.insert(source.end(), tail.begin(), tail.end());
   source = rounded_to_24bit(std::move(source));
 
-  const looped_sound sound = resample_looped(source, loop, 44100, c.out_rate);
-  const double r = static_cast<double>(c.out_rate) / 44100.0;
+  const looped_sound sound = resample_looped(source, loop, c.in_rate, c.out_rate);
+  const double r = static_cast<double>(c.out_rate) / c.in_rate;
   const auto out_loop_frames = sound.samples.size() - sound.loop_start;
   EXPECT_LE(std::fabs(static_cast<double>(sound.loop_start) - static_cast<double>(c.before) * r),
             1.0);
@@ -438,12 +442,16 @@ std::vector<loop_case> loop_cases() {
   std::vector<loop_case> cases;
   for (const std::uint32_t rate : kvx_rates) {
     if (rate != 44100) {
-      cases.push_back({"50_cycles_at_" + std::to_string(rate), rate, 6000, 50});
-      cases.push_back({"1_cycle_at_" + std::to_string(rate), rate, 6000, 1});
+      // 441 Hz: 50 cycles, or one.
+      cases.push_back({"50_cycles_at_" + std::to_string(rate), 44100, rate, 6000, 5000, 50});
+      cases.push_back({"1_cycle_at_" + std::to_string(rate), 44100, rate, 6000, 100, 1});
     }
   }
-  cases.push_back({"loop_from_frame_0", 16540, 0, 50});
-  cases.push_back({"short_lead_in", 31250, 300, 7});
+  cases.push_back({"loop_from_frame_0", 44100, 16540, 0, 5000, 50});
+  cases.push_back({"short_lead_in", 44100, 31250, 300, 700, 7});
+  cases.push_back({"from_48000", 48000, 22050, 5000, 4800, 48});
+  cases.push_back({"from_96000_to_lowest", 96000, 4135, 12000, 9600, 40});
+  cases.push_back({"up_from_8000", 8000, 44100, 1000, 800, 30});
   return cases;
 }
 

@@ -17,7 +17,7 @@ struct periodic_grid {
   std::uint64_t grid_period;
   std::uint64_t grid_out;  // output frames per grid period
 
-  explicit periodic_grid(loop_layout layout, std::uint64_t loop_frames)
+  periodic_grid(loop_layout layout, std::uint64_t loop_frames)
       : in_frames{loop_frames}, out_frames{layout.length} {
     const std::uint64_t common = std::gcd(in_frames, out_frames);
     grid_period = in_frames / common;
@@ -36,57 +36,82 @@ struct periodic_grid {
   std::uint64_t out_at(std::uint64_t in_frame) const { return in_frame / grid_period * grid_out; }
 };
 
-std::vector<double> resample_all(const periodic_grid& grid, std::span<const double> in) {
+// Converts the input frames that `frame(i)` gives for i in [0, frames), keeping output frames
+// [first, first + count). The input is made block by block, so that only the output kept takes
+// memory, however many periods of context the filter needs.
+template <typename Frame>
+std::vector<double> resample_part(const periodic_grid& grid, std::uint64_t frames, Frame frame,
+                                  std::uint64_t first, std::uint64_t count) {
   soxr_session session(static_cast<double>(grid.in_frames), static_cast<double>(grid.out_frames));
+  std::vector<double> kept;
+  kept.reserve(static_cast<std::size_t>(count));
+  std::vector<double> in;
   std::vector<double> out;
-  out.reserve(static_cast<std::size_t>(static_cast<double>(in.size()) * grid.ratio()) + 1024);
-  session.feed(in, out);
-  session.drain(out);
-  return out;
+  std::uint64_t made = 0;
+  const auto keep = [&] {
+    for (const double sample : out) {
+      if (made >= first && made < first + count) {
+        kept.push_back(sample);
+      }
+      ++made;
+    }
+    out.clear();
+  };
+  constexpr std::uint64_t block = 16384;
+  for (std::uint64_t at = 0; at < frames && made < first + count; at += block) {
+    in.resize(static_cast<std::size_t>(std::min(block, frames - at)));
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      in[i] = frame(at + i);
+    }
+    session.feed(in, out);
+    keep();
+  }
+  if (made < first + count) {
+    session.drain(out);
+    keep();
+  }
+  if (kept.size() != count) {
+    throw std::logic_error("resample_looped: the resampler made too few frames");
+  }
+  return kept;
 }
 
-// One period of the loop: the repeated loop, with enough periods' worth on both sides for the
-// filter, converted as a whole, keeping the output period that starts at the lead-in's end.
+// One period of the loop: the loop repeated, with whole grid periods of it on both sides for
+// the filter, keeping the output period that starts at the lead-in's end.
 std::vector<double> convert_period(std::span<const double> loop, const periodic_grid& grid) {
   const std::uint64_t lead = grid.lead_in();
   const std::uint64_t length = grid.in_frames;
-  std::vector<double> repeated(static_cast<std::size_t>(lead + length + lead));
-  for (std::uint64_t i = 0; i < repeated.size(); ++i) {
-    repeated[i] = loop[static_cast<std::size_t>((i + length - lead % length) % length)];
-  }
-  const std::vector<double> out = resample_all(grid, repeated);
-  const auto first = static_cast<std::ptrdiff_t>(grid.out_at(lead));
-  return {out.begin() + first, out.begin() + first + static_cast<std::ptrdiff_t>(grid.out_frames)};
+  // Frame i lies at input time i - lead from the loop start.
+  const auto frame = [&](std::uint64_t i) {
+    return loop[static_cast<std::size_t>((i + length - lead % length) % length)];
+  };
+  return resample_part(grid, lead + length + lead, frame, grid.out_at(lead), grid.out_frames);
 }
 
 // The frames before the loop, output frame k at input time s - (s' - k) L / L'. A linear-phase
 // filter is symmetric, so they are made by converting the audio backwards from the loop start,
 // with the loop's start, repeated, as what came before: the filter then hears the loop the
 // frames lead into, whatever the file holds behind it.
-std::vector<double> convert_before_loop(std::span<const double> mono, source_loop loop,
+std::vector<double> convert_before_loop(std::span<const double> mono, std::uint64_t start,
                                         std::uint64_t out_frames, const periodic_grid& grid) {
   const std::uint64_t lead = grid.lead_in();
-  const std::uint64_t start = loop.start;
   const std::uint64_t length = grid.in_frames;
-  // Far enough back for the earliest output frame's filter; past frame 0 the input is silence.
+  // Frame i lies at input time start + lead - i: up to i = lead, inside the loop as it repeats;
+  // past frame 0 of the file, silence.
+  const auto frame = [&](std::uint64_t i) {
+    if (i <= lead) {
+      return mono[static_cast<std::size_t>(start + (lead - i) % length)];
+    }
+    return i - lead <= start ? mono[static_cast<std::size_t>(start - (i - lead))] : 0.0;
+  };
+  // Far enough back for the earliest output frame's filter.
   const std::uint64_t span_in =
       (out_frames * grid.in_frames + grid.out_frames - 1) / grid.out_frames;
-  const std::uint64_t back = std::max(span_in, start) + filter_reach(grid.ratio());
-  std::vector<double> reversed(static_cast<std::size_t>(lead + 1 + back), 0.0);
-  for (std::uint64_t i = 0; i <= lead; ++i) {
-    // Input time start + (lead - i), inside the loop as it repeats.
-    reversed[i] = mono[static_cast<std::size_t>(start + (lead - i) % length)];
-  }
-  for (std::uint64_t j = 1; j <= start; ++j) {
-    reversed[lead + j] = mono[static_cast<std::size_t>(start - j)];
-  }
-  const std::vector<double> out = resample_all(grid, reversed);
-  // Output index at_loop is the loop start itself; the ones after it go back in time.
-  const std::uint64_t at_loop = grid.out_at(lead);
-  std::vector<double> before(static_cast<std::size_t>(out_frames));
-  for (std::uint64_t k = 0; k < out_frames; ++k) {
-    before[k] = out[static_cast<std::size_t>(at_loop + out_frames - k)];
-  }
+  const std::uint64_t frames = lead + 1 + std::max(span_in, start) + filter_reach(grid.ratio());
+  // Output frame out_at(lead) is the loop start itself; the ones after it go back in time.
+  std::vector<double> before =
+      resample_part(grid, frames, frame, grid.out_at(lead) + 1, out_frames);
+  std::ranges::reverse(before);
   return before;
 }
 
@@ -107,7 +132,7 @@ looped_sound resample_looped(std::span<const double> mono, source_loop loop, std
   result.first_input_time =
       static_cast<double>(loop.start) - static_cast<double>(layout.start) / grid.ratio();
   if (layout.start > 0) {
-    result.samples = convert_before_loop(mono, loop, layout.start, grid);
+    result.samples = convert_before_loop(mono, loop.start, layout.start, grid);
   }
   const std::vector<double> period = convert_period(loop_frames, grid);
   result.samples.insert(result.samples.end(), period.begin(), period.end());
