@@ -1,0 +1,114 @@
+#include "kvxprep/sound_input.hpp"
+
+#include <sndfile.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "util/failure.hpp"
+
+namespace rondo {
+
+namespace {
+
+std::uint32_t integer_bits_of(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+      return 8;
+    case SF_FORMAT_PCM_16:
+      return 16;
+    case SF_FORMAT_PCM_24:
+      return 24;
+    case SF_FORMAT_PCM_32:
+      return 32;
+    default:
+      return 0;
+  }
+}
+
+stored_loop::direction direction_of(int mode) {
+  switch (mode) {
+    case SF_LOOP_FORWARD:
+      return stored_loop::direction::forward;
+    case SF_LOOP_BACKWARD:
+      return stored_loop::direction::backward;
+    case SF_LOOP_ALTERNATING:
+      return stored_loop::direction::alternating;
+    default:
+      return stored_loop::direction::none;
+  }
+}
+
+std::vector<stored_loop> loops_of(SNDFILE* file) {
+  SF_INSTRUMENT instrument{};
+  if (sf_command(file, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) {
+    return {};
+  }
+  std::vector<stored_loop> loops;
+  const int count = std::min(instrument.loop_count, 16);
+  for (int i = 0; i < count; ++i) {
+    const auto& loop = instrument.loops[i];
+    loops.push_back({direction_of(loop.mode), loop.start, loop.end});
+  }
+  return loops;
+}
+
+}  // namespace
+
+sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
+  SF_INFO info{};
+  file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
+  if (file_ == nullptr) {
+    report_refusal(1, sf_strerror(nullptr));
+  }
+  info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
+  info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
+  info_.rate = info.samplerate > 0 ? static_cast<std::uint32_t>(info.samplerate) : 0;
+  info_.integer_bits = integer_bits_of(info.format);
+  info_.loops = loops_of(file_);
+}
+
+sound_input::~sound_input() {
+  if (file_ != nullptr) {
+    sf_close(file_);
+  }
+}
+
+std::size_t sound_input::read(std::span<double> interleaved) {
+  const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
+  const sf_count_t got = sf_readf_double(file_, interleaved.data(), frames);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+std::size_t sound_input::read(std::span<std::int16_t> interleaved) {
+  const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
+  const sf_count_t got = sf_readf_short(file_, interleaved.data(), frames);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void sound_input::rewind() {
+  sf_seek(file_, 0, SEEK_SET);
+}
+
+bool sound_input::cut_short(std::uint64_t frames_read) const {
+  if (frames_read < info_.frames) {
+    return true;
+  }
+  // A WAVE file's frame count is clamped to what the file holds; only the log tells.
+  char log[16384] = {};
+  sf_command(file_, SFC_GET_LOG_INFO, log, sizeof log);
+  return std::strstr(log, "should be") != nullptr;
+}
+
+bool is_sound_file(const std::string& name) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(name.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    return false;
+  }
+  sf_close(file);
+  return true;
+}
+
+}  // namespace rondo
