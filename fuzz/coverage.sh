@@ -16,11 +16,11 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DRONDO_STATIC_RUNTIME=OFF >/dev/null
 cmake --build "$build" --target fuzz_conversion -j 8 >/dev/null
 rm -f "$build"/*.profraw
-LLVM_PROFILE_FILE="$build/run.profraw" "$build/fuzz/fuzz_conversion" -runs=0 "$corpus" \
+LLVM_PROFILE_FILE="$build/run.profraw" "$build/fuzz_conversion" -runs=0 "$corpus" \
   >"$build/run.log" 2>&1
 tools_suffix="$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/-\1/p')"
 profdata="$(command -v "llvm-profdata$tools_suffix" || command -v llvm-profdata)"
 cov="$(command -v "llvm-cov$tools_suffix" || command -v llvm-cov)"
 "$profdata" merge -sparse "$build/run.profraw" -o "$build/run.profdata"
-"$cov" report "$build/fuzz/fuzz_conversion" -instr-profile="$build/run.profdata" \
+"$cov" report "$build/fuzz_conversion" -instr-profile="$build/run.profdata" \
   "$PWD/src" -ignore-filename-regex='src/driver/main.cpp'

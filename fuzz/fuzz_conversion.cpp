@@ -24,12 +24,11 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/command_line.hpp"
-#include "driver/conversion_run.hpp"
-#include "driver/error_reporter.hpp"
 #include "fuzz_workspace.hpp"
-#include "kvx/header.hpp"
-#include "wave/format_acceptance.hpp"
+#include "kvx/header_layout.hpp"
+#include "rondo/command_line.hpp"
+#include "rondo/conversion_run.hpp"
+#include "util/failure.hpp"
 
 namespace {
 
@@ -79,10 +78,9 @@ std::optional<std::size_t> data_offset(std::span<const std::uint8_t> wave) {
   return std::nullopt;
 }
 
-// The success invariants, from the input and the output alone (and the state for the bytes that
-// no input field sets).
+// The success invariants, from the input and the output alone.
 void check_output(std::span<const std::uint8_t> wave, const std::optional<std::string>& loop_text,
-                  const rondo::conversion_state& state, const bytes& kvx) {
+                  const bytes& kvx) {
   const auto offset = data_offset(wave);
   require(offset.has_value(), "the input has a data chunk");
   const std::uint32_t data_size = u32le(wave.subspan(*offset - 4, 4));
@@ -104,8 +102,10 @@ void check_output(std::span<const std::uint8_t> wave, const std::optional<std::s
     require(kvx[14] == rondo::loop_on && loop == rondo::parse_loop_address(*loop_text),
             "the loop from the command line");
   }
-  const rondo::kvx_header header = rondo::make_header(state);
-  require(std::equal(header.begin(), header.end(), kvx.begin()), "the header's other bytes");
+  for (std::size_t at = 0; at < kvx_header_size; ++at) {
+    require(rondo::is_field_byte(at) || kvx[at] == rondo::header_template[at],
+            "the header's other bytes");
+  }
 
   const auto body = wave.subspan(*offset, data_size);
   for (std::size_t i = 0; i < body.size(); ++i) {
@@ -129,13 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.loop_text) {
     arguments.emplace_back(*input.loop_text);
   }
-  rondo::conversion_state state;
   bool converted = false;
   try {
-    const rondo::command_line files = rondo::parse_command_line(arguments, state);
-    rondo::run_conversion(files, state, space.console);
+    rondo::run_conversion(rondo::parse_command_line(arguments), space.console);
     converted = true;
-  } catch (const rondo::conversion_error& error) {
+  } catch (const rondo::failure& error) {
     require(!rondo::error_message(error).empty(), "every failure has a message");
     require(rondo::exit_status(error) != 0, "every failure has a non-zero status");
   }
@@ -143,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(std::equal(after.begin(), after.end(), input.wave.begin(), input.wave.end()),
           "the input is unchanged");
   if (converted) {
-    check_output(input.wave, input.loop_text, state, read_file(kvx_path));
+    check_output(input.wave, input.loop_text, read_file(kvx_path));
   } else {
     require(!fs::exists(kvx_path), "a failed run leaves no output");
   }

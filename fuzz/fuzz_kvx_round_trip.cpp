@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.hpp"
-#include "driver/conversion_run.hpp"
-#include "driver/error_reporter.hpp"
 #include "fuzz_workspace.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvx2wav/kvx_to_wave.hpp"
+#include "rondo/command_line.hpp"
+#include "rondo/conversion_run.hpp"
+#include "util/failure.hpp"
 
 using namespace rondo::fuzz;
 
@@ -37,23 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     rondo::convert_kvx_to_wave({kvx_path.string(), wave_path.string(), true}, space.console);
     written = true;
-  } catch (const rondo::kvx_refused& refusal) {
-    require(!refusal.summary.valid() || refusal.too_large_for_wave, "only invalid files refused");
-  } catch (const rondo::conversion_error&) {
-    require(false, "a valid kvx file in a writable folder converts");
+  } catch (const rondo::failure& error) {
+    // A valid body too long for a WAVE file lies within a header's length of the 32-bit limit.
+    const bool refused = rondo::exit_status(error) == rondo::kvx2wav_refused;
+    require(refused, "a valid kvx file in a writable folder converts");
+    require(!summary.valid() || summary.body_length > 0xFFFFFF00u, "only invalid files refused");
   }
   require(written == summary.valid(), "kvx2wav converts exactly the valid files");
   require(written == fs::exists(wave_path), "an output exists only after success");
-  if (!written || (!summary.loop_on() && summary.loop_address != 0)) {
+  if (!written || (!summary.loop_on() && summary.fields.loop_address != 0)) {
     return 0;
   }
   // RONDO writes its output beside the WAVE file, under the kvx file's own name.
   fs::remove(kvx_path);
-  rondo::conversion_state state;
   const std::string wave_name = wave_path.string();
   const std::vector<std::string_view> arguments{wave_name};
-  const rondo::command_line files = rondo::parse_command_line(arguments, state);
-  rondo::run_conversion(files, state, space.console);
+  rondo::run_conversion(rondo::parse_command_line(arguments), space.console);
   const bytes again = read_file(kvx_path);
   require(std::equal(again.begin(), again.end(), kvx.begin(), kvx.end()),
           "RONDO on kvx2wav's file gives the same kvx file");

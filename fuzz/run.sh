@@ -25,7 +25,7 @@ mkdir -p "$corpus" build/fuzz/artifacts
 cp -n "$seeds"/* "$corpus"/
 log="build/fuzz/$target.log"
 status=0
-"./build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
+"./build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
   -timeout=5 -malloc_limit_mb=16 -rss_limit_mb=512 -artifact_prefix=build/fuzz/artifacts/ \
   "$corpus" "$seeds" >"$log" 2>&1 || status=$?
 # The progress lines of new inputs are many; the rest (and any report) is shown.

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
+#include "support/case_table.hpp"
 
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "memory_console.hpp"
-#include "reader_outcome.hpp"
-#include "sjis_oracle.hpp"
-#include "wave/format_acceptance.hpp"
-#include "wave_builder.hpp"
+#include "kvx/header_layout.hpp"
+#include "rondo/input_analysis.hpp"
+#include "support/error_of.hpp"
+#include "support/memory_console.hpp"
+#include "support/sjis_oracle.hpp"
+#include "support/wave_builder.hpp"
 
 namespace rondo {
 namespace {
@@ -23,8 +24,8 @@ using test::riff;
 struct format_case {
   format f;
   std::optional<error_code> error;
-  std::uint8_t is_16bit = 0;
-  std::uint16_t rate_code = 0;
+  std::uint8_t bits = 0;
+  std::uint8_t rate_code = 0;
 
   friend void PrintTo(const format_case& c, std::ostream* os) {
     *os << c.f.tag << "/" << c.f.channels << "/" << c.f.rate << "/" << c.f.bits;
@@ -37,21 +38,22 @@ TEST_P(FormatAcceptance, TakesOnlyMonoLinearPcmAtTheTableRates) {
   const format_case& c = GetParam();
   const bytes content = test::simple_wave(c.f, test::ramp(4));
   input_stream in(content);
-  conversion_state state;
   test::memory_console console;
-  EXPECT_EQ(test::error_of([&] { analyse_input(in, state, console.stream()); }), c.error);
+  input_analysis analysis{};
+  EXPECT_EQ(test::error_of([&] { analysis = analyse_input(in, std::nullopt, console.stream()); }),
+            c.error);
   if (!c.error) {
-    EXPECT_EQ(state.is_16bit, c.is_16bit);
-    EXPECT_EQ(state.rate_code, c.rate_code);
+    EXPECT_EQ(analysis.format.bits, c.bits);
+    EXPECT_EQ(analysis.format.rate_code, c.rate_code);
   }
   EXPECT_EQ(console.text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatAcceptance,
-    ::testing::Values(format_case{{1, 1, 22050, 8}, std::nullopt, 0, 2},
-                      format_case{{1, 1, 44100, 16}, std::nullopt, 1, 0},
-                      format_case{{1, 1, 31250, 16}, std::nullopt, 1, 10},
+    ::testing::Values(format_case{{1, 1, 22050, 8}, std::nullopt, 8, 2},
+                      format_case{{1, 1, 44100, 16}, std::nullopt, 16, 0},
+                      format_case{{1, 1, 31250, 16}, std::nullopt, 16, 10},
                       // The first failing test decides, in the order tag, channels, width, rate.
                       format_case{{3, 2, 48000, 32}, error_code::not_linear_pcm},
                       format_case{{0xFFFE, 1, 22050, 16}, error_code::not_linear_pcm},
@@ -71,17 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
                       format_case{{1, 1, 0x10000u + 44100u, 16}, error_code::unsupported_rate}));
 
 TEST(RateCodeTable, EveryRateHasItsCodeAndNeighboursHaveNone) {
-  const std::array<std::pair<std::uint32_t, std::uint16_t>, 11> expected{{{44100, 0},
-                                                                          {33075, 1},
-                                                                          {22050, 2},
-                                                                          {16540, 3},
-                                                                          {11025, 4},
-                                                                          {8270, 5},
-                                                                          {5512, 6},
-                                                                          {4135, 7},
-                                                                          {15630, 8},
-                                                                          {23810, 9},
-                                                                          {31250, 10}}};
+  const std::array<std::pair<std::uint32_t, std::uint8_t>, 11> expected{{{44100, 0},
+                                                                         {33075, 1},
+                                                                         {22050, 2},
+                                                                         {16540, 3},
+                                                                         {11025, 4},
+                                                                         {8270, 5},
+                                                                         {5512, 6},
+                                                                         {4135, 7},
+                                                                         {15630, 8},
+                                                                         {23810, 9},
+                                                                         {31250, 10}}};
   for (const auto& [rate, code] : expected) {
     EXPECT_EQ(rate_code_for(rate), code) << rate;
     EXPECT_EQ(rate_code_for(rate - 1), std::nullopt) << rate;
@@ -89,16 +91,13 @@ TEST(RateCodeTable, EveryRateHasItsCodeAndNeighboursHaveNone) {
   }
 }
 
-struct loop_case {
-  std::string name;
+struct loop_case : test::named_case {
   std::vector<bytes> chunks;  // behind the format chunk
   std::optional<std::uint32_t> command_line_loop;
   std::u8string console;  // what the analysis prints
   std::uint32_t loop_address = 0;
   std::uint8_t loop_mode = loop_off;
   std::optional<error_code> error = std::nullopt;
-
-  friend void PrintTo(const loop_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class SamplerLoop : public ::testing::TestWithParam<loop_case> {};
@@ -109,17 +108,15 @@ TEST_P(SamplerLoop, IsTakenOnlyWhenTheCommandLineGaveNone) {
   chunks.insert(chunks.end(), c.chunks.begin(), c.chunks.end());
   const bytes content = riff(chunks);
   input_stream in(content);
-  conversion_state state;
-  if (c.command_line_loop) {
-    state.loop_address = *c.command_line_loop;
-    state.loop_mode = loop_on;
-  }
   test::memory_console console;
-  EXPECT_EQ(test::error_of([&] { analyse_input(in, state, console.stream()); }), c.error);
+  input_analysis analysis{};
+  EXPECT_EQ(
+      test::error_of([&] { analysis = analyse_input(in, c.command_line_loop, console.stream()); }),
+      c.error);
   EXPECT_EQ(console.text(), test::sjis(c.console));
   if (!c.error) {
-    EXPECT_EQ(state.loop_address, c.loop_address);
-    EXPECT_EQ(state.loop_mode, c.loop_mode);
+    EXPECT_EQ(analysis.loop.value_or(0), c.loop_address);
+    EXPECT_EQ(analysis.loop ? loop_on : loop_off, c.loop_mode);
   }
 }
 

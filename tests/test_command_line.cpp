@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.hpp"
-#include "driver/error_reporter.hpp"
+#include "rondo/command_line.hpp"
+#include "util/failure.hpp"
 
 namespace rondo {
 namespace {
@@ -60,8 +60,8 @@ TEST_P(OutputName, IsDerivedFromTheInputName) {
     try {
       make_output_name(c.input, kvx_extension);
       FAIL() << "accepted " << c.input;
-    } catch (const conversion_error& error) {
-      EXPECT_EQ(error.what, failure{error_code::name_too_long});
+    } catch (const failure& error) {
+      EXPECT_EQ(error.what, failure_kind{error_code::name_too_long});
     }
   }
 }
@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct arguments_case {
   std::vector<std::string_view> arguments;
   std::optional<error_code> error;
-  std::uint32_t loop_address = 0;
-  std::uint8_t loop_mode = loop_off;
+  std::optional<std::uint32_t> loop_address;
 
   friend void PrintTo(const arguments_case& c, std::ostream* os) {
     *os << c.arguments.size() << " arguments";
@@ -101,16 +100,14 @@ class CommandLine : public ::testing::TestWithParam<arguments_case> {};
 
 TEST_P(CommandLine, SetsTheLoopOrReportsItsError) {
   const arguments_case& c = GetParam();
-  conversion_state state;
   try {
-    const command_line files = parse_command_line(c.arguments, state);
+    const command_line files = parse_command_line(c.arguments);
     ASSERT_FALSE(c.error) << "no error raised";
     EXPECT_EQ(files.wave_file, c.arguments[0]);
-    EXPECT_EQ(state.loop_address, c.loop_address);
-    EXPECT_EQ(state.loop_mode, c.loop_mode);
-  } catch (const conversion_error& error) {
+    EXPECT_EQ(files.loop_address, c.loop_address);
+  } catch (const failure& error) {
     ASSERT_TRUE(c.error) << "unexpected error";
-    EXPECT_EQ(error.what, failure{*c.error});
+    EXPECT_EQ(error.what, failure_kind{*c.error});
   }
 }
 
@@ -118,15 +115,16 @@ const std::string long_name = std::string(61, 'n') + ".wav";
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
-    ::testing::Values(arguments_case{{}, error_code::usage},
-                      arguments_case{{"a.wav"}, std::nullopt, 0, loop_off},
-                      arguments_case{{"a.wav", "0x1F00"}, std::nullopt, 0x1F00, loop_on},
-                      arguments_case{{"a.wav", "0"}, std::nullopt, 0, loop_on},
-                      arguments_case{{"a.wav", "junk"}, std::nullopt, 0, loop_on},
-                      arguments_case{{"a.wav", "1", "2"}, error_code::usage},
+    ::testing::Values(arguments_case{{}, error_code::usage, std::nullopt},
+                      arguments_case{{"a.wav"}, std::nullopt, std::nullopt},
+                      arguments_case{{"a.wav", "0x1F00"}, std::nullopt, 0x1F00},
+                      arguments_case{{"a.wav", "0"}, std::nullopt, 0},
+                      arguments_case{{"a.wav", "junk"}, std::nullopt, 0},
+                      arguments_case{{"a.wav", "1", "2"}, error_code::usage, std::nullopt},
                       // The name is judged before the argument count.
-                      arguments_case{{long_name, "1", "2"}, error_code::name_too_long},
-                      arguments_case{{long_name}, error_code::name_too_long}));
+                      arguments_case{
+                          {long_name, "1", "2"}, error_code::name_too_long, std::nullopt},
+                      arguments_case{{long_name}, error_code::name_too_long, std::nullopt}));
 
 }  // namespace
 }  // namespace rondo

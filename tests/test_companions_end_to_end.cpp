@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "case_name.hpp"
 #include "kvx/header.hpp"
-#include "kvx_state.hpp"
-#include "run_program.hpp"
-#include "sjis_oracle.hpp"
-#include "temp_dir.hpp"
+#include "support/case_table.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/program_runs.hpp"
+#include "support/run_program.hpp"
+#include "support/sjis_oracle.hpp"
+#include "support/temp_dir.hpp"
 
 namespace rondo {
 namespace {
 
 using test::bytes;
 
-const bytes kvx = test::kvx_file(test::header_state(0, 3, 4, 2, loop_on), {0x80, 0x00, 0x7F});
+const bytes kvx = test::kvx_file(test::header_fields(0, 3, 4, 2, loop_on), {0x80, 0x00, 0x7F});
 const bytes broken = [] {
   bytes out = kvx;
   out[20] = 0;
@@ -48,33 +49,8 @@ const bytes wave = [] {
 }();
 const bytes old(9, 0x44);
 
-struct tool_case {
-  std::string name;
-  std::string program;
-  std::vector<std::pair<std::string, bytes>> files;
-  std::vector<std::string> args;
-  std::u8string out;
-  int status;
-  std::vector<std::pair<std::string, std::optional<bytes>>> after;
-  rlim_t file_size_limit = RLIM_INFINITY;
-
-  friend void PrintTo(const tool_case& c, std::ostream* os) { *os << c.name; }
-};
-
-class Tool : public test::temp_dir_test, public ::testing::WithParamInterface<tool_case> {};
-
-TEST_P(Tool, LeavesExactlyWhatItShould) {
-  const tool_case& c = GetParam();
-  for (const auto& [name, content] : c.files) {
-    write_file(name, content);
-  }
-  const test::program_result result =
-      test::run_program(c.program, c.args, {dir_, c.file_size_limit});
-  EXPECT_EQ(result.out, test::sjis(c.out));
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.exit_status, c.status);
-  expect_files(c.after);
-}
+using test::program_case;
+using test::ProgramRun;
 
 const std::u8string kvxinfo_usage =
     u8"usage: kvxinfo [--json] kvx_file...\n"
@@ -88,87 +64,88 @@ const std::u8string a_report =
     u8"  ループ: あり (ループアドレス:2H)\n  データ長: 3バイト\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, Tool,
+    Companions, ProgramRun,
     ::testing::Values(
-        tool_case{"InfoWithoutFiles", KVXINFO_PROGRAM, {}, {}, kvxinfo_usage, 3, {}},
-        tool_case{"InfoUnknownOption", KVXINFO_PROGRAM, {}, {"-x", "--x"}, kvxinfo_usage, 3, {}},
-        tool_case{"InfoValid",
-                  KVXINFO_PROGRAM,
-                  {{"a.kvx", kvx}},
-                  {"a.kvx"},
-                  a_report + u8"  正常なkvxファイルです。\n",
-                  0,
-                  {{"a.kvx", kvx}}},
-        tool_case{"InfoInvalidThenMissing",
-                  KVXINFO_PROGRAM,
-                  {{"a.kvx", broken}},
-                  {"a.kvx", "none.kvx"},
-                  a_report + u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n"
-                             u8"  kvxファイルとして正しくありません。\n"
-                             u8"ファイル[none.kvx]が見つかりません。\n",
-                  2,
-                  {}},
-        tool_case{"InfoJson",
-                  KVXINFO_PROGRAM,
-                  {{"a.kvx", kvx}},
-                  {"--json", "a.kvx"},
-                  u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
-                  u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
-                  u8"\"loop_mode\":255,\"loop_address\":2,\"body_length\":3,\"problems\":[]}\n",
-                  0,
-                  {}},
-        tool_case{"WaveWithoutArguments", KVX2WAV_PROGRAM, {}, {}, kvx2wav_usage, 3, {}},
-        tool_case{"WaveBesideTheKvxFile",
-                  KVX2WAV_PROGRAM,
-                  {{"a.kvx", kvx}, {"a.wav", old}},
-                  {"a.kvx"},
-                  u8"Complete.\n",
-                  0,
-                  {{"a.kvx.wav", wave}, {"a.wav", old}, {"a.kvx", kvx}}},
-        tool_case{"WaveNamedReplacesAFile",
-                  KVX2WAV_PROGRAM,
-                  {{"a.kvx", kvx}, {"a.wav", old}},
-                  {"a.kvx", "a.wav"},
-                  u8"Complete.\n",
-                  0,
-                  {{"a.wav", wave}}},
-        tool_case{"WaveDefaultNameTaken",
-                  KVX2WAV_PROGRAM,
-                  {{"a.kvx", kvx}, {"a.kvx.wav", old}},
-                  {"a.kvx"},
-                  u8"ファイル[a.kvx.wav]はすでにあります。\n",
-                  1,
-                  {{"a.kvx.wav", old}}},
-        tool_case{"WaveNamedAsItsInput",
-                  KVX2WAV_PROGRAM,
-                  {{"a.kvx", kvx}},
-                  {"a.kvx", "./a.kvx"},
-                  u8"ファイル[./a.kvx]が開けません。\n",
-                  1,
-                  {{"a.kvx", kvx}}},
-        tool_case{"WaveFromAnInvalidFile",
-                  KVX2WAV_PROGRAM,
-                  {{"a.kvx", broken}},
-                  {"a.kvx"},
-                  u8"ファイル[a.kvx]はkvxファイルとして正しくありません。\n"
-                  u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n",
-                  2,
-                  {{"a.kvx.wav", std::nullopt}}},
-        tool_case{"WaveFromAMissingFile",
-                  KVX2WAV_PROGRAM,
-                  {},
-                  {"none.kvx"},
-                  u8"ファイル[none.kvx]が見つかりません。\n",
-                  1,
-                  {{"none.kvx.wav", std::nullopt}}},
-        tool_case{"WaveOverAFileSizeLimit",
-                  KVX2WAV_PROGRAM,
-                  {{"a.kvx", kvx}},
-                  {"a.kvx"},
-                  u8"ファイル[a.kvx.wav]に書き込めません。\n",
-                  1,
-                  {{"a.kvx.wav", std::nullopt}},
-                  100}),
+        program_case{"InfoWithoutFiles", KVXINFO_PROGRAM, {}, {}, kvxinfo_usage, 3, {}},
+        program_case{"InfoUnknownOption", KVXINFO_PROGRAM, {}, {"-x", "--x"}, kvxinfo_usage, 3, {}},
+        program_case{"InfoValid",
+                     KVXINFO_PROGRAM,
+                     {{"a.kvx", kvx}},
+                     {"a.kvx"},
+                     a_report + u8"  正常なkvxファイルです。\n",
+                     0,
+                     {{"a.kvx", kvx}}},
+        program_case{"InfoInvalidThenMissing",
+                     KVXINFO_PROGRAM,
+                     {{"a.kvx", broken}},
+                     {"a.kvx", "none.kvx"},
+                     a_report + u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n"
+                                u8"  kvxファイルとして正しくありません。\n"
+                                u8"ファイル[none.kvx]が見つかりません。\n",
+                     2,
+                     {}},
+        program_case{"InfoJson",
+                     KVXINFO_PROGRAM,
+                     {{"a.kvx", kvx}},
+                     {"--json", "a.kvx"},
+                     u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
+                     u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
+                     u8"\"loop_mode\":255,\"loop_address\":2,\"body_length\":3,\"problems\":[]}\n",
+                     0,
+                     {}},
+        program_case{"WaveWithoutArguments", KVX2WAV_PROGRAM, {}, {}, kvx2wav_usage, 3, {}},
+        program_case{"WaveBesideTheKvxFile",
+                     KVX2WAV_PROGRAM,
+                     {{"a.kvx", kvx}, {"a.wav", old}},
+                     {"a.kvx"},
+                     u8"Complete.\n",
+                     0,
+                     {{"a.kvx.wav", wave}, {"a.wav", old}, {"a.kvx", kvx}}},
+        program_case{"WaveNamedReplacesAFile",
+                     KVX2WAV_PROGRAM,
+                     {{"a.kvx", kvx}, {"a.wav", old}},
+                     {"a.kvx", "a.wav"},
+                     u8"Complete.\n",
+                     0,
+                     {{"a.wav", wave}}},
+        program_case{"WaveDefaultNameTaken",
+                     KVX2WAV_PROGRAM,
+                     {{"a.kvx", kvx}, {"a.kvx.wav", old}},
+                     {"a.kvx"},
+                     u8"ファイル[a.kvx.wav]はすでにあります。\n",
+                     1,
+                     {{"a.kvx.wav", old}}},
+        program_case{"WaveNamedAsItsInput",
+                     KVX2WAV_PROGRAM,
+                     {{"a.kvx", kvx}},
+                     {"a.kvx", "./a.kvx"},
+                     u8"ファイル[./a.kvx]が開けません。\n",
+                     1,
+                     {{"a.kvx", kvx}}},
+        program_case{"WaveFromAnInvalidFile",
+                     KVX2WAV_PROGRAM,
+                     {{"a.kvx", broken}},
+                     {"a.kvx"},
+                     u8"ファイル[a.kvx]はkvxファイルとして正しくありません。\n"
+                     u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n",
+                     2,
+                     {{"a.kvx.wav", std::nullopt}}},
+        program_case{"WaveFromAMissingFile",
+                     KVX2WAV_PROGRAM,
+                     {},
+                     {"none.kvx"},
+                     u8"ファイル[none.kvx]が見つかりません。\n",
+                     1,
+                     {{"none.kvx.wav", std::nullopt}}},
+        program_case{"WaveOverAFileSizeLimit",
+                     KVX2WAV_PROGRAM,
+                     {{"a.kvx", kvx}},
+                     {"a.kvx"},
+                     u8"ファイル[a.kvx.wav]に書き込めません。\n",
+                     1,
+                     {{"a.kvx.wav", std::nullopt}},
+                     nullptr,
+                     100}),
     test::case_name());
 
 }  // namespace

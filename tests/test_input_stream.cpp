@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "temp_dir.hpp"
-#include "wave/input_stream.hpp"
+#include "support/temp_dir.hpp"
+#include "util/input_stream.hpp"
 
 namespace rondo {
 namespace {

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "case_name.hpp"
-#include "driver/command_line.hpp"
-#include "driver/conversion_run.hpp"
 #include "kvx/header.hpp"
 #include "kvx2wav/kvx2wav_command.hpp"
 #include "kvx2wav/kvx_to_wave.hpp"
-#include "kvx_state.hpp"
-#include "memory_console.hpp"
-#include "reader_outcome.hpp"
-#include "sjis_oracle.hpp"
-#include "temp_dir.hpp"
-#include "wave/format_acceptance.hpp"
+#include "rondo/command_line.hpp"
+#include "rondo/conversion_run.hpp"
+#include "rondo/format_acceptance.hpp"
+#include "support/case_table.hpp"
+#include "support/error_of.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/memory_console.hpp"
+#include "support/sjis_oracle.hpp"
+#include "support/temp_dir.hpp"
+#include "support/wave_builder.hpp"
 #include "wave/wave_header.hpp"
-#include "wave_builder.hpp"
 
 namespace rondo {
 namespace {
@@ -74,6 +74,11 @@ TEST(Kvx2wavCommand, NamesTheOutputAfterTheWholeInputName) {
   EXPECT_FALSE(parse_kvx2wav_command(three));
 }
 
+struct run_output {
+  int status;
+  std::string text;
+};
+
 class Kvx2wav : public test::temp_dir_test {
  protected:
   // RONDO's own run, in-process, with an optional loop argument.
@@ -83,33 +88,33 @@ class Kvx2wav : public test::temp_dir_test {
     if (loop) {
       arguments.emplace_back(*loop);
     }
-    conversion_state state;
-    const command_line files = parse_command_line(arguments, state);
     test::memory_console console;
-    run_conversion(files, state, console.stream());
+    ASSERT_EQ(run_rondo(arguments, console.stream()), 0) << console.text();
   }
 
-  void to_wave(const std::string& kvx, std::optional<std::string> wave = std::nullopt) {
+  run_output to_wave(const std::string& kvx, std::optional<std::string> wave = std::nullopt) {
     std::vector<std::string> names{path(kvx).string()};
     if (wave) {
       names.push_back(path(*wave).string());
     }
     const std::vector<std::string_view> arguments(names.begin(), names.end());
     test::memory_console console;
-    convert_kvx_to_wave(*parse_kvx2wav_command(arguments), console.stream());
-    EXPECT_EQ(console.text(), "Complete.\n");
+    const int status = run_kvx2wav(arguments, console.stream());
+    return {status, console.text()};
+  }
+
+  // The message about a file of this folder.
+  std::string file_message(const std::string& name, const std::u8string& suffix) const {
+    return test::sjis(u8"ファイル[" + path(name).u8string() + suffix);
   }
 };
 
-struct round_trip_case {
-  std::string name;
+struct round_trip_case : test::named_case {
   std::uint16_t bits;
   std::uint32_t rate;
   std::size_t length;
   std::optional<std::uint32_t> smpl_loop;
   std::optional<std::string> loop_argument;
-
-  friend void PrintTo(const round_trip_case& c, std::ostream* os) { *os << c.name; }
 };
 
 // Every width, every rate of the table, odd and even lengths (empty, one byte, across the
@@ -145,7 +150,7 @@ TEST_P(RoundTrip, RondoOnTheWaveFileGivesTheSameKvxFile) {
   }
   write_file("first.wav", test::simple_wave({1, 1, c.rate, c.bits}, samples, c.smpl_loop));
   convert("first.wav", c.loop_argument);
-  to_wave("first.kvx", "second.wav");
+  EXPECT_EQ(to_wave("first.kvx", "second.wav").status, 0);
   convert("second.wav");
   EXPECT_EQ(read_file("second.kvx"), read_file("first.kvx"));
   // The samples themselves come back as they were in the first file.
@@ -160,24 +165,21 @@ TEST_P(RoundTrip, RondoOnTheWaveFileGivesTheSameKvxFile) {
 INSTANTIATE_TEST_SUITE_P(Generated, RoundTrip, ::testing::ValuesIn(round_trip_cases()),
                          test::case_name());
 
-const bytes valid_kvx = test::kvx_file(test::header_state(1, 4, 2, 0, loop_off), {1, 2, 3, 4});
+const bytes valid_kvx = test::kvx_file(test::header_fields(1, 4, 2, 0, loop_off), {1, 2, 3, 4});
 
 TEST_F(Kvx2wav, NeverReplacesAFileUnderTheDefaultName) {
   write_file("a.kvx", valid_kvx);
   write_file("a.kvx.wav", bytes{9, 9});
-  try {
-    to_wave("a.kvx");
-    FAIL() << "an existing file was replaced";
-  } catch (const conversion_error& error) {
-    EXPECT_EQ(error.what, failure{file_error::output_exists});
-  }
+  const run_output run = to_wave("a.kvx");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.text, file_message("a.kvx.wav", u8"]はすでにあります。\n"));
   EXPECT_EQ(read_file("a.kvx.wav"), (bytes{9, 9}));
 }
 
 TEST_F(Kvx2wav, ReplacesAFileThatWasNamed) {
   write_file("a.kvx", valid_kvx);
   write_file("b.wav", bytes(5000, 9));
-  to_wave("a.kvx", "b.wav");
+  EXPECT_EQ(to_wave("a.kvx", "b.wav").text, "Complete.\n");
   const bytes wave = read_file("b.wav");
   ASSERT_EQ(wave.size(), 48u);
   EXPECT_EQ(bytes(wave.begin() + 44, wave.end()), (bytes{1, 2, 3, 4}));
@@ -187,12 +189,9 @@ TEST_F(Kvx2wav, NeverWritesOverItsInput) {
   write_file("a.kvx", valid_kvx);
   std::filesystem::create_symlink("a.kvx", path("link.wav"));
   for (const std::string name : {"a.kvx", "link.wav"}) {
-    try {
-      to_wave("a.kvx", name);
-      FAIL() << name;
-    } catch (const conversion_error& error) {
-      EXPECT_EQ(error.what, failure{file_error::output_not_opened});
-    }
+    const run_output run = to_wave("a.kvx", name);
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.text, file_message(name, u8"]が開けません。\n"));
     EXPECT_EQ(read_file("a.kvx"), valid_kvx);
   }
 }
@@ -201,14 +200,12 @@ TEST_F(Kvx2wav, RefusesAnInvalidFileBeforeWritingAnything) {
   bytes broken = valid_kvx;
   broken[11] = 42;
   write_file("a.kvx", broken);
-  try {
-    to_wave("a.kvx");
-    FAIL() << "an invalid file was converted";
-  } catch (const kvx_refused& refusal) {
-    EXPECT_FALSE(refusal.too_large_for_wave);
-    ASSERT_EQ(refusal.summary.problems.size(), 1u);
-    EXPECT_EQ(refusal.summary.problems[0].check, kvx_check::rate_code);
-  }
+  const run_output run = to_wave("a.kvx");
+  EXPECT_EQ(run.status, kvx2wav_refused);
+  EXPECT_EQ(
+      run.text,
+      file_message("a.kvx", u8"]はkvxファイルとして正しくありません。\n") +
+          test::sjis(u8"  エラー: オフセット11(0BH): 周波数コードは00Hから0AHのはずが2AHです。\n"));
   EXPECT_FALSE(exists("a.kvx.wav"));
 }
 
@@ -216,25 +213,19 @@ TEST_F(Kvx2wav, RefusesAnInvalidFileBeforeWritingAnything) {
 // not. Nothing is read or written before the refusal.
 TEST_F(Kvx2wav, RefusesABodyTooLongForAWaveFile) {
   constexpr std::uint32_t body = 0xFFFFFFF0;
-  const kvx_header header = make_header(test::header_state(0, body, 2, 0, loop_off));
+  const kvx_header header = make_header(test::header_fields(0, body, 2, 0, loop_off));
   write_file("huge.kvx", bytes(header.begin(), header.end()));
   std::filesystem::resize_file(path("huge.kvx"), kvx_header_size + std::uint64_t{body});
-  try {
-    to_wave("huge.kvx");
-    FAIL() << "a file too long for WAVE was converted";
-  } catch (const kvx_refused& refusal) {
-    EXPECT_TRUE(refusal.too_large_for_wave);
-    EXPECT_EQ(refusal_message(refusal),
-              test::sjis(u8"ファイル[" + std::u8string(path("huge.kvx").u8string()) +
-                         u8"]のデータはWAVEファイルに入りきりません。\n"));
-  }
+  const run_output run = to_wave("huge.kvx");
+  EXPECT_EQ(run.status, kvx2wav_refused);
+  EXPECT_EQ(run.text, file_message("huge.kvx", u8"]のデータはWAVEファイルに入りきりません。\n"));
   EXPECT_FALSE(exists("huge.kvx.wav"));
 }
 
 TEST_F(Kvx2wav, AFailedWriteLeavesNoOutput) {
   write_file("a.kvx", valid_kvx);
   std::filesystem::create_symlink("/dev/full", path("full.wav"));
-  EXPECT_THROW(to_wave("a.kvx", "full.wav"), conversion_error);
+  EXPECT_EQ(to_wave("a.kvx", "full.wav").status, 1);
   EXPECT_TRUE(std::filesystem::is_symlink(path("full.wav")));
 }
 

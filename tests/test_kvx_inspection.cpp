@@ -5,31 +5,28 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.hpp"
 #include "kvx/header.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvx/kvx_problem_text.hpp"
-#include "kvx_state.hpp"
-#include "sjis_oracle.hpp"
+#include "support/case_table.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/sjis_oracle.hpp"
 
 namespace rondo {
 namespace {
 
-struct inspection_case {
-  std::string name;
-  conversion_state state;
+struct inspection_case : test::named_case {
+  kvx_fields fields;
   std::vector<std::pair<std::size_t, std::uint8_t>> changes;  // bytes altered in the header
   std::uint64_t body_length;
   std::vector<std::pair<kvx_check, std::uint64_t>> problems;  // check and offset, in order
-
-  friend void PrintTo(const inspection_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class Inspection : public ::testing::TestWithParam<inspection_case> {};
 
 TEST_P(Inspection, FindsExactlyTheBrokenBytes) {
   const inspection_case& c = GetParam();
-  kvx_header header = make_header(c.state);
+  kvx_header header = make_header(c.fields);
   for (const auto& [offset, value] : c.changes) {
     header[offset] = value;
   }
@@ -42,9 +39,9 @@ TEST_P(Inspection, FindsExactlyTheBrokenBytes) {
   EXPECT_EQ(summary.valid(), c.problems.empty());
 }
 
-using test::header_state;
-const conversion_state eight = header_state(0, 1000, 4, 0, loop_off);
-const conversion_state sixteen = header_state(1, 1001, 2, 0x12345, loop_on);
+using test::header_fields;
+const kvx_fields eight = header_fields(0, 1000, 4, 0, loop_off);
+const kvx_fields sixteen = header_fields(1, 1001, 2, 0x12345, loop_on);
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, Inspection,
@@ -52,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         inspection_case{"EightBit", eight, {}, 1000, {}},
         inspection_case{"SixteenBitWithAnUnpairedByte", sixteen, {}, 1001, {}},
         inspection_case{"SixteenBitEven", sixteen, {}, 1000, {}},
-        inspection_case{"EmptyBody", header_state(0, 0, 10, 0, loop_off), {}, 0, {}},
+        inspection_case{"EmptyBody", header_fields(0, 0, 10, 0, loop_off), {}, 0, {}},
         inspection_case{
-            "LargestCount", header_state(0, 0xFFFFFFFF, 0, 0, loop_on), {}, 0xFFFFFFFF, {}},
+            "LargestCount", header_fields(0, 0xFFFFFFFF, 0, 0, loop_on), {}, 0xFFFFFFFF, {}},
         inspection_case{"BodyTooShortForTheCount", eight, {}, 999, {{kvx_check::body_length, 256}}},
         inspection_case{
             "SixteenBitBodyTwoBytesLonger", sixteen, {}, 1002, {{kvx_check::body_length, 256}}},
@@ -94,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Inspection, DecodesTheFields) {
   const kvx_summary summary = inspect_kvx(make_header(sixteen), kvx_header_size + 1001);
   EXPECT_TRUE(summary.decoded);
-  EXPECT_EQ(summary.bits, 16);
-  EXPECT_EQ(summary.rate_code, 2);
+  EXPECT_EQ(summary.fields.bits, 16);
+  EXPECT_EQ(summary.fields.rate_code, 2);
   EXPECT_EQ(summary.sample_rate, 22050u);
-  EXPECT_EQ(summary.sample_count, 500u);
+  EXPECT_EQ(summary.fields.sample_count, 500u);
   EXPECT_TRUE(summary.loop_on());
-  EXPECT_EQ(summary.loop_address, 0x12345u);
+  EXPECT_EQ(summary.fields.loop_address, 0x12345u);
   EXPECT_EQ(summary.body_length, 1001u);
 }
 
@@ -114,12 +111,9 @@ TEST(Inspection, AFileShorterThanTheHeaderIsOneProblem) {
   }
 }
 
-struct text_case {
-  std::string name;
+struct text_case : test::named_case {
   kvx_problem problem;
   std::u8string text;
-
-  friend void PrintTo(const text_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProblemText : public ::testing::TestWithParam<text_case> {};

@@ -2,26 +2,26 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include "case_name.hpp"
+#include "support/case_table.hpp"
 
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "kvx/header.hpp"
-#include "kvx/output_file.hpp"
 #include "kvx/sample_transfer.hpp"
-#include "kvx_state.hpp"
-#include "reader_outcome.hpp"
-#include "temp_dir.hpp"
-#include "wave_builder.hpp"
+#include "support/error_of.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/temp_dir.hpp"
+#include "support/wave_builder.hpp"
+#include "util/output_file.hpp"
 
 namespace rondo {
 namespace {
 
 using test::bytes;
 
-using test::header_state;
+using test::header_fields;
 
 bytes repeat(std::initializer_list<std::uint8_t> group, std::size_t times) {
   bytes out;
@@ -41,24 +41,21 @@ TEST(Header, MatchesTheWorkedExampleByteForByte) {
   test::append(expected, repeat({0x7F, 0x00}, 4));
   test::append(expected, bytes(176, 0xFF));
   ASSERT_EQ(expected.size(), kvx_header_size);
-  const kvx_header header = make_header(header_state(1, 1000, 2, 100, loop_on));
+  const kvx_header header = make_header(header_fields(1, 1000, 2, 100, loop_on));
   EXPECT_EQ(bytes(header.begin(), header.end()), expected);
 }
 
-struct field_case {
-  std::string name;
-  conversion_state state;
+struct field_case : test::named_case {
+  kvx_fields fields;
   std::vector<std::pair<std::size_t, std::uint8_t>> expected;  // offset, byte
-
-  friend void PrintTo(const field_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class HeaderFields : public ::testing::TestWithParam<field_case> {};
 
-TEST_P(HeaderFields, CarryTheStateAndNothingElseChanges) {
+TEST_P(HeaderFields, CarryTheFieldsAndNothingElseChanges) {
   const field_case& c = GetParam();
-  const kvx_header header = make_header(c.state);
-  kvx_header template_bytes = make_header(header_state(0, 0, 0, 0, 0));
+  const kvx_header header = make_header(c.fields);
+  kvx_header template_bytes = make_header(header_fields(0, 0, 0, 0, 0));
   for (const auto& [offset, byte] : c.expected) {
     EXPECT_EQ(header[offset], byte) << "offset " << offset;
     template_bytes[offset] = byte;
@@ -70,16 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
     States, HeaderFields,
     ::testing::Values(
         field_case{"EightBit1000",
-                   header_state(0, 1000, 2, 0, loop_off),
+                   header_fields(0, 1000, 2, 0, loop_off),
                    {{3, 'P'}, {6, 0xE8}, {7, 0x03}, {11, 2}, {14, 0x01}, {64, 0}, {65, 0}}},
         field_case{"SixteenBitOddSize",
-                   header_state(1, 1001, 0, 0, loop_off),
+                   header_fields(1, 1001, 0, 0, loop_off),
                    {{3, 'W'}, {6, 0xF4}, {7, 0x01}, {14, 0x01}}},
         field_case{"LoopAtZeroDiffersOnlyInMode",
-                   header_state(0, 0, 0, 0, loop_on),
+                   header_fields(0, 0, 0, 0, loop_on),
                    {{3, 'P'}, {8, 0}, {9, 0}, {14, 0xFF}, {66, 0}, {67, 0}}},
         field_case{"HighHalves",
-                   header_state(0, 0x00012345, 10, 0x10000, loop_on),
+                   header_fields(0, 0x00012345, 10, 0x10000, loop_on),
                    {{3, 'P'},
                     {6, 0x45},
                     {7, 0x23},
@@ -92,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {66, 0x01},
                     {67, 0x00}}},
         field_case{"LargestValues",
-                   header_state(0, 0xFFFFFFFF, 7, 0xFFFFFFFF, loop_on),
+                   header_fields(0, 0xFFFFFFFF, 7, 0xFFFFFFFF, loop_on),
                    {{3, 'P'},
                     {6, 0xFF},
                     {7, 0xFF},
@@ -105,18 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {66, 0xFF},
                     {67, 0xFF}}},
         field_case{"LoopBeyondTheSamplesIsKept",
-                   header_state(1, 20, 3, 0x0A0A, loop_on),
+                   header_fields(1, 20, 3, 0x0A0A, loop_on),
                    {{3, 'W'}, {6, 10}, {8, 0x0A}, {9, 0x0A}, {11, 3}, {14, 0xFF}}}),
     test::case_name());
 
-struct transfer_case {
-  std::string name;
-  std::uint8_t is_16bit;
+struct transfer_case : test::named_case {
+  std::uint8_t bits;
   bytes input;
   std::uint32_t data_size;
   std::optional<bytes> body;  // none: premature end
-
-  friend void PrintTo(const transfer_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class SampleTransfer : public ::testing::TestWithParam<transfer_case> {};
@@ -126,10 +120,7 @@ TEST_P(SampleTransfer, CopiesExactlyTheDeclaredBytes) {
   input_stream in(c.input);
   bytes written;
   output_file out(written);
-  conversion_state state;
-  state.is_16bit = c.is_16bit;
-  state.data_size = c.data_size;
-  const auto error = test::error_of([&] { transfer_samples(in, out, state); });
+  const auto error = test::error_of([&] { transfer_samples(in, out, c.data_size, c.bits); });
   if (c.body) {
     EXPECT_EQ(error, std::nullopt);
     EXPECT_EQ(written, *c.body);
@@ -143,24 +134,24 @@ const bytes long_ramp = test::ramp(3 * 1024 * 1024 + 13, 5);
 INSTANTIATE_TEST_SUITE_P(
     Bodies, SampleTransfer,
     ::testing::Values(
-        transfer_case{"Empty", 0, {1, 2}, 0, bytes{}},
+        transfer_case{"Empty", 8, {1, 2}, 0, bytes{}},
         transfer_case{
-            "EightBitBecomesSigned", 0, {0x00, 0x80, 0xFF, 0x7F}, 4, bytes{0x80, 0x00, 0x7F, 0xFF}},
+            "EightBitBecomesSigned", 8, {0x00, 0x80, 0xFF, 0x7F}, 4, bytes{0x80, 0x00, 0x7F, 0xFF}},
         transfer_case{
-            "EightBitControlBytes", 0, {0x1A, 0x0D, 0x0A, 0x1A}, 4, bytes{0x9A, 0x8D, 0x8A, 0x9A}},
+            "EightBitControlBytes", 8, {0x1A, 0x0D, 0x0A, 0x1A}, 4, bytes{0x9A, 0x8D, 0x8A, 0x9A}},
         transfer_case{"SixteenBitUnchanged",
-                      1,
+                      16,
                       {0x34, 0x12, 0xCD, 0xAB, 0x1A, 0x0A},
                       6,
                       bytes{0x34, 0x12, 0xCD, 0xAB, 0x1A, 0x0A}},
-        transfer_case{"SixteenBitOddSize", 1, test::ramp(1001), 1001, test::ramp(1001)},
-        transfer_case{"StopsAtTheDeclaredSize", 1, {1, 2, 3, 4, 5}, 3, bytes{1, 2, 3}},
-        transfer_case{"EightBitAcrossBlocks", 0, long_ramp,
+        transfer_case{"SixteenBitOddSize", 16, test::ramp(1001), 1001, test::ramp(1001)},
+        transfer_case{"StopsAtTheDeclaredSize", 16, {1, 2, 3, 4, 5}, 3, bytes{1, 2, 3}},
+        transfer_case{"EightBitAcrossBlocks", 8, long_ramp,
                       static_cast<std::uint32_t>(long_ramp.size()), test::flipped(long_ramp)},
-        transfer_case{"SixteenBitAcrossBlocks", 1, long_ramp,
+        transfer_case{"SixteenBitAcrossBlocks", 16, long_ramp,
                       static_cast<std::uint32_t>(long_ramp.size()), long_ramp},
         // The input changed under the run: nothing is made up for the missing bytes.
-        transfer_case{"InputCutShort", 0, {1, 2, 3}, 13, std::nullopt}),
+        transfer_case{"InputCutShort", 8, {1, 2, 3}, 13, std::nullopt}),
     test::case_name());
 
 TEST(FlipSignBits, EveryLengthAndAlignment) {
@@ -222,8 +213,8 @@ TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
     try {
       output_file out((dir_ / name).string(), input);
       FAIL() << name << " was opened";
-    } catch (const conversion_error& error) {
-      EXPECT_EQ(error.what, failure{file_error::output_not_opened});
+    } catch (const failure& error) {
+      EXPECT_EQ(error.what, failure_kind{file_error::output_not_opened});
       EXPECT_EQ(error.file_name, (dir_ / name).string());
     }
     EXPECT_EQ(read_file("x.kvx"), (bytes{9, 8, 7})) << name;
@@ -236,8 +227,8 @@ TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
     try {
       output_file out(path(name).string(), std::nullopt);
       FAIL() << name << " was opened";
-    } catch (const conversion_error& error) {
-      EXPECT_EQ(error.what, failure{file_error::output_not_opened});
+    } catch (const failure& error) {
+      EXPECT_EQ(error.what, failure_kind{file_error::output_not_opened});
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(path("taken.kvx")));
@@ -251,8 +242,8 @@ TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
     try {
       out.write(bytes(256, 0));
       FAIL() << "a write to /dev/full succeeded";
-    } catch (const conversion_error& error) {
-      EXPECT_EQ(error.what, failure{file_error::output_not_written});
+    } catch (const failure& error) {
+      EXPECT_EQ(error.what, failure_kind{file_error::output_not_written});
     }
   }
   EXPECT_TRUE(std::filesystem::is_symlink(path("full.kvx")));

@@ -4,25 +4,25 @@
 #include <vector>
 
 #include "kvx/header.hpp"
-#include "kvx_state.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_command.hpp"
 #include "kvxinfo/kvxinfo_run.hpp"
-#include "memory_console.hpp"
-#include "sjis_oracle.hpp"
-#include "temp_dir.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/memory_console.hpp"
+#include "support/sjis_oracle.hpp"
+#include "support/temp_dir.hpp"
 
 namespace rondo {
 namespace {
 
 using test::bytes;
 
-bytes kvx_file(const conversion_state& state, std::size_t body) {
-  return test::kvx_file(state, bytes(body, 0x11));
+bytes kvx_file(const kvx_fields& fields, std::size_t body) {
+  return test::kvx_file(fields, bytes(body, 0x11));
 }
 
-const conversion_state looped16 = test::header_state(1, 22051, 2, 5512, loop_on);
-const conversion_state plain8 = test::header_state(0, 300, 10, 0, loop_off);
+const kvx_fields looped16 = test::header_fields(1, 22051, 2, 5512, loop_on);
+const kvx_fields plain8 = test::header_fields(0, 300, 10, 0, loop_off);
 
 TEST(KvxinfoReport, ShowsTheDecodedHeader) {
   const bytes file = kvx_file(looped16, 22051);
@@ -100,12 +100,13 @@ TEST(KvxinfoCommand, TakesJsonAnywhereAndNeedsAFile) {
 class KvxinfoRun : public test::temp_dir_test {
  protected:
   int run(const std::vector<std::string>& names) {
-    kvxinfo_command command;
+    std::vector<std::string> paths;
     for (const std::string& name : names) {
-      command.files.push_back(path(name).string());
+      paths.push_back(path(name).string());
     }
+    const std::vector<std::string_view> arguments(paths.begin(), paths.end());
     test::memory_console console;
-    return run_kvxinfo(command, console.stream());
+    return run_kvxinfo(arguments, console.stream());
   }
 };
 
@@ -116,6 +117,7 @@ TEST_F(KvxinfoRun, TheStatusIsTheWorstOfAllFiles) {
   EXPECT_EQ(run({"good.kvx", "bad.kvx", "good.kvx"}), kvxinfo_some_invalid);
   EXPECT_EQ(run({"missing.kvx", "bad.kvx"}), kvxinfo_some_unreadable);
   EXPECT_EQ(run({"bad.kvx", "missing.kvx"}), kvxinfo_some_unreadable);
+  EXPECT_EQ(run({}), kvxinfo_usage);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <array>
 
 #include "kvx/header.hpp"
-#include "kvx_state.hpp"
-#include "memory_bound.hpp"
-#include "temp_dir.hpp"
-#include "wave_builder.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/memory_bound.hpp"
+#include "support/temp_dir.hpp"
+#include "support/wave_builder.hpp"
 
 namespace rondo {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(NearlyFourGiB, EightBitDataConvertsInFixedMemory) {
 
   const long rss_before = max_rss_kib();
   const test::bounded_run run = test::convert_counting(path("huge.wav").string());
-  EXPECT_EQ(run.error, std::nullopt);
+  EXPECT_EQ(run.exit_status, 0);
   EXPECT_LT(run.peak_bytes, test::run_memory_bound);
   EXPECT_LT(max_rss_kib() - rss_before, 8 * 1024) << "resident memory grew with the data";
 
@@ -76,7 +76,7 @@ TEST_F(NearlyFourGiB, EightBitDataConvertsInFixedMemory) {
   kvx_header written{};
   ASSERT_EQ(::pread(output, written.data(), written.size(), 0),
             static_cast<ssize_t>(written.size()));
-  EXPECT_EQ(written, make_header(test::header_state(0, data_size, 0, 0, loop_off)));
+  EXPECT_EQ(written, make_header(test::header_fields(0, data_size, 0, 0, loop_off)));
   EXPECT_EQ(written[6], 0xFE);  // sample count, low half
   EXPECT_EQ(written[7], 0xFF);
   EXPECT_EQ(written[64], 0xFF);  // high half

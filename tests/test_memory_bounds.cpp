@@ -5,10 +5,11 @@
 
 #include <ostream>
 
-#include "case_name.hpp"
-#include "memory_bound.hpp"
-#include "temp_dir.hpp"
-#include "wave_builder.hpp"
+#include "support/case_table.hpp"
+#include "support/memory_bound.hpp"
+#include "support/temp_dir.hpp"
+#include "support/wave_builder.hpp"
+#include "util/failure.hpp"
 
 namespace rondo {
 namespace {
@@ -16,11 +17,8 @@ namespace {
 using test::bytes;
 using test::chunk;
 
-struct declared_case {
-  std::string name;
+struct declared_case : test::named_case {
   bytes wave;
-
-  friend void PrintTo(const declared_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class DeclaredSize : public test::temp_dir_test,
@@ -29,7 +27,7 @@ class DeclaredSize : public test::temp_dir_test,
 TEST_P(DeclaredSize, OfTheLargestValueFailsAtOnceInFixedMemory) {
   write_file("big.wav", GetParam().wave);
   const test::bounded_run run = test::convert_counting(path("big.wav").string());
-  EXPECT_EQ(run.error, error_code::premature_end);
+  EXPECT_EQ(run.exit_status, premature_end_status);
   EXPECT_LT(run.peak_bytes, test::run_memory_bound);
   EXPECT_FALSE(exists("big.kvx"));
 }
@@ -54,7 +52,7 @@ TEST_P(LargeConversion, UsesTheSameFixedBuffers) {
   const bytes samples(std::size_t{24} * 1024 * 1024 + 3, 0x41);
   write_file("long.wav", test::simple_wave({1, 1, 22050, GetParam()}, samples, 100));
   const test::bounded_run run = test::convert_counting(path("long.wav").string());
-  EXPECT_EQ(run.error, std::nullopt);
+  EXPECT_EQ(run.exit_status, 0);
   EXPECT_LT(run.peak_bytes, test::run_memory_bound);
   EXPECT_EQ(std::filesystem::file_size(path("long.kvx")), 256 + samples.size());
 }

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
-#include "driver/error_reporter.hpp"
-#include "driver/messages.hpp"
-#include "driver/sjis.hpp"
-#include "sjis_oracle.hpp"
+#include "support/sjis_oracle.hpp"
+#include "util/failure.hpp"
+#include "util/messages.hpp"
+#include "util/sjis.hpp"
 
 namespace rondo {
 namespace {
@@ -38,7 +38,7 @@ TEST(SjisTable, AsciiPassesThroughAndTheFullWidthColonIsTwoBytes) {
 }
 
 struct message_case {
-  failure what;
+  failure_kind what;
   std::string file_name;
   std::u8string expected;
   int status;
@@ -52,7 +52,7 @@ class ErrorMessage : public ::testing::TestWithParam<message_case> {};
 
 TEST_P(ErrorMessage, HasItsBytesAndStatus) {
   const message_case& c = GetParam();
-  const conversion_error error{c.what, c.file_name};
+  const failure error{c.what, c.file_name};
   EXPECT_EQ(error_message(error), test::sjis(c.expected));
   EXPECT_EQ(exit_status(error), c.status);
 }
@@ -85,22 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         message_case{file_error::output_not_written, "x.kvx",
                      u8"ファイル[x.kvx]に書き込めません。\n", 1},
         message_case{file_error::output_exists, "x.kvx.wav",
-                     u8"ファイル[x.kvx.wav]はすでにあります。\n", 1}));
+                     u8"ファイル[x.kvx.wav]はすでにあります。\n", 1},
+        // A program's own refusal keeps the text and status it was given.
+        message_case{refusal{2, "refused\n"}, "", u8"refused\n", 2}));
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {
   EXPECT_EQ(std::string(messages::smpl_invalid.view()),
             test::sjis(u8"smplチャンクが不正なためループしません。\n"));
   EXPECT_EQ(std::string(messages::loop_address_prefix.view()), test::sjis(u8"ループアドレス:"));
   EXPECT_EQ(std::string(messages::complete.view()), "Complete.\n");
-}
-
-TEST(ErrorReporter, ThrowsTheCodeItIsGiven) {
-  try {
-    report_error(error_code::no_data_chunk);
-    FAIL() << "report_error returned";
-  } catch (const conversion_error& error) {
-    EXPECT_EQ(error.what, failure{error_code::no_data_chunk});
-  }
 }
 
 }  // namespace

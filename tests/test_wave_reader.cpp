@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
+#include "support/case_table.hpp"
 
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "reader_outcome.hpp"
+#include "support/error_of.hpp"
+#include "support/wave_builder.hpp"
 #include "wave/chunk_walk.hpp"
 #include "wave/field_reader.hpp"
 #include "wave/riff_header.hpp"
-#include "wave_builder.hpp"
 
 namespace rondo {
 namespace {
@@ -55,13 +55,10 @@ bytes with(bytes first, const bytes& more) {
 
 const bytes fmt16 = test::fmt_payload({});
 
-struct header_case {
-  std::string name;
+struct header_case : test::named_case {
   bytes input;
   std::optional<error_code> error;
   int byte_behind = -1;  // the byte read right after the format chunk, when accepted
-
-  friend void PrintTo(const header_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class RiffHeaderAndFormat : public ::testing::TestWithParam<header_case> {};
@@ -69,19 +66,17 @@ class RiffHeaderAndFormat : public ::testing::TestWithParam<header_case> {};
 TEST_P(RiffHeaderAndFormat, AreCheckedInFileOrder) {
   const header_case& c = GetParam();
   input_stream in(c.input);
-  conversion_state state;
+  wave_format format;
   EXPECT_EQ(error_of([&] {
-              check_riff_header(in, state);
-              read_fmt_chunk(in, state);
+              check_riff_header(in);
+              format = read_fmt_chunk(in);
             }),
             c.error);
   if (!c.error) {
-    EXPECT_EQ(state.format_tag, 1);
-    EXPECT_EQ(state.channel_count, 1);
-    EXPECT_EQ(state.sample_rate, 22050u);
-    EXPECT_EQ(state.avg_bytes_per_sec, 44100u);
-    EXPECT_EQ(state.block_align, 2);
-    EXPECT_EQ(state.bits_per_sample, 16);
+    EXPECT_EQ(format.format_tag, 1);
+    EXPECT_EQ(format.channel_count, 1);
+    EXPECT_EQ(format.sample_rate, 22050u);
+    EXPECT_EQ(format.bits_per_sample, 16);
     EXPECT_EQ(in.get(), c.byte_behind);
   }
 }
@@ -117,26 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                     error_code::premature_end}),
     test::case_name());
 
-TEST(RiffHeader, StoresTheRiffSizeWithoutJudgingIt) {
-  for (const std::uint32_t size : {0u, 7u, 0xFFFFFFFFu}) {
-    bytes content{'R', 'I', 'F', 'F'};
-    test::append_u32(content, size);
-    test::append(content, "WAVE");
-    input_stream in(content);
-    conversion_state state;
-    check_riff_header(in, state);
-    EXPECT_EQ(state.riff_size, size);
-  }
-}
-
-struct data_case {
-  std::string name;
+struct data_case : test::named_case {
   bytes input;
   std::optional<error_code> error;
   std::uint32_t data_size = 0;
   int first_sample = -1;
-
-  friend void PrintTo(const data_case& c, std::ostream* os) { *os << c.name; }
 };
 
 class DataChunk : public ::testing::TestWithParam<data_case> {};
@@ -144,10 +124,10 @@ class DataChunk : public ::testing::TestWithParam<data_case> {};
 TEST_P(DataChunk, IsFoundByWalkingTheTopLevelChunks) {
   const data_case& c = GetParam();
   input_stream in(c.input);
-  conversion_state state;
-  EXPECT_EQ(error_of([&] { find_data_chunk(in, state); }), c.error);
+  std::uint32_t data_size = 0;
+  EXPECT_EQ(error_of([&] { data_size = find_data_chunk(in); }), c.error);
   if (!c.error) {
-    EXPECT_EQ(state.data_size, c.data_size);
+    EXPECT_EQ(data_size, c.data_size);
     EXPECT_EQ(in.get(), c.first_sample);
   }
 }
@@ -212,12 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChunkWalk, EachWalkStartsAfreshFromTheRewind) {
   const bytes content = riff({fmt_chunk, chunk("smpl", test::smpl_payload(1)), data_chunk});
   input_stream in(content);
-  conversion_state state;
-  EXPECT_FALSE(find_chunk(in, state, make_chunk_id("cue ")));
+  EXPECT_FALSE(find_chunk(in, make_chunk_id("cue ")));
   EXPECT_TRUE(in.at_end());
-  EXPECT_TRUE(find_chunk(in, state, make_chunk_id("smpl")));
+  EXPECT_TRUE(find_chunk(in, make_chunk_id("smpl")));
   EXPECT_EQ(read_u32le(in), 60u);
-  EXPECT_TRUE(find_chunk(in, state, make_chunk_id("data")));
+  EXPECT_TRUE(find_chunk(in, make_chunk_id("data")));
   EXPECT_EQ(read_u32le(in), 6u);
 }
 

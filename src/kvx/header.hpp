@@ -1,25 +1,30 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <span>
+#include <optional>
 
-#include "driver/conversion_state.hpp"
 #include "kvx/header_layout.hpp"
-#include "kvx/output_file.hpp"
+#include "util/output_file.hpp"
 
 namespace rondo {
 
-// Low byte first.
-constexpr void write_u16le(std::span<std::uint8_t, 2> at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value & 0xFF);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
+// What the fields of a kvx header hold.
+struct kvx_fields {
+  std::uint8_t bits = 16;  // 8 or 16, told by the magic's last letter
+  std::uint8_t rate_code = 0;
+  std::uint32_t sample_count = 0;
+  std::uint32_t loop_address = 0;
+  std::uint8_t loop_mode = loop_off;
+};
 
-// The 256 header bytes for the state's sample width, sample count, rate code and loop.
-kvx_header make_header(const conversion_state& state);
+// The fields for a body of data_size bytes: a 16-bit sample takes two bytes, and an odd last
+// byte is not a sample. Without a loop the address is 0.
+kvx_fields fields_for(std::uint8_t bits, std::uint8_t rate_code, std::uint32_t data_size,
+                      std::optional<std::uint32_t> loop);
 
-void write_header(output_file& out, const conversion_state& state);
+// The 256 header bytes for the fields.
+kvx_header make_header(const kvx_fields& fields);
+
+void write_header(output_file& out, const kvx_fields& fields);
 
 }  // namespace rondo

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace rondo {
 
@@ -26,7 +27,49 @@ inline constexpr std::size_t loop_mode_offset = 14;
 inline constexpr std::size_t count_high_offset = 64;
 inline constexpr std::size_t loop_high_offset = 66;
 
-// Every byte that no field of the state sets.
+// The loop-mode byte.
+inline constexpr std::uint8_t loop_on = 0xFF;
+inline constexpr std::uint8_t loop_off = 0x01;
+
+struct rate_entry {
+  std::uint32_t sample_rate;
+  std::uint8_t rate_code;
+};
+
+// The sample rates a kvx file can hold, in the order they are compared. Rates match exactly.
+inline constexpr std::array<rate_entry, 11> rate_code_table{{
+    {31250, 10},
+    {23810, 9},
+    {15630, 8},
+    {4135, 7},
+    {5512, 6},
+    {8270, 5},
+    {11025, 4},
+    {16540, 3},
+    {22050, 2},
+    {33075, 1},
+    {44100, 0},
+}};
+
+constexpr std::optional<std::uint8_t> rate_code_for(std::uint32_t sample_rate) {
+  for (const rate_entry& entry : rate_code_table) {
+    if (entry.sample_rate == sample_rate) {
+      return entry.rate_code;
+    }
+  }
+  return std::nullopt;
+}
+
+constexpr std::optional<std::uint32_t> sample_rate_for(std::uint8_t rate_code) {
+  for (const rate_entry& entry : rate_code_table) {
+    if (entry.rate_code == rate_code) {
+      return entry.sample_rate;
+    }
+  }
+  return std::nullopt;
+}
+
+// Every byte that no field sets.
 inline constexpr kvx_header header_template = [] {
   kvx_header h{};
   std::ranges::fill(h, std::uint8_t{0xFF});

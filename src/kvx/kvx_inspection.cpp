@@ -1,8 +1,7 @@
 #include "kvx/kvx_inspection.hpp"
 
-#include "driver/conversion_state.hpp"
 #include "kvx/header_layout.hpp"
-#include "wave/format_acceptance.hpp"
+#include "util/little_endian.hpp"
 
 namespace rondo {
 
@@ -11,17 +10,16 @@ namespace {
 constexpr std::uint32_t largest_data_size = 0xFFFFFFFF;
 constexpr std::size_t magic_length = 6;
 
+// A 32-bit value stored as two 16-bit halves.
 std::uint32_t split_u32(std::span<const std::uint8_t> head, std::size_t low, std::size_t high) {
-  const auto half = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(head[at] | head[at + 1] << 8);
-  };
-  return half(low) | half(high) << 16;
+  const auto half = [&](std::size_t at) { return load_u16le(head.subspan(at).first<2>()); };
+  return half(low) | std::uint32_t{half(high)} << 16;
 }
 
 }  // namespace
 
 bool kvx_summary::loop_on() const {
-  return decoded && loop_mode == rondo::loop_on;
+  return decoded && fields.loop_mode == rondo::loop_on;
 }
 
 // The magic comes first: a file without it is no kvx file at all, and the rest of its header is
@@ -48,17 +46,14 @@ kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_l
     return summary;
   }
   summary.decoded = true;
-  summary.bits = head[magic_width_offset] == width_8bit ? 8 : 16;
-  summary.rate_code = head[rate_code_offset];
-  summary.loop_mode = head[loop_mode_offset];
-  summary.sample_count = split_u32(head, count_low_offset, count_high_offset);
-  summary.loop_address = split_u32(head, loop_low_offset, loop_high_offset);
+  kvx_fields& fields = summary.fields;
+  fields.bits = head[magic_width_offset] == width_8bit ? 8 : 16;
+  fields.rate_code = head[rate_code_offset];
+  fields.loop_mode = head[loop_mode_offset];
+  fields.sample_count = split_u32(head, count_low_offset, count_high_offset);
+  fields.loop_address = split_u32(head, loop_low_offset, loop_high_offset);
   summary.body_length = file_length - kvx_header_size;
-  for (const rate_entry& entry : rate_code_table) {
-    if (entry.rate_code == summary.rate_code) {
-      summary.sample_rate = entry.sample_rate;
-    }
-  }
+  summary.sample_rate = sample_rate_for(fields.rate_code);
   for (std::size_t at = magic_length; at < kvx_header_size; ++at) {
     if (at == rate_code_offset && !summary.sample_rate) {
       problems.push_back({kvx_check::rate_code, at, 0, rate_code_table.size() - 1, head[at]});
@@ -74,11 +69,11 @@ kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_l
     return summary;
   }
   // A 16-bit body may end in one unpaired byte, which the count leaves out.
-  const std::uint64_t count = summary.bits == 8 ? summary.body_length : summary.body_length / 2;
-  if (count != summary.sample_count) {
+  const std::uint64_t count = fields.bits == 8 ? summary.body_length : summary.body_length / 2;
+  if (count != fields.sample_count) {
     const std::uint64_t wanted =
-        summary.bits == 8 ? summary.sample_count : std::uint64_t{summary.sample_count} * 2;
-    const auto odd = summary.bits == 8 ? std::nullopt : std::optional(wanted + 1);
+        fields.bits == 8 ? fields.sample_count : std::uint64_t{fields.sample_count} * 2;
+    const auto odd = fields.bits == 8 ? std::nullopt : std::optional(wanted + 1);
     problems.push_back({kvx_check::body_length, kvx_header_size, wanted, odd, summary.body_length});
   }
   return summary;

@@ -5,7 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "wave/input_stream.hpp"
+#include "kvx/header.hpp"
+#include "util/input_stream.hpp"
 
 namespace rondo {
 
@@ -33,12 +34,8 @@ struct kvx_problem {
 struct kvx_summary {
   // Whether the fields below were read: the header is complete and starts with the magic.
   bool decoded = false;
-  std::uint8_t bits = 0;  // 8 or 16, from the width letter
-  std::uint8_t rate_code = 0;
+  kvx_fields fields;
   std::optional<std::uint32_t> sample_rate;  // none for a code outside the table
-  std::uint32_t sample_count = 0;
-  std::uint32_t loop_address = 0;
-  std::uint8_t loop_mode = 0;
   std::uint64_t body_length = 0;
   std::vector<kvx_problem> problems;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/sjis.hpp"
+#include "util/sjis.hpp"
 
 // The texts with which kvxinfo and kvx2wav describe a kvx file, in the encoding of RONDO's
 // own messages.

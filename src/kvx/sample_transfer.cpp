@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "driver/error_reporter.hpp"
+#include "util/failure.hpp"
 
 namespace rondo {
 
@@ -29,8 +29,8 @@ void flip_sign_bits(std::span<std::uint8_t> bytes) {
   }
 }
 
-void transfer_samples(input_stream& in, output_file& out, const conversion_state& state) {
-  std::uint32_t remaining = state.data_size;
+void transfer_samples(input_stream& in, output_file& out, std::uint32_t size, std::uint8_t bits) {
+  std::uint32_t remaining = size;
   const std::size_t capacity = std::min<std::size_t>(block_size, remaining);
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   while (remaining > 0) {
@@ -40,7 +40,7 @@ void transfer_samples(input_stream& in, output_file& out, const conversion_state
     if (in.read(block) != block.size()) {
       report_error(error_code::premature_end);
     }
-    if (state.is_16bit == 0) {
+    if (bits == 8) {
       flip_sign_bits(block);
     }
     out.write(block);

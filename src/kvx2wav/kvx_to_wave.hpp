@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvx2wav/kvx2wav_command.hpp"
@@ -12,18 +14,17 @@ namespace rondo {
 inline constexpr int kvx2wav_refused = 2;
 inline constexpr int kvx2wav_usage = 3;
 
-// Why a kvx file is not converted; thrown before any output exists.
-struct kvx_refused {
-  std::string file_name;
-  kvx_summary summary;
-  bool too_large_for_wave = false;
-};
+// Why a kvx file is not converted: the file, then one line per problem; or that its body does
+// not fit in a WAVE file.
+std::string invalid_kvx_message(std::string_view file_name, const kvx_summary& summary);
+std::string too_large_message(std::string_view file_name);
 
-// The message for a refusal: the file, then one line per problem.
-std::string refusal_message(const kvx_refused& refusal);
-
-// Writes the WAVE file for a valid kvx file and prints "Complete." at the end. A failure while
-// writing removes the incomplete output.
+// Writes the WAVE file for a valid kvx file and prints "Complete." at the end. An invalid file
+// is refused before any output exists; a failure while writing removes the incomplete output.
 void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console);
+
+// The whole program: the command line (the usage text when it is wrong), then the conversion.
+// Returns the exit status.
+int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console);
 
 }  // namespace rondo

@@ -1,31 +1,32 @@
 #include "kvxinfo/kvx_report.hpp"
 
-#include "driver/conversion_state.hpp"
-#include "driver/messages.hpp"
-#include "driver/number_text.hpp"
+#include "kvx/header_layout.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
+#include "util/messages.hpp"
+#include "util/number_text.hpp"
 
 namespace rondo {
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
   using namespace kvxinfo_messages;
+  const kvx_fields& fields = summary.fields;
   std::string text = file_text(name, "]\n");
   if (summary.decoded) {
     text.append(width.view());
-    text.append(number_text(summary.bits)).append(bits_unit.view());
-    text.append(rate_code.view()).append(number_text(summary.rate_code)).append(" (");
+    text.append(number_text(fields.bits)).append(bits_unit.view());
+    text.append(rate_code.view()).append(number_text(fields.rate_code)).append(" (");
     text.append(summary.sample_rate ? number_text(*summary.sample_rate) + "Hz"
                                     : std::string(unknown.view()));
     text.append(")\n");
-    text.append(sample_count.view()).append(number_text(summary.sample_count)).append("\n");
+    text.append(sample_count.view()).append(number_text(fields.sample_count)).append("\n");
     text.append(loop.view());
-    if (summary.loop_mode == rondo::loop_on) {
+    if (fields.loop_mode == rondo::loop_on) {
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
       text.append(loop_present.view()).append(messages::loop_address_prefix.view());
-      text.append(number_text(summary.loop_address, 16)).append("H)\n");
-    } else if (summary.loop_mode == rondo::loop_off) {
+      text.append(number_text(fields.loop_address, 16)).append("H)\n");
+    } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
     } else {
       text.append(unknown.view()).append("\n");
@@ -41,18 +42,19 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
 }
 
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+  const kvx_fields& fields = summary.fields;
   std::string json = "{\"file\":" + json_string(name) + ",\"readable\":true,\"valid\":";
   json += summary.valid() ? "true" : "false";
   if (summary.decoded) {
-    json += ",\"bits\":" + number_text(summary.bits);
-    json += ",\"rate_code\":" + number_text(summary.rate_code);
+    json += ",\"bits\":" + number_text(fields.bits);
+    json += ",\"rate_code\":" + number_text(fields.rate_code);
     json +=
         ",\"sample_rate\":" + (summary.sample_rate ? number_text(*summary.sample_rate) : "null");
-    json += ",\"sample_count\":" + number_text(summary.sample_count);
+    json += ",\"sample_count\":" + number_text(fields.sample_count);
     json += ",\"loop\":";
     json += summary.loop_on() ? "true" : "false";
-    json += ",\"loop_mode\":" + number_text(summary.loop_mode);
-    json += ",\"loop_address\":" + number_text(summary.loop_address);
+    json += ",\"loop_mode\":" + number_text(fields.loop_mode);
+    json += ",\"loop_address\":" + number_text(fields.loop_address);
     json += ",\"body_length\":" + number_text(summary.body_length);
   }
   json += ",\"problems\":[";

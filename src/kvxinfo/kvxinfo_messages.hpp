@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/sjis.hpp"
+#include "util/sjis.hpp"
 
 namespace rondo::kvxinfo_messages {
 

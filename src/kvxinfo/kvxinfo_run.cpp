@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "driver/command_line.hpp"
-#include "driver/error_reporter.hpp"
-#include "driver/messages.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/kvx_report.hpp"
+#include "kvxinfo/kvxinfo_messages.hpp"
+#include "util/failure.hpp"
+#include "util/input_stream.hpp"
+#include "util/messages.hpp"
 
 namespace rondo {
 
-int run_kvxinfo(const kvxinfo_command& command, std::FILE* console) {
+int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
   for (const std::string& name : command.files) {
     try {
@@ -24,7 +25,7 @@ int run_kvxinfo(const kvxinfo_command& command, std::FILE* console) {
       if (!summary.valid()) {
         status = std::max(status, kvxinfo_some_invalid);
       }
-    } catch (const conversion_error& error) {
+    } catch (const failure& error) {
       if (command.json) {
         print_json_unreadable(console, name);
       } else {
@@ -34,6 +35,15 @@ int run_kvxinfo(const kvxinfo_command& command, std::FILE* console) {
     }
   }
   return status;
+}
+
+int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console) {
+  const auto command = parse_kvxinfo_command(arguments);
+  if (!command) {
+    print(console, kvxinfo_messages::usage);
+    return kvxinfo_usage;
+  }
+  return report_files(*command, console);
 }
 
 }  // namespace rondo

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
+#include <string_view>
 
 #include "kvxinfo/kvxinfo_command.hpp"
 
@@ -14,6 +16,9 @@ inline constexpr int kvxinfo_usage = 3;
 
 // Reports every named file in turn, also after one that cannot be read; returns the exit
 // status: the worst of all valid, some invalid, some unreadable.
-int run_kvxinfo(const kvxinfo_command& command, std::FILE* console);
+int report_files(const kvxinfo_command& command, std::FILE* console);
+
+// The whole program: the command line (the usage text when it is wrong), then the reports.
+int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console);
 
 }  // namespace rondo

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "driver/conversion_state.hpp"
-#include "wave/field_reader.hpp"
-#include "wave/input_stream.hpp"
+#include <cstdint>
+
+#include "util/input_stream.hpp"
+#include "wave/riff_layout.hpp"
 
 namespace rondo {
 
 // Rewinds, checks the RIFF header again and walks the top-level chunks to the first one with
 // the given id. When found, the stream stands at that chunk's size field.
-bool find_chunk(input_stream& in, conversion_state& state, const chunk_id& wanted);
+bool find_chunk(input_stream& in, const chunk_id& wanted);
 
-// Finds the data chunk (error 8 when there is none), stores its size and leaves the stream at
+// Finds the data chunk (error 8 when there is none) and returns its size, with the stream at
 // the first sample byte. A size larger than what the input still holds is a premature end.
-void find_data_chunk(input_stream& in, conversion_state& state);
+std::uint32_t find_data_chunk(input_stream& in);
 
 }  // namespace rondo

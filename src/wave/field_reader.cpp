@@ -1,6 +1,9 @@
 #include "wave/field_reader.hpp"
 
-#include "driver/error_reporter.hpp"
+#include <array>
+
+#include "util/failure.hpp"
+#include "util/little_endian.hpp"
 
 namespace rondo {
 
@@ -13,16 +16,19 @@ std::uint8_t read_u8(input_stream& in) {
   return static_cast<std::uint8_t>(byte);
 }
 
+// Byte by byte, so that the end of the input inside a field is always a premature end.
 std::uint16_t read_u16le(input_stream& in) {
-  const std::uint16_t low = read_u8(in);
-  const std::uint16_t high = read_u8(in);
-  return static_cast<std::uint16_t>(low | (high << 8));
+  const std::uint8_t low = read_u8(in);
+  const std::array<std::uint8_t, 2> field{low, read_u8(in)};
+  return load_u16le(field);
 }
 
 std::uint32_t read_u32le(input_stream& in) {
-  const std::uint32_t low = read_u16le(in);
-  const std::uint32_t high = read_u16le(in);
-  return low | (high << 16);
+  std::array<std::uint8_t, 4> field{};
+  for (std::uint8_t& byte : field) {
+    byte = read_u8(in);
+  }
+  return load_u32le(field);
 }
 
 std::optional<chunk_id> read_chunk_id(input_stream& in) {

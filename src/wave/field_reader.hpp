@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
-#include "wave/input_stream.hpp"
+#include "util/input_stream.hpp"
+#include "wave/riff_layout.hpp"
 
 namespace rondo {
 
@@ -14,13 +14,6 @@ namespace rondo {
 std::uint8_t read_u8(input_stream& in);
 std::uint16_t read_u16le(input_stream& in);
 std::uint32_t read_u32le(input_stream& in);
-
-using chunk_id = std::array<std::uint8_t, 4>;
-
-consteval chunk_id make_chunk_id(const char (&text)[5]) {
-  return {static_cast<std::uint8_t>(text[0]), static_cast<std::uint8_t>(text[1]),
-          static_cast<std::uint8_t>(text[2]), static_cast<std::uint8_t>(text[3])};
-}
 
 // A four-byte block; none when the input ends inside it. Such a short block never matches an
 // id, so it needs no end-of-file rule of its own.

@@ -1,16 +1,26 @@
 #pragma once
 
-#include "driver/conversion_state.hpp"
-#include "wave/input_stream.hpp"
+#include <cstdint>
+
+#include "util/input_stream.hpp"
 
 namespace rondo {
 
-// Reads the 12-byte RIFF header from offset 0 and requires the form type WAVE (error 1);
-// stores the RIFF size, which nothing consults.
-void check_riff_header(input_stream& in, conversion_state& state);
+// The format chunk's fields that a reader judges; the byte rate and block alignment are read
+// past, since nothing depends on them.
+struct wave_format {
+  std::uint16_t format_tag = 0;
+  std::uint16_t channel_count = 0;
+  std::uint32_t sample_rate = 0;
+  std::uint16_t bits_per_sample = 0;
+};
 
-// Reads the format chunk, which must stand directly behind the RIFF header (error 2), into the
-// format fields of the state. The 16 field bytes are read whatever size the chunk declares.
-void read_fmt_chunk(input_stream& in, conversion_state& state);
+// Reads the 12-byte RIFF header from offset 0 and requires the form type WAVE (error 1). The
+// RIFF size is not judged: files with a size of 0 or one larger than the file are read alike.
+void check_riff_header(input_stream& in);
+
+// Reads the format chunk, which must stand directly behind the RIFF header (error 2). The 16
+// field bytes are read whatever size the chunk declares.
+wave_format read_fmt_chunk(input_stream& in);
 
 }  // namespace rondo

@@ -1,14 +1,23 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
+#include <optional>
 
-#include "driver/conversion_state.hpp"
-#include "wave/input_stream.hpp"
+#include "util/input_stream.hpp"
 
 namespace rondo {
 
-// Takes the first loop's start from a sampler chunk of exactly one loop record, unless the
-// command line already set a loop. A sampler chunk of another size is announced and ignored.
-void read_smpl_loop(input_stream& in, conversion_state& state, std::FILE* console);
+// What the first sampler chunk of a file told.
+struct sampler_chunk {
+  // The first loop's start, when the chunk holds exactly one loop record and it was asked for.
+  std::optional<std::uint32_t> loop;
+  // There was a sampler chunk, but not of the one size that holds a single loop record.
+  bool ignored = false;
+};
+
+// Looks for a sampler chunk and, with take_loop, reads its first loop's start. The size is
+// judged even without take_loop, so that a broken sampler chunk is reported when its loop
+// would not have been used.
+sampler_chunk read_sampler_chunk(input_stream& in, bool take_loop);
 
 }  // namespace rondo

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "driver/error_reporter.hpp"
+#include "util/failure.hpp"
 
 namespace rondo::test {
 
@@ -12,7 +12,7 @@ template <typename Step>
 std::optional<error_code> error_of(Step&& step) {
   try {
     step();
-  } catch (const conversion_error& error) {
+  } catch (const failure& error) {
     return std::get<error_code>(error.what);
   }
   return std::nullopt;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/sjis.hpp"
+#include "util/sjis.hpp"
 
 // Every text the program prints, as the Shift_JIS bytes that reach standard output.
 namespace rondo::messages {

@@ -1,4 +1,4 @@
-#include "driver/file_identity.hpp"
+#include "util/file_identity.hpp"
 
 #include <sys/stat.h>
 

@@ -5,8 +5,9 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
-#include "driver/file_identity.hpp"
+#include "util/file_identity.hpp"
 
 namespace rondo {
 
@@ -67,5 +68,9 @@ class input_stream {
   std::uint64_t end_offset_ = 0;  // file offset of the byte behind end_
   bool at_end_ = false;
 };
+
+// Opens the named file for reading; it must be a regular file, since it is read more than once.
+// Anything else is reported as the input not found.
+std::unique_ptr<input_stream> open_input_file(const std::string& name);
 
 }  // namespace rondo

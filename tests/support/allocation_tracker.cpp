@@ -1,4 +1,4 @@
-#include "allocation_tracker.hpp"
+#include "support/allocation_tracker.hpp"
 
 #include <atomic>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "wave_builder.hpp"
+#include "support/wave_builder.hpp"
 
 namespace rondo::test {
 

@@ -1,13 +1,10 @@
-#include "driver/command_line.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "rondo/command_line.hpp"
 
 #include <limits>
 
-#include "driver/error_reporter.hpp"
-#include "driver/messages.hpp"
+#include "util/failure.hpp"
+#include "util/messages.hpp"
+#include "util/path_text.hpp"
 
 namespace rondo {
 
@@ -72,51 +69,27 @@ std::uint32_t parse_loop_address(std::string_view text) {
 }
 
 std::string make_output_name(std::string_view input_name, std::string_view extension) {
-  const std::size_t slash = input_name.rfind('/');
-  const std::size_t own_name = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t dot = input_name.rfind('.');
-  const std::string_view stem =
-      dot != std::string_view::npos && dot >= own_name ? input_name.substr(0, dot) : input_name;
-  if (stem.size() + extension.size() > max_output_name) {
+  std::string name = replace_extension(input_name, extension);
+  if (name.size() > max_output_name) {
     report_error(error_code::name_too_long);
   }
-  return std::string(stem).append(extension);
+  return name;
 }
 
 // The name is judged before the argument count, so that an overlong name with too many
 // arguments is reported as error 10.
-command_line parse_command_line(std::span<const std::string_view> arguments,
-                                conversion_state& state) {
+command_line parse_command_line(std::span<const std::string_view> arguments) {
   if (arguments.empty()) {
     report_error(error_code::usage);
   }
-  command_line result{std::string(arguments[0]), make_output_name(arguments[0], kvx_extension)};
+  command_line result{std::string(arguments[0]), make_output_name(arguments[0], kvx_extension),
+                      std::nullopt};
   if (arguments.size() == 2) {
-    state.loop_address = parse_loop_address(arguments[1]);
-    state.loop_mode = loop_on;
-  } else if (arguments.size() == 1) {
-    state.loop_address = 0;
-    state.loop_mode = loop_off;
-  } else {
+    result.loop_address = parse_loop_address(arguments[1]);
+  } else if (arguments.size() != 1) {
     report_error(error_code::usage);
   }
   return result;
-}
-
-std::unique_ptr<input_stream> open_input_file(const std::string& name) {
-  // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    report_file_error(file_error::input_not_found, name);
-  }
-  struct stat status {};
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(descriptor);
-    report_file_error(file_error::input_not_found, name);
-  }
-  return std::make_unique<input_stream>(descriptor);
 }
 
 }  // namespace rondo

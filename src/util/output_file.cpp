@@ -1,4 +1,4 @@
-#include "kvx/output_file.hpp"
+#include "util/output_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "driver/error_reporter.hpp"
+#include "util/failure.hpp"
 
 namespace rondo {
 

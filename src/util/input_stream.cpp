@@ -1,11 +1,14 @@
-#include "wave/input_stream.hpp"
+#include "util/input_stream.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "util/failure.hpp"
 
 namespace rondo {
 
@@ -166,6 +169,22 @@ std::optional<file_identity> input_stream::identity() const {
     return std::nullopt;
   }
   return identify(descriptor_);
+}
+
+std::unique_ptr<input_stream> open_input_file(const std::string& name) {
+  // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    report_file_error(file_error::input_not_found, name);
+  }
+  struct stat status {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    report_file_error(file_error::input_not_found, name);
+  }
+  return std::make_unique<input_stream>(descriptor);
 }
 
 }  // namespace rondo

@@ -1,17 +1,22 @@
-#include "driver/error_reporter.hpp"
+#include "util/failure.hpp"
 
 #include <string>
+#include <utility>
 
-#include "driver/messages.hpp"
+#include "util/messages.hpp"
 
 namespace rondo {
 
 void report_error(error_code code) {
-  throw conversion_error{code, {}};
+  throw failure{code, {}};
 }
 
 void report_file_error(file_error kind, std::string_view file_name) {
-  throw conversion_error{kind, std::string(file_name)};
+  throw failure{kind, std::string(file_name)};
+}
+
+void report_refusal(int status, std::string text) {
+  throw failure{refusal{status, std::move(text)}, {}};
 }
 
 namespace {
@@ -68,20 +73,26 @@ std::string_view file_suffix(file_error kind) {
 
 }  // namespace
 
-std::string error_message(const conversion_error& error) {
-  std::string text;
+std::string error_message(const failure& error) {
   if (const auto* code = std::get_if<error_code>(&error.what)) {
+    std::string text;
     if (is_format_rejection(*code)) {
       text += messages::unsupported_format.view();
     }
     return text.append(numbered_text(*code));
   }
+  if (const auto* refused = std::get_if<refusal>(&error.what)) {
+    return refused->text;
+  }
   return file_text(error.file_name, file_suffix(std::get<file_error>(error.what)));
 }
 
-int exit_status(const conversion_error& error) {
+int exit_status(const failure& error) {
   if (const auto* code = std::get_if<error_code>(&error.what)) {
     return *code == error_code::premature_end ? premature_end_status : static_cast<int>(*code);
+  }
+  if (const auto* refused = std::get_if<refusal>(&error.what)) {
+    return refused->status;
   }
   return 1;
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_identity.hpp"
+#include "util/file_identity.hpp"
 
 namespace rondo {
 
-// The kvx file being written. Every write and the close are checked; a file that is not closed
+// An output file being written. Every write and the close are checked; a file that is not closed
 // successfully is removed again when this object goes away, so that a failed run leaves no
 // incomplete output behind.
 class output_file {

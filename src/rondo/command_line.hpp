@@ -1,14 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "driver/conversion_state.hpp"
-#include "wave/input_stream.hpp"
 
 namespace rondo {
 
@@ -19,6 +17,8 @@ inline constexpr std::size_t max_output_name = 64;
 struct command_line {
   std::string wave_file;
   std::string output_name;
+  // The loop address given on the command line, which switches the loop on.
+  std::optional<std::uint32_t> loop_address;
 };
 
 void print_banner(std::FILE* console);
@@ -27,15 +27,11 @@ void print_banner(std::FILE* console);
 // number gives 0, a number too large for 32 bits gives the largest 32-bit value.
 std::uint32_t parse_loop_address(std::string_view text);
 
-// Replaces the extension of the file's own name (the part behind the last "/") by extension,
-// or appends it. Error 10 when the result is longer than max_output_name.
+// The input name with its extension replaced (error 10 when the result is longer than
+// max_output_name).
 std::string make_output_name(std::string_view input_name, std::string_view extension);
 
-// The arguments behind the program's name. Sets the loop fields of the state.
-command_line parse_command_line(std::span<const std::string_view> arguments,
-                                conversion_state& state);
-
-// Opens the input for reading; it must be a regular file, since it is read more than once.
-std::unique_ptr<input_stream> open_input_file(const std::string& name);
+// The arguments behind the program's name.
+command_line parse_command_line(std::span<const std::string_view> arguments);
 
 }  // namespace rondo

@@ -30,20 +30,29 @@ enum class file_error : std::uint8_t {
   output_exists,  // only for an output that must not replace a file
 };
 
-using failure = std::variant<error_code, file_error>;
+// A program's own reason to stop, with the message that program made for it.
+struct refusal {
+  int status;
+  std::string text;
 
-// Thrown by every step that meets a failure and caught once, in main.
-struct conversion_error {
-  failure what;
-  std::string file_name;  // the file a file_error is about; empty for numbered errors
+  friend bool operator==(const refusal&, const refusal&) = default;
+};
+
+using failure_kind = std::variant<error_code, file_error, refusal>;
+
+// Thrown by every step that meets a failure and caught once, in each program's entry point.
+struct failure {
+  failure_kind what;
+  std::string file_name;  // the file a file_error is about; empty otherwise
 };
 
 [[noreturn]] void report_error(error_code code);
 [[noreturn]] void report_file_error(file_error kind, std::string_view file_name);
+[[noreturn]] void report_refusal(int status, std::string text);
 
 // The bytes printed for a failure (Shift_JIS), and the process exit status it ends with.
-std::string error_message(const conversion_error& error);
-int exit_status(const conversion_error& error);
+std::string error_message(const failure& error);
+int exit_status(const failure& error);
 
 // A premature end of the input must not look like success to a script.
 inline constexpr int premature_end_status = 11;

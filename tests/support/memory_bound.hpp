@@ -3,12 +3,13 @@
 // Runs one whole conversion in-process and reports how much memory it took at its peak.
 
 #include <cstdio>
-#include <optional>
 
-#include "allocation_tracker.hpp"
-#include "driver/command_line.hpp"
-#include "driver/conversion_run.hpp"
-#include "reader_outcome.hpp"
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rondo/conversion_run.hpp"
+#include "support/allocation_tracker.hpp"
 
 namespace rondo::test {
 
@@ -16,19 +17,18 @@ namespace rondo::test {
 inline constexpr std::size_t run_memory_bound = std::size_t{1280} * 1024;
 
 struct bounded_run {
-  std::optional<error_code> error;
+  int exit_status;
   std::size_t peak_bytes;
 };
 
 inline bounded_run convert_counting(const std::string& wave) {
   std::FILE* console = std::fopen("/dev/null", "w");
-  conversion_state state;
-  const command_line files{wave, make_output_name(wave, kvx_extension)};
+  const std::vector<std::string_view> arguments{wave};
   reset_allocation_peak();
-  const auto error = error_of([&] { run_conversion(files, state, console); });
+  const int status = run_rondo(arguments, console);
   const std::size_t peak = peak_allocated_bytes();
   std::fclose(console);
-  return {error, peak};
+  return {status, peak};
 }
 
 }  // namespace rondo::test

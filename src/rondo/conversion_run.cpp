@@ -1,0 +1,39 @@
+#include "rondo/conversion_run.hpp"
+
+#include "kvx/header.hpp"
+#include "kvx/sample_transfer.hpp"
+#include "rondo/input_analysis.hpp"
+#include "util/failure.hpp"
+#include "util/input_stream.hpp"
+#include "util/messages.hpp"
+#include "util/output_file.hpp"
+#include "wave/chunk_walk.hpp"
+
+namespace rondo {
+
+void run_conversion(const command_line& files, std::FILE* console) {
+  const auto input = open_input_file(files.wave_file);
+  const input_analysis analysis = analyse_input(*input, files.loop_address, console);
+  const std::uint32_t data_size = find_data_chunk(*input);
+  const accepted_format& format = analysis.format;
+  output_file output(files.output_name, input->identity());
+  output.reserve(kvx_header_size + std::uint64_t{data_size});
+  write_header(output, fields_for(format.bits, format.rate_code, data_size, analysis.loop));
+  transfer_samples(*input, output, data_size, format.bits);
+  output.close();
+  input->close();
+  print(console, messages::complete);
+}
+
+int run_rondo(std::span<const std::string_view> arguments, std::FILE* console) {
+  print_banner(console);
+  try {
+    run_conversion(parse_command_line(arguments), console);
+  } catch (const failure& error) {
+    print(console, error_message(error));
+    return exit_status(error);
+  }
+  return 0;
+}
+
+}  // namespace rondo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "rondo/command_line.hpp"
+
+namespace rondo {
+
+// Converts the input named on the command line into its kvx file, printing the sampler-chunk
+// and loop messages on the way and "Complete." at the end. Returns only on success; the output
+// file is created only once the input has been accepted, and it is removed again if the run
+// fails after that.
+void run_conversion(const command_line& files, std::FILE* console);
+
+// The whole program: the banner, the command line and the conversion. Returns the exit status.
+int run_rondo(std::span<const std::string_view> arguments, std::FILE* console);
+
+}  // namespace rondo

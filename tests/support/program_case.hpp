@@ -1,0 +1,33 @@
+#pragma once
+
+// One run of a built program as a user makes it: the files made before it, its arguments, and
+// everything it must leave behind (standard output, an empty standard error, the exit status
+// and the named files).
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/case_table.hpp"
+#include "support/wave_builder.hpp"
+
+namespace rondo::test {
+
+struct program_case : named_case {
+  std::string program;
+  std::vector<std::pair<std::string, bytes>> files;  // made before the run
+  std::vector<std::string> args;
+  std::u8string out;  // behind RONDO's banner, for RONDO
+  int status;
+  // Each named file's content after the run; none: the file must not exist.
+  std::vector<std::pair<std::string, std::optional<bytes>>> after;
+  std::function<void(const std::filesystem::path&)> setup = nullptr;
+  rlim_t file_size_limit = RLIM_INFINITY;
+};
+
+}  // namespace rondo::test

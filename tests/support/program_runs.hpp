@@ -1,0 +1,13 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "support/program_case.hpp"
+#include "support/temp_dir.hpp"
+
+namespace rondo::test {
+
+// The fixture whose one test runs a case of any of the tables.
+class ProgramRun : public temp_dir_test, public ::testing::WithParamInterface<program_case> {};
+
+}  // namespace rondo::test

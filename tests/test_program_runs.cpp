@@ -1,0 +1,35 @@
+// Runs the built programs the way a user does and checks every byte they leave: standard
+// output, standard error, the exit status and the files on disk. The tables of cases stand
+// beside the program they are about.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/program_case.hpp"
+#include "support/program_runs.hpp"
+#include "support/run_program.hpp"
+#include "support/sjis_oracle.hpp"
+#include "support/temp_dir.hpp"
+
+namespace rondo::test {
+
+TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
+  const program_case& c = GetParam();
+  for (const auto& [name, content] : c.files) {
+    std::filesystem::create_directories(path(name).parent_path());
+    write_file(name, content);
+  }
+  if (c.setup) {
+    c.setup(dir_);
+  }
+  const program_result result = run_program(c.program, c.args, {dir_, c.file_size_limit});
+  // RONDO prints its banner on every run.
+  const std::string banner_first = c.program == RONDO_PROGRAM ? banner() : "";
+  EXPECT_EQ(result.out, banner_first + sjis(c.out));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_status, c.status);
+  expect_files(c.after);
+}
+
+}  // namespace rondo::test
