@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
+#include "support/case_table.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <tuple>
@@ -80,15 +79,6 @@ std::vector<double> stream(std::span<const double> in, std::uint32_t in_rate,
   return out;
 }
 
-// A failing case shows by its name, not as a dump of its bytes.
-template <typename Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
 std::string figure(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
@@ -97,8 +87,7 @@ std::string figure(double value) {
 
 // ---- Rate choice
 
-struct nearest_case {
-  std::string name;
+struct nearest_case : test::named_case {
   std::uint32_t input;
   std::uint32_t expected;
 };
@@ -120,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, NearestRate,
                                            nearest_case{"just_below_tie", 22929, 22050}),
                          test::case_name{});
 
-struct fit_case {
-  std::string name;
+struct fit_case : test::named_case {
   std::uint32_t chosen;
   body_source body;
   std::uint32_t bytes_per_sample;
@@ -159,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Channel mix
 
-struct mix_case {
-  std::string name;
+struct mix_case : test::named_case {
   std::uint32_t channels;
   channel_choice choice;
   std::vector<double> interleaved;
@@ -195,8 +182,7 @@ TEST(ChannelMix, RefusesAChannelThatIsNotThere) {
 
 // ---- Passband
 
-struct passband_case {
-  std::string name;
+struct passband_case : test::named_case {
   std::uint32_t in_rate;
   std::uint32_t out_rate;
   double frequency;
@@ -268,8 +254,7 @@ TEST(Dither, KeepsATonelowerThanOneLsbAndAddsAboutOneLsbOfNoise) {
   EXPECT_TRUE(std::ranges::all_of(rounded, [](double v) { return v == 0.0; }));
 }
 
-struct clip_case {
-  std::string name;
+struct clip_case : test::named_case {
   sample_width width;
   double sample;
   std::int16_t lowest;
@@ -305,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                       clip_case{"under_8bit", sample_width::bits8, -2.0, -128, -128}),
     test::case_name{});
 
-struct encoding_case {
-  std::string name;
+struct encoding_case : test::named_case {
   sample_width width;
   std::int16_t level;
   std::vector<std::uint8_t> kvx;
@@ -337,8 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{"highest_16bit", sample_width::bits16, 32767, {0xFF, 0x7F}, {0xFF, 0x7F}}),
     test::case_name{});
 
-struct dither_rule_case {
-  std::string name;
+struct dither_rule_case : test::named_case {
   sample_path path;
   bool dithered;
 };
@@ -379,8 +362,7 @@ TEST(Gain, PutsThePeakAtMinusATenthOfADecibel) {
 
 // ---- Loop
 
-struct loop_case {
-  std::string name;
+struct loop_case : test::named_case {
   std::uint32_t in_rate;
   std::uint32_t out_rate;
   std::uint64_t before;  // frames before the loop
@@ -465,8 +447,7 @@ TEST(Loop, RefusesALoopOutsideTheSignal) {
 
 // ---- Streaming
 
-struct stream_case {
-  std::string name;
+struct stream_case : test::named_case {
   std::uint32_t in_rate;
   std::uint32_t out_rate;
   std::size_t frames;
