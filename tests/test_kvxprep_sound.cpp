@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
+#include "support/case_table.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <numbers>
+#include <numeric>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string>
 #include <tuple>
@@ -80,15 +81,6 @@ std::vector<double> stream(std::span<const double> in, std::uint32_t in_rate,
   return out;
 }
 
-// A failing case shows by its name, not as a dump of its bytes.
-template <typename Case>
-requires requires(const Case& c) {
-  c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
 std::string figure(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
@@ -97,8 +89,7 @@ std::string figure(double value) {
 
 // ---- Rate choice
 
-struct nearest_case {
-  std::string name;
+struct nearest_case : test::named_case {
   std::uint32_t input;
   std::uint32_t expected;
 };
@@ -120,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, NearestRate,
                                            nearest_case{"just_below_tie", 22929, 22050}),
                          test::case_name{});
 
-struct fit_case {
-  std::string name;
+struct fit_case : test::named_case {
   std::uint32_t chosen;
   body_source body;
   std::uint32_t bytes_per_sample;
@@ -159,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Channel mix
 
-struct mix_case {
-  std::string name;
+struct mix_case : test::named_case {
   std::uint32_t channels;
   channel_choice choice;
   std::vector<double> interleaved;
@@ -195,8 +184,7 @@ TEST(ChannelMix, RefusesAChannelThatIsNotThere) {
 
 // ---- Passband
 
-struct passband_case {
-  std::string name;
+struct passband_case : test::named_case {
   std::uint32_t in_rate;
   std::uint32_t out_rate;
   double frequency;
@@ -268,8 +256,7 @@ TEST(Dither, KeepsATonelowerThanOneLsbAndAddsAboutOneLsbOfNoise) {
   EXPECT_TRUE(std::ranges::all_of(rounded, [](double v) { return v == 0.0; }));
 }
 
-struct clip_case {
-  std::string name;
+struct clip_case : test::named_case {
   sample_width width;
   double sample;
   std::int16_t lowest;
@@ -305,8 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                       clip_case{"under_8bit", sample_width::bits8, -2.0, -128, -128}),
     test::case_name{});
 
-struct encoding_case {
-  std::string name;
+struct encoding_case : test::named_case {
   sample_width width;
   std::int16_t level;
   std::vector<std::uint8_t> kvx;
@@ -337,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{"highest_16bit", sample_width::bits16, 32767, {0xFF, 0x7F}, {0xFF, 0x7F}}),
     test::case_name{});
 
-struct dither_rule_case {
-  std::string name;
+struct dither_rule_case : test::named_case {
   sample_path path;
   bool dithered;
 };
@@ -379,8 +364,7 @@ TEST(Gain, PutsThePeakAtMinusATenthOfADecibel) {
 
 // ---- Loop
 
-struct loop_case {
-  std::string name;
+struct loop_case : test::named_case {
   std::uint32_t in_rate;
   std::uint32_t out_rate;
   std::uint64_t before;  // frames before the loop
@@ -411,30 +395,56 @@ TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
   EXPECT_LE(std::fabs(static_cast<double>(out_loop_frames) - static_cast<double>(loop_frames) * r),
             1.0);
 
-  // The loop's frames hold exactly the source loop's cycles.
-  const double cycles = static_cast<double>(c.cycles) / static_cast<double>(out_loop_frames);
+  // The loop's L' frames hold exactly the source loop's cycles, so it plays at f × L r / L'; the
+  // frames before it keep the tone's own f. Per output frame:
+  const auto frames_before = static_cast<std::size_t>(sound.loop_start);
+  const double loop_cycles = static_cast<double>(c.cycles) / static_cast<double>(out_loop_frames);
+  const double in_cycles = static_cast<double>(c.cycles) / static_cast<double>(loop_frames);
+  const double before_cycles = in_cycles / r;
+  // The tone's phase at output frame k as it should be played: no break where the loop begins,
+  // only the change of pitch.
+  const auto theta = [&](std::size_t k) {
+    const double before = static_cast<double>(std::min(k, frames_before));
+    const double in_loop = static_cast<double>(k - std::min(k, frames_before));
+    return 2.0 * std::numbers::pi * (before_cycles * before + loop_cycles * in_loop);
+  };
   // Before quantisation nothing but the conversion's own error shows; at 16 bits, the dither.
   for (const auto& [label, played, least_db] :
        {std::tuple{"float", sound.samples, 120.0},
         std::tuple{"16bit", through_16bit(sound.samples), 85.0}}) {
     std::vector<double> forever;
     for (int i = 0; i < 20; ++i) {
-      forever.insert(forever.end(), played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start),
+      forever.insert(forever.end(), played.begin() + static_cast<std::ptrdiff_t>(frames_before),
                      played.end());
     }
-    const double loop_clean = fit_tone(forever, cycles).clean_db();
+    const double loop_clean = fit_tone(forever, loop_cycles).clean_db();
     RecordProperty(std::string("loop_clean_db_") + label, figure(loop_clean));
     EXPECT_GE(loop_clean, least_db) << label;
 
     // Into the loop from the frames before it, past where the tone starts.
-    if (sound.loop_start > 0) {
-      std::vector<double> joined(played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start / 2),
-                                 played.begin() + static_cast<std::ptrdiff_t>(sound.loop_start));
+    if (frames_before > 0) {
+      const std::size_t from = frames_before / 2;
+      std::vector<double> joined(played.begin() + static_cast<std::ptrdiff_t>(from),
+                                 played.begin() + static_cast<std::ptrdiff_t>(frames_before));
       joined.insert(joined.end(), forever.begin(), forever.end());
-      const double join_clean = fit_tone(joined, cycles).clean_db();
+      const double join_clean =
+          test::fit_tone_along(joined, [&](std::size_t n) { return theta(from + n); }).clean_db();
       RecordProperty(std::string("join_clean_db_") + label, figure(join_clean));
       EXPECT_GE(join_clean, least_db) << label;
     }
+  }
+
+  // The tone's phase before the loop tells the input time of output frame 0: within half an
+  // output frame of 0, so the attack is neither cut nor delayed.
+  EXPECT_LE(std::fabs(sound.first_input_time), 0.5 / r);
+  if (frames_before > 0) {
+    const std::size_t from = frames_before / 2;
+    const auto before = std::span(sound.samples).subspan(from, frames_before - from);
+    const tone_fit fit =
+        test::fit_tone_along(before, [&](std::size_t n) { return theta(from + n); });
+    // sin(2π f t) at t = t0 + k / r: the phase is 2π f t0, known within one cycle of the tone.
+    const double measured = fit.phase / (2.0 * std::numbers::pi * in_cycles);
+    EXPECT_NEAR(measured, sound.first_input_time, 1e-3);
   }
 }
 
@@ -457,6 +467,81 @@ std::vector<loop_case> loop_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Rates, Loop, ::testing::ValuesIn(loop_cases()), test::case_name{});
 
+struct attack_case : test::named_case {
+  std::uint32_t in_rate;
+  std::uint32_t out_rate;
+  std::uint64_t before;  // frames before the loop
+  std::uint64_t loop_frames;
+};
+
+class Attack : public ::testing::TestWithParam<attack_case> {};
+
+// A 50 Hz tone from frame 0, its phase known, runs for about a second into a short loop that
+// holds no whole cycle: the loop's ratio L'/L lies far from r, but the attack must still start
+// where the input does, and as loud.
+TEST_P(Attack, StartsWithinHalfAnOutputFrameOfTheInput) {
+  const attack_case& c = GetParam();
+  const double in_cycles = 50.0 / c.in_rate;
+  const auto source = make_tone(c.before + c.loop_frames, in_cycles, minus_1_dbfs);
+  const looped_sound sound =
+      resample_looped(source, {c.before, c.before + c.loop_frames - 1}, c.in_rate, c.out_rate);
+  const double r = static_cast<double>(c.out_rate) / c.in_rate;
+  const auto frames_before = static_cast<std::size_t>(sound.loop_start);
+  ASSERT_EQ(frames_before, scaled_frames(c.before, c.in_rate, c.out_rate));
+  EXPECT_LE(std::fabs(sound.first_input_time), 0.5 / r);
+
+  // Away from the onset and from the loop, the tone tells where output frame 0 lies:
+  // sin(2π f t) at t = t0 + k / r has the phase 2π f t0, known within one cycle of 20 ms.
+  const std::size_t from = frames_before / 4;
+  const auto middle = std::span(sound.samples).subspan(from, frames_before / 2);
+  const tone_fit fit = test::fit_tone_along(middle, [&](std::size_t n) {
+    return 2.0 * std::numbers::pi * in_cycles / r * static_cast<double>(from + n);
+  });
+  const double first_time = fit.phase / (2.0 * std::numbers::pi * in_cycles);
+  RecordProperty("first_input_time", figure(sound.first_input_time));
+  EXPECT_NEAR(first_time, sound.first_input_time, 1e-3);
+  EXPECT_LE(std::fabs(first_time), 0.5 / r + 1e-3);
+
+  // The first 20 ms, one cycle, hold the tone at its level: no silence ahead of it.
+  const auto first_cycle = static_cast<std::size_t>(std::round(0.02 * c.out_rate));
+  const double level = db(test::rms(std::span(sound.samples).first(first_cycle)) *
+                          std::numbers::sqrt2 / minus_1_dbfs);
+  RecordProperty("first_20ms_level_db", figure(level));
+  EXPECT_LE(std::fabs(level), 0.2);
+
+  // The frames before the loop are the plain conversion's, attack and all, up to where the
+  // loop's repetition comes within the filter's reach. The plain conversion is made of the
+  // source behind enough silence that one of its output frames falls on input time t0.
+  const std::uint64_t period = c.in_rate / std::gcd(c.in_rate, c.out_rate);
+  const std::uint64_t period_out = c.out_rate / std::gcd(c.in_rate, c.out_rate);
+  const std::uint64_t silence = (period - c.before % period) % period + 4 * period;
+  std::vector<double> padded(static_cast<std::size_t>(silence), 0.0);
+  padded.insert(padded.end(), source.begin(), source.end());
+  const auto plain = stream(padded, c.in_rate, c.out_rate, 4096);
+  // Output frame j of it lies at input time j / r - silence; frame k here at t0 + k / r.
+  const auto offset =
+      static_cast<std::size_t>((silence + c.before) / period * period_out) - frames_before;
+  double worst = 0.0;
+  for (std::size_t k = 0; k < frames_before * 3 / 4; ++k) {
+    worst = std::max(worst, std::fabs(sound.samples[k] - plain[offset + k]));
+  }
+  RecordProperty("worst_from_plain_dbfs", figure(db(worst)));
+  EXPECT_LE(db(worst), -120.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, Attack,
+                         ::testing::Values(
+                             // Converted at the loop's 9 frames for 100, the second before it began
+                             // with 42 ms of silence.
+                             attack_case{"100_frames_after_1s_to_4135", 44100, 4135, 44100, 100},
+                             attack_case{"odd_frames_after_1s_to_4135", 44100, 4135, 44107, 100},
+                             attack_case{"frame_0_half_an_output_frame_early", 44100, 22050, 44101,
+                                         100},
+                             attack_case{"from_48000_to_5512", 48000, 5512, 48013, 37},
+                             attack_case{"from_96000_to_31250", 96000, 31250, 96011, 100},
+                             attack_case{"up_from_8000", 8000, 44100, 8003, 37}),
+                         test::case_name{});
+
 TEST(Loop, RefusesALoopOutsideTheSignal) {
   const std::vector<double> x(100, 0.0);
   EXPECT_THROW(resample_looped(x, {50, 100}, 44100, 22050), std::invalid_argument);
@@ -465,8 +550,7 @@ TEST(Loop, RefusesALoopOutsideTheSignal) {
 
 // ---- Streaming
 
-struct stream_case {
-  std::string name;
+struct stream_case : test::named_case {
   std::uint32_t in_rate;
   std::uint32_t out_rate;
   std::size_t frames;

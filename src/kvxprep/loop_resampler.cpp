@@ -10,37 +10,38 @@ namespace rondo {
 
 namespace {
 
-// At ratio L'/L, the output grid meets whole input frames every `grid_period` input frames.
-struct periodic_grid {
-  std::uint64_t in_frames;   // L
-  std::uint64_t out_frames;  // L'
-  std::uint64_t grid_period;
-  std::uint64_t grid_out;  // output frames per grid period
+// At the ratio out_frames / in_frames, the output grid meets whole input frames every
+// `period` input frames: the loop's L'/L for its periodic conversion, out_rate / in_rate for the
+// frames before it.
+struct rate_grid {
+  std::uint64_t in_frames;
+  std::uint64_t out_frames;
+  std::uint64_t period;
+  std::uint64_t period_out;  // output frames per period
 
-  periodic_grid(loop_layout layout, std::uint64_t loop_frames)
-      : in_frames{loop_frames}, out_frames{layout.length} {
+  rate_grid(std::uint64_t in, std::uint64_t out) : in_frames{in}, out_frames{out} {
     const std::uint64_t common = std::gcd(in_frames, out_frames);
-    grid_period = in_frames / common;
-    grid_out = out_frames / common;
+    period = in_frames / common;
+    period_out = out_frames / common;
   }
 
   double ratio() const { return static_cast<double>(out_frames) / static_cast<double>(in_frames); }
 
-  // The whole number of grid periods that covers the filter's reach: context frames fed ahead of
-  // the frames wanted, so that the output frame at the wanted start falls on a whole index.
+  // The whole number of periods that covers the filter's reach: context frames fed ahead of the
+  // frames wanted, so that the output frame at the wanted start falls on a whole index.
   std::uint64_t lead_in() const {
     const std::uint64_t reach = filter_reach(ratio());
-    return (reach + grid_period - 1) / grid_period * grid_period;
+    return (reach + period - 1) / period * period;
   }
 
-  std::uint64_t out_at(std::uint64_t in_frame) const { return in_frame / grid_period * grid_out; }
+  std::uint64_t out_at(std::uint64_t in_frame) const { return in_frame / period * period_out; }
 };
 
 // Converts the input frames that `frame(i)` gives for i in [0, frames), keeping output frames
 // [first, first + count). The input is made block by block, so that only the output kept takes
 // memory, however many periods of context the filter needs.
 template <typename Frame>
-std::vector<double> resample_part(const periodic_grid& grid, std::uint64_t frames, Frame frame,
+std::vector<double> resample_part(const rate_grid& grid, std::uint64_t frames, Frame frame,
                                   std::uint64_t first, std::uint64_t count) {
   soxr_session session(static_cast<double>(grid.in_frames), static_cast<double>(grid.out_frames));
   std::vector<double> kept;
@@ -78,9 +79,9 @@ std::vector<double> resample_part(const periodic_grid& grid, std::uint64_t frame
 
 // One period of the loop: the loop repeated, with whole grid periods of it on both sides for
 // the filter, keeping the output period that starts at the lead-in's end.
-std::vector<double> convert_period(std::span<const double> loop, const periodic_grid& grid) {
+std::vector<double> convert_period(std::span<const double> loop, const rate_grid& grid) {
   const std::uint64_t lead = grid.lead_in();
-  const std::uint64_t length = grid.in_frames;
+  const std::uint64_t length = loop.size();
   // Frame i lies at input time i - lead from the loop start.
   const auto frame = [&](std::uint64_t i) {
     return loop[static_cast<std::size_t>((i + length - lead % length) % length)];
@@ -88,26 +89,29 @@ std::vector<double> convert_period(std::span<const double> loop, const periodic_
   return resample_part(grid, lead + length + lead, frame, grid.out_at(lead), grid.out_frames);
 }
 
-// The frames before the loop, output frame k at input time s - (s' - k) L / L'. A linear-phase
+// The frames before the loop, output frame k at input time s - (s' - k) / r. A linear-phase
 // filter is symmetric, so they are made by converting the audio backwards from the loop start,
-// with the loop's start, repeated, as what came before: the filter then hears the loop the
-// frames lead into, whatever the file holds behind it.
+// with the loop, repeated, as what came before: the filter then hears the loop the frames lead
+// into, whatever the file holds behind it.
 std::vector<double> convert_before_loop(std::span<const double> mono, std::uint64_t start,
-                                        std::uint64_t out_frames, const periodic_grid& grid) {
+                                        std::span<const double> loop, std::uint64_t out_frames,
+                                        const rate_grid& grid) {
+  // At rates with a small common divisor the lead-in is up to a second of the loop repeated:
+  // work, but no memory, since only the output kept is stored.
   const std::uint64_t lead = grid.lead_in();
-  const std::uint64_t length = grid.in_frames;
+  const std::uint64_t length = loop.size();
   // Frame i lies at input time start + lead - i: up to i = lead, inside the loop as it repeats;
   // past frame 0 of the file, silence.
   const auto frame = [&](std::uint64_t i) {
     if (i <= lead) {
-      return mono[static_cast<std::size_t>(start + (lead - i) % length)];
+      return loop[static_cast<std::size_t>((lead - i) % length)];
     }
     return i - lead <= start ? mono[static_cast<std::size_t>(start - (i - lead))] : 0.0;
   };
-  // Far enough back for the earliest output frame's filter.
-  const std::uint64_t span_in =
-      (out_frames * grid.in_frames + grid.out_frames - 1) / grid.out_frames;
-  const std::uint64_t frames = lead + 1 + std::max(span_in, start) + filter_reach(grid.ratio());
+  // Whole periods back to the earliest output frame, which lies within half an output frame of
+  // input time 0, then the filter's reach past it.
+  const std::uint64_t span_in = (out_frames / grid.period_out + 1) * grid.period;
+  const std::uint64_t frames = lead + 1 + span_in + filter_reach(grid.ratio());
   // Output frame out_at(lead) is the loop start itself; the ones after it go back in time.
   std::vector<double> before =
       resample_part(grid, frames, frame, grid.out_at(lead) + 1, out_frames);
@@ -123,18 +127,19 @@ looped_sound resample_looped(std::span<const double> mono, source_loop loop, std
     throw std::invalid_argument("resample_looped: the loop is not inside the signal");
   }
   const loop_layout layout = converted_loop(loop, in_rate, out_rate);
-  const periodic_grid grid(layout, loop_length(loop));
-  const auto loop_frames =
-      mono.subspan(static_cast<std::size_t>(loop.start), static_cast<std::size_t>(grid.in_frames));
+  const auto loop_frames = mono.subspan(static_cast<std::size_t>(loop.start),
+                                        static_cast<std::size_t>(loop_length(loop)));
 
   looped_sound result;
   result.loop_start = layout.start;
   result.first_input_time =
-      static_cast<double>(loop.start) - static_cast<double>(layout.start) / grid.ratio();
+      static_cast<double>(loop.start) - static_cast<double>(layout.start) * in_rate / out_rate;
   if (layout.start > 0) {
-    result.samples = convert_before_loop(mono, loop.start, layout.start, grid);
+    result.samples = convert_before_loop(mono, loop.start, loop_frames, layout.start,
+                                         rate_grid(in_rate, out_rate));
   }
-  const std::vector<double> period = convert_period(loop_frames, grid);
+  const std::vector<double> period =
+      convert_period(loop_frames, rate_grid(loop_frames.size(), layout.length));
   result.samples.insert(result.samples.end(), period.begin(), period.end());
   return result;
 }

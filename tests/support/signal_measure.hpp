@@ -37,16 +37,19 @@ inline std::vector<double> make_tone(std::size_t frames, double cycles, double a
 struct tone_fit {
   double amplitude;
   double residual_rms;  // what is left after taking the tone and any DC out
+  double phase;         // x ≈ amplitude · sin(θ + phase), in radians
 
   // The tone's rms over what is left, in dB.
   double clean_db() const { return db(amplitude / std::numbers::sqrt2 / residual_rms); }
 };
 
-// Fits a·cos + b·sin + c at the given frequency.
-inline tone_fit fit_tone(std::span<const double> x, double cycles) {
+// Fits a·cos θ + b·sin θ + c, where θ = theta(n) is the tone's phase at frame n as the signal
+// should carry it: a tone whose pitch changes on the way still fits as one.
+template <typename Theta>
+tone_fit fit_tone_along(std::span<const double> x, Theta theta) {
   std::array<std::array<double, 4>, 3> m{};  // normal equations, right-hand side in column 3
-  const auto basis = [cycles](std::size_t n) {
-    const double phase = 2.0 * std::numbers::pi * cycles * static_cast<double>(n);
+  const auto basis = [&theta](std::size_t n) {
+    const double phase = theta(n);
     return std::array<double, 3>{std::cos(phase), std::sin(phase), 1.0};
   };
   for (std::size_t n = 0; n < x.size(); ++n) {
@@ -77,7 +80,16 @@ inline tone_fit fit_tone(std::span<const double> x, double cycles) {
     const double r = x[n] - (c[0] * b[0] + c[1] * b[1] + c[2] * b[2]);
     sum += r * r;
   }
-  return {std::hypot(c[0], c[1]), std::sqrt(sum / static_cast<double>(x.size()))};
+  // a·cos θ + b·sin θ = A·sin(θ + φ) with a = A sin φ, b = A cos φ.
+  return {std::hypot(c[0], c[1]), std::sqrt(sum / static_cast<double>(x.size())),
+          std::atan2(c[0], c[1])};
+}
+
+// Fits a·cos + b·sin + c at the given frequency.
+inline tone_fit fit_tone(std::span<const double> x, double cycles) {
+  return fit_tone_along(x, [cycles](std::size_t n) {
+    return 2.0 * std::numbers::pi * cycles * static_cast<double>(n);
+  });
 }
 
 }  // namespace rondo::test
