@@ -65,7 +65,7 @@ TEST(KvxinfoReport, JsonIsOneObjectPerLine) {
   broken[14] = 7;
   print_json_report(console.stream(), "b.kvx", inspect_kvx(broken, broken.size()));
   print_json_report(console.stream(), "short", inspect_kvx(bytes(10, 0), 10));
-  print_json_unreadable(console.stream(), "gone.kvx");
+  print_json_unreadable(console.stream(), "gone.kvx", input_cause::missing);
   EXPECT_EQ(console.text(),
             "{\"file\":\"piano.kvx\",\"readable\":true,\"valid\":true,\"bits\":16,\"rate_code\":2,"
             "\"sample_rate\":22050,\"sample_count\":11025,\"loop\":true,\"loop_mode\":255,"
@@ -76,7 +76,7 @@ TEST(KvxinfoReport, JsonIsOneObjectPerLine) {
             "\"offset\":14,\"expected\":255,\"or\":1,\"found\":7}]}\n"
             "{\"file\":\"short\",\"readable\":true,\"valid\":false,\"problems\":[{\"check\":"
             "\"header_length\",\"offset\":10,\"expected\":256,\"found\":10}]}\n"
-            "{\"file\":\"gone.kvx\",\"readable\":false,\"valid\":false}\n");
+            "{\"file\":\"gone.kvx\",\"readable\":false,\"valid\":false,\"error\":\"missing\"}\n");
 }
 
 TEST(KvxinfoReport, JsonStringsEscapeWhatJsonReserves) {
