@@ -25,7 +25,7 @@ struct message_settings {
   std::string locale = "C";             // LC_ALL
   std::optional<std::string> variable;  // RONDO_ENCODING; none: not set
   bool utf8 = false;                    // out and err are UTF-8, not turned into Shift_JIS
-  std::u8string err;                    // standard error
+  std::u8string err = u8"";             // standard error
 };
 
 struct program_case : named_case {
