@@ -51,6 +51,8 @@ bytes with_riff_size(bytes wave, std::uint32_t size) {
 }
 const std::string long_stem(61, 'n');
 const std::string long_extension = "p." + std::string(70, 'e');
+// 53 bytes of folders: with "/kick_01.kvx" behind them, one byte over the limit.
+const std::string long_path = "Samples/My Project 2024/Drums/Acoustic/Room Mics/Kits";
 
 using test::program_case;
 using test::ProgramRun;
@@ -189,6 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル名が長すぎます。\n",
                      10,
                      {}},
+        // The limit counts the whole path as given, not the file's own name.
+        program_case{"AShortNameInALongPath",
+                     RONDO_PROGRAM,
+                     {{long_path + "/kick_01.wav", wave16}},
+                     {long_path + "/kick_01.wav"},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{long_path + "/kick_01.kvx", std::nullopt}}},
         program_case{"LongArgumentWhoseOutputNameFits",
                      RONDO_PROGRAM,
                      {{long_extension, wave16}},
