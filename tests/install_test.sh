@@ -48,8 +48,8 @@ lowercase() {
   if command -v man >/dev/null; then
     # man matches names in any case unless told not to (-I), so the link is found only with -I.
     MANPATH="$root/share/man" man -I -w rondo >/dev/null 2>&1 || fail "man -I rondo finds no page"
-    MANPATH="$root/share/man" MANWIDTH=80 LC_ALL=C.UTF-8 man -I rondo 2>/dev/null |
-      grep -q 'RONDO - convert' || fail "man -I rondo does not show RONDO's page"
+    page="$(MANPATH="$root/share/man" MANWIDTH=80 LC_ALL=C.UTF-8 man -I rondo 2>/dev/null)"
+    grep -q 'RONDO, rondo - convert' <<<"$page" || fail "man -I rondo does not show RONDO's page"
   fi
 }
 
