@@ -45,6 +45,7 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u306F', 0x82CD},  // は
     sjis_mapping{U'\u307E', 0x82DC},  // ま
     sjis_mapping{U'\u307F', 0x82DD},  // み
+    sjis_mapping{U'\u3080', 0x82DE},  // む
     sjis_mapping{U'\u3081', 0x82DF},  // め
     sjis_mapping{U'\u3089', 0x82E7},  // ら
     sjis_mapping{U'\u308A', 0x82E8},  // り
@@ -58,6 +59,7 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u30A9', 0x8348},  // ォ
     sjis_mapping{U'\u30AA', 0x8349},  // オ
     sjis_mapping{U'\u30AF', 0x834E},  // ク
+    sjis_mapping{U'\u30B1', 0x8350},  // ケ
     sjis_mapping{U'\u30B3', 0x8352},  // コ
     sjis_mapping{U'\u30B5', 0x8354},  // サ
     sjis_mapping{U'\u30B9', 0x8358},  // ス
@@ -84,10 +86,13 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u30EA', 0x838A},  // リ
     sjis_mapping{U'\u30EB', 0x838B},  // ル
     sjis_mapping{U'\u30EC', 0x838C},  // レ
+    sjis_mapping{U'\u30ED', 0x838D},  // ロ
     sjis_mapping{U'\u30F3', 0x8393},  // ン
     sjis_mapping{U'\u30FC', 0x815B},  // ー
     sjis_mapping{U'\u4E0A', 0x8FE3},  // 上
     sjis_mapping{U'\u4E0D', 0x9573},  // 不
+    sjis_mapping{U'\u4F7F', 0x8E67},  // 使
+    sjis_mapping{U'\u5024', 0x926C},  // 値
     sjis_mapping{U'\u5148', 0x90E6},  // 先
     sjis_mapping{U'\u5165', 0x93FC},  // 入
     sjis_mapping{U'\u51FA', 0x8F6F},  // 出
@@ -97,6 +102,9 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u540D', 0x96BC},  // 名
     sjis_mapping{U'\u5468', 0x8EFC},  // 周
     sjis_mapping{U'\u5727', 0x88B3},  // 圧
+    sjis_mapping{U'\u5883', 0x8BAB},  // 境
+    sjis_mapping{U'\u5909', 0x95CF},  // 変
+    sjis_mapping{U'\u5B57', 0x8E9A},  // 字
     sjis_mapping{U'\u5B9A', 0x92E8},  // 定
     sjis_mapping{U'\u5BFE', 0x91CE},  // 対
     sjis_mapping{U'\u5C0F', 0x8FAC},  // 小
@@ -104,19 +112,29 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u5E45', 0x959D},  // 幅
     sjis_mapping{U'\u5FDC', 0x899E},  // 応
     sjis_mapping{U'\u6307', 0x8E77},  // 指
+    sjis_mapping{U'\u63DB', 0x8AB7},  // 換
     sjis_mapping{U'\u6570', 0x9094},  // 数
+    sjis_mapping{U'\u6587', 0x95B6},  // 文
+    sjis_mapping{U'\u65B9', 0x95FB},  // 方
     sjis_mapping{U'\u660E', 0x96BE},  // 明
     sjis_mapping{U'\u66F8', 0x8F91},  // 書
+    sjis_mapping{U'\u6A29', 0x8CA0},  // 権
     sjis_mapping{U'\u6B63', 0x90B3},  // 正
     sjis_mapping{U'\u6CE2', 0x9467},  // 波
     sjis_mapping{U'\u7121', 0x96B3},  // 無
+    sjis_mapping{U'\u7248', 0x94C5},  // 版
+    sjis_mapping{U'\u74B0', 0x8AC2},  // 環
     sjis_mapping{U'\u7565', 0x97AA},  // 略
     sjis_mapping{U'\u7701', 0x8FC8},  // 省
+    sjis_mapping{U'\u793A', 0x8EA6},  // 示
     sjis_mapping{U'\u7E2E', 0x8F6B},  // 縮
     sjis_mapping{U'\u884C', 0x8D73},  // 行
+    sjis_mapping{U'\u8868', 0x955C},  // 表
     sjis_mapping{U'\u898B', 0x8CA9},  // 見
+    sjis_mapping{U'\u8AAD', 0x93C7},  // 読
     sjis_mapping{U'\u8D8A', 0x897A},  // 越
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
+    sjis_mapping{U'\u901A', 0x92CA},  // 通
     sjis_mapping{U'\u9032', 0x9069},  // 進
     sjis_mapping{U'\u90E8', 0x9594},  // 部
     sjis_mapping{U'\u9577', 0x92B7},  // 長
@@ -138,7 +156,7 @@ struct sjis_text {
 
 namespace detail {
 
-// Only called from to_sjis, so it runs at compile time; a missing character stops the build.
+// Only called at compile time, from to_sjis and message; a missing character stops the build.
 constexpr std::uint16_t sjis_of(char32_t code_point) {
   for (const sjis_mapping& mapping : sjis_mappings) {
     if (mapping.code_point == code_point) {
@@ -148,11 +166,9 @@ constexpr std::uint16_t sjis_of(char32_t code_point) {
   throw "character has no entry in sjis_mappings";
 }
 
-}  // namespace detail
-
 // Shift_JIS never needs more bytes than UTF-8 for the same text, so the UTF-8 length bounds it.
 template <std::size_t N>
-consteval sjis_text<N> to_sjis(const char8_t (&utf8)[N]) {
+constexpr sjis_text<N> encode_sjis(const char8_t (&utf8)[N]) {
   sjis_text<N> out;
   std::size_t i = 0;
   while (i + 1 < N) {
@@ -183,6 +199,13 @@ consteval sjis_text<N> to_sjis(const char8_t (&utf8)[N]) {
     }
   }
   return out;
+}
+
+}  // namespace detail
+
+template <std::size_t N>
+consteval sjis_text<N> to_sjis(const char8_t (&utf8)[N]) {
+  return detail::encode_sjis(utf8);
 }
 
 }  // namespace rondo
