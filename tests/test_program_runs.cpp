@@ -23,11 +23,16 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
   if (c.setup) {
     c.setup(dir_);
   }
-  const program_result result = run_program(c.program, c.args, {dir_, c.file_size_limit});
+  const message_settings& messages = c.messages;
+  const program_result result =
+      run_program(c.program, c.args,
+                  {dir_,
+                   c.file_size_limit,
+                   {{"LC_ALL", messages.locale}, {"RONDO_ENCODING", messages.variable}}});
   // RONDO prints its banner on every run.
-  const std::string banner_first = c.program == RONDO_PROGRAM ? banner() : "";
-  EXPECT_EQ(result.out, banner_first + sjis(c.out));
-  EXPECT_EQ(result.err, "");
+  const std::u8string banner_first(c.program == RONDO_PROGRAM ? banner_text : u8"");
+  EXPECT_EQ(result.out, encoded(banner_first + c.out, messages.utf8));
+  EXPECT_EQ(result.err, encoded(messages.err, messages.utf8));
   EXPECT_EQ(result.exit_status, c.status);
   expect_files(c.after);
 }

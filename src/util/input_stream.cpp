@@ -16,20 +16,34 @@ namespace {
 
 constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
-// A read error is treated like the end of the file, as a C stream does.
-std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count) {
-  for (;;) {
-    const ssize_t got = ::read(descriptor, into, count);
-    if (got >= 0) {
-      return static_cast<std::size_t>(got);
-    }
-    if (errno != EINTR) {
-      return 0;
-    }
+input_cause cause_of(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return input_cause::missing;
+    case EACCES:
+    case EPERM:
+      return input_cause::permission;
+    default:
+      return input_cause::read_failed;
   }
 }
 
 }  // namespace
+
+// A read error is treated like the end of the file, as a C stream does, and remembered.
+std::size_t input_stream::read_some(std::uint8_t* into, std::size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(descriptor_, into, count);
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      read_failed_ = true;
+      return 0;
+    }
+  }
+}
 
 input_stream::input_stream(int descriptor)
     : descriptor_(descriptor),
@@ -60,7 +74,7 @@ bool input_stream::refill() {
     return false;
   }
   std::uint8_t* const start = buffer_.get();
-  const std::size_t got = read_some(descriptor_, start, buffer_size);
+  const std::size_t got = read_some(start, buffer_size);
   begin_ = next_ = start;
   end_ = start + got;
   end_offset_ += got;
@@ -81,7 +95,7 @@ std::size_t input_stream::read(std::span<std::uint8_t> into) {
     const std::size_t wanted = into.size() - done;
     if (descriptor_ >= 0 && wanted >= buffer_size) {
       // Large blocks go straight into the caller's memory.
-      const std::size_t got = read_some(descriptor_, into.data() + done, wanted);
+      const std::size_t got = read_some(into.data() + done, wanted);
       end_offset_ += got;
       if (got == 0) {
         at_end_ = true;
@@ -175,14 +189,18 @@ std::unique_ptr<input_stream> open_input_file(const std::string& name) {
   // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
   const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
-    report_file_error(file_error::input_not_found, name);
+    report_input_error(cause_of(errno), name);
   }
   struct stat status {};
   const int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+  if (::fstat(descriptor, &status) != 0 || flags < 0 ||
       ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(descriptor);
-    report_file_error(file_error::input_not_found, name);
+    report_input_error(input_cause::read_failed, name);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    report_input_error(input_cause::not_regular, name);
   }
   return std::make_unique<input_stream>(descriptor);
 }

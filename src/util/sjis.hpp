@@ -52,6 +52,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u3070', 0x82CE},  // ば
     sjis_mapping{U'\u307E', 0x82DC},  // ま
     sjis_mapping{U'\u307F', 0x82DD},  // み
+    sjis_mapping{U'\u3080', 0x82DE},  // む
     sjis_mapping{U'\u3081', 0x82DF},  // め
     sjis_mapping{U'\u3082', 0x82E0},  // も
     sjis_mapping{U'\u3088', 0x82E6},  // よ
@@ -70,6 +71,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30A9', 0x8348},  // ォ
     sjis_mapping{U'\u30AA', 0x8349},  // オ
     sjis_mapping{U'\u30AF', 0x834E},  // ク
+    sjis_mapping{U'\u30B1', 0x8350},  // ケ
     sjis_mapping{U'\u30B3', 0x8352},  // コ
     sjis_mapping{U'\u30B5', 0x8354},  // サ
     sjis_mapping{U'\u30B7', 0x8356},  // シ
@@ -134,10 +136,12 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5468', 0x8EFC},  // 周
     sjis_mapping{U'\u5727', 0x88B3},  // 圧
     sjis_mapping{U'\u5747', 0x8BCF},  // 均
+    sjis_mapping{U'\u5883', 0x8BAB},  // 境
     sjis_mapping{U'\u58F0', 0x90BA},  // 声
     sjis_mapping{U'\u5909', 0x95CF},  // 変
     sjis_mapping{U'\u5916', 0x8A4F},  // 外
     sjis_mapping{U'\u59CB', 0x8E6E},  // 始
+    sjis_mapping{U'\u5B57', 0x8E9A},  // 字
     sjis_mapping{U'\u5B9A', 0x92E8},  // 定
     sjis_mapping{U'\u5BFE', 0x91CE},  // 対
     sjis_mapping{U'\u5C0F', 0x8FAC},  // 小
@@ -150,14 +154,19 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u6307', 0x8E77},  // 指
     sjis_mapping{U'\u63DB', 0x8AB7},  // 換
     sjis_mapping{U'\u6570', 0x9094},  // 数
+    sjis_mapping{U'\u6587', 0x95B6},  // 文
+    sjis_mapping{U'\u65B9', 0x95FB},  // 方
     sjis_mapping{U'\u660E', 0x96BE},  // 明
     sjis_mapping{U'\u6642', 0x8E9E},  // 時
     sjis_mapping{U'\u66F8', 0x8F91},  // 書
     sjis_mapping{U'\u6700', 0x8DC5},  // 最
+    sjis_mapping{U'\u6A29', 0x8CA0},  // 権
     sjis_mapping{U'\u6B63', 0x90B3},  // 正
     sjis_mapping{U'\u6B8B', 0x8E63},  // 残
     sjis_mapping{U'\u6CE2', 0x9467},  // 波
     sjis_mapping{U'\u7121', 0x96B3},  // 無
+    sjis_mapping{U'\u7248', 0x94C5},  // 版
+    sjis_mapping{U'\u74B0', 0x8AC2},  // 環
     sjis_mapping{U'\u7565', 0x97AA},  // 略
     sjis_mapping{U'\u756A', 0x94D4},  // 番
     sjis_mapping{U'\u76EE', 0x96DA},  // 目
@@ -177,6 +186,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
     sjis_mapping{U'\u8FD1', 0x8BDF},  // 近
     sjis_mapping{U'\u9014', 0x9372},  // 途
+    sjis_mapping{U'\u901A', 0x92CA},  // 通
     sjis_mapping{U'\u9032', 0x9069},  // 進
     sjis_mapping{U'\u90E8', 0x9594},  // 部
     sjis_mapping{U'\u9577', 0x92B7},  // 長
@@ -201,7 +211,7 @@ struct sjis_text {
 
 namespace detail {
 
-// Only called from to_sjis, so it runs at compile time; a missing character stops the build.
+// Only called at compile time, from to_sjis and message; a missing character stops the build.
 constexpr std::uint16_t sjis_of(char32_t code_point) {
   for (const sjis_mapping& mapping : sjis_mappings) {
     if (mapping.code_point == code_point) {

@@ -18,6 +18,16 @@
 
 namespace rondo::test {
 
+// What decides the encoding of a run's messages, and the encoding expected. By default the C
+// locale without RONDO_ENCODING, where every program prints Shift_JIS, whatever the machine's
+// own settings.
+struct message_settings {
+  std::string locale = "C";             // LC_ALL
+  std::optional<std::string> variable;  // RONDO_ENCODING; none: not set
+  bool utf8 = false;                    // out and err are UTF-8, not turned into Shift_JIS
+  std::u8string err = u8"";             // standard error
+};
+
 struct program_case : named_case {
   std::string program;
   std::vector<std::pair<std::string, bytes>> files;  // made before the run
@@ -28,6 +38,7 @@ struct program_case : named_case {
   std::vector<std::pair<std::string, std::optional<bytes>>> after;
   std::function<void(const std::filesystem::path&)> setup = nullptr;
   rlim_t file_size_limit = RLIM_INFINITY;
+  message_settings messages = {};
 };
 
 }  // namespace rondo::test

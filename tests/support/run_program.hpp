@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +27,27 @@ struct run_options {
   std::filesystem::path directory = ".";
   // A file size limit for the program, with SIGXFSZ ignored so that writes fail instead.
   rlim_t file_size_limit = RLIM_INFINITY;
+  // Variables changed from the test's own environment: set to a value, or removed (none).
+  std::map<std::string, std::optional<std::string>> environment = {};
 };
+
+// The test's environment with the changes made, as execve takes it.
+inline std::vector<std::string> environment_with(
+    const std::map<std::string, std::optional<std::string>>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (!changes.contains(text.substr(0, text.find('=')))) {
+      entries.push_back(text);
+    }
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) {
+      entries.push_back(name + "=" + *value);
+    }
+  }
+  return entries;
+}
 
 inline std::string drain(int descriptor) {
   std::string text;
@@ -48,6 +70,12 @@ inline program_result run_program(const std::string& program, const std::vector<
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  std::vector<std::string> environment = environment_with(options.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
   const rlimit limit{options.file_size_limit, options.file_size_limit};
   int out_pipe[2];
   int err_pipe[2];
@@ -65,7 +93,7 @@ inline program_result run_program(const std::string& program, const std::vector<
       std::signal(SIGXFSZ, SIG_IGN);
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out_pipe[1]);
