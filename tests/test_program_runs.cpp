@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/folder_state.hpp"
 #include "support/program_case.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
@@ -23,13 +24,24 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
   if (c.setup) {
     c.setup(dir_);
   }
-  const program_result result = run_program(c.program, c.args, {dir_, c.file_size_limit});
-  // RONDO prints its banner on every run.
-  const std::string banner_first = c.program == RONDO_PROGRAM ? banner() : "";
+  if (IsSkipped()) {
+    return;
+  }
+  const program_result result = run_program(c.program, c.args, {dir_, c.file_size_limit, c.how});
+  // RONDO prints its banner on every run; but nothing reaches a closed pipe, and a run ended by
+  // a signal takes the messages still in its buffer with it.
+  const bool heard = !c.how.closed_stdout && c.how.interrupt == 0;
+  const std::string banner_first = heard && c.program == RONDO_PROGRAM ? banner() : "";
   EXPECT_EQ(result.out, banner_first + sjis(c.out));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_status, c.status);
   expect_files(c.after);
+  if (c.folder) {
+    EXPECT_EQ(folder_listing(dir_), *c.folder);
+  }
+  if (c.verify) {
+    c.verify(dir_);
+  }
 }
 
 }  // namespace rondo::test
