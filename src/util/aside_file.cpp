@@ -79,12 +79,25 @@ bool aside_file::create(temporary_kind kind) {
       return descriptor_ >= 0;
     }
   }
+  return take_hidden_name(&aside_file::open_hidden);
+}
+
+bool aside_file::open_hidden() noexcept {
+  descriptor_ = ::open(hidden_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return descriptor_ >= 0;
+}
+
+bool aside_file::link_hidden() noexcept {
+  return name_open_file(hidden_);
+}
+
+// Names are drawn until one is free; any other failure ends the search.
+bool aside_file::take_hidden_name(bool (aside_file::*make)() noexcept) {
   for (int attempt = 0; attempt < most_name_tries; ++attempt) {
     if (!next_hidden_name()) {
       return false;
     }
-    descriptor_ = ::open(hidden_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor_ >= 0) {
+    if ((this->*make)()) {
       return true;
     }
     const int error = errno;
@@ -113,25 +126,6 @@ bool aside_file::name_open_file(const std::string& name) const noexcept {
     return true;
   }
   errno = error;
-  return false;
-}
-
-bool aside_file::name_hidden() {
-  for (int attempt = 0; attempt < most_name_tries; ++attempt) {
-    if (!next_hidden_name()) {
-      return false;
-    }
-    if (name_open_file(hidden_)) {
-      return true;
-    }
-    const int error = errno;
-    hidden_.clear();
-    pending_.forget();
-    if (error != EEXIST) {
-      errno = error;
-      return false;
-    }
-  }
   return false;
 }
 
@@ -164,7 +158,7 @@ aside_file::placing aside_file::place(bool replace) {
     if (!replace) {
       return placing::name_taken;
     }
-    if (!name_hidden()) {
+    if (!take_hidden_name(&aside_file::link_hidden)) {
       return placing::failed;
     }
   }

@@ -33,7 +33,9 @@ class aside_file {
  private:
   bool next_hidden_name();
   bool name_open_file(const std::string& name) const noexcept;
-  bool name_hidden();
+  bool open_hidden() noexcept;
+  bool link_hidden() noexcept;
+  bool take_hidden_name(bool (aside_file::*make)() noexcept);
   bool close_descriptor() noexcept;
   void remove_hidden() noexcept;
 
