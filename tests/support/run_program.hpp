@@ -15,8 +15,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
