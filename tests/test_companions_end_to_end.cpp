@@ -14,6 +14,7 @@
 
 #include "kvx/header.hpp"
 #include "support/case_table.hpp"
+#include "support/companion_files.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
@@ -26,31 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::bytes;
 
-const bytes kvx = test::kvx_file(test::header_fields(0, 3, 4, 2, loop_on), {0x80, 0x00, 0x7F});
+const bytes& kvx = test::companion_kvx;
 const bytes broken = [] {
   bytes out = kvx;
   out[20] = 0;
   return out;
 }();
-// What kvx2wav makes of kvx: format, sampler chunk with the loop at 2, unsigned samples, pad.
-const bytes wave = [] {
-  bytes out;
-  test::append(out, "RIFF");
-  test::append_u32(out, 4 + 24 + 68 + 8 + 4);
-  test::append(out, "WAVEfmt ");
-  for (const std::uint32_t field : {16u, 0x00010001u, 11025u, 11025u, 0x00080001u}) {
-    test::append_u32(out, field);
-  }
-  test::append(out, "smpl");
-  for (const std::uint32_t field :
-       {60u, 0u, 0u, 90703u, 60u, 0u, 0u, 0u, 1u, 0u, 0u, 0u, 2u, 2u, 0u, 0u}) {
-    test::append_u32(out, field);
-  }
-  test::append(out, "data");
-  test::append_u32(out, 3);
-  test::append(out, bytes{0x00, 0x80, 0xFF, 0x00});
-  return out;
-}();
+const bytes& wave = test::companion_wave;
 const bytes old(9, 0x44);
 
 using test::program_case;

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "kvx2wav/kvx_to_wave.hpp"
+#include "util/process_signals.hpp"
 
 int main(int argc, char* argv[]) {
+  rondo::prepare_process_signals();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return rondo::run_kvx2wav(arguments, stdout);
 }

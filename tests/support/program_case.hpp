@@ -1,8 +1,8 @@
 #pragma once
 
 // One run of a built program as a user makes it: the files made before it, its arguments, and
-// everything it must leave behind (standard output, an empty standard error, the exit status
-// and the named files).
+// everything it must leave behind (standard output, an empty standard error, the exit status,
+// the named files and, where given, the folder's complete list of entries).
 
 #include <sys/resource.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/case_table.hpp"
+#include "support/run_program.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo::test {
@@ -39,6 +40,11 @@ struct program_case : named_case {
   std::function<void(const std::filesystem::path&)> setup = nullptr;
   rlim_t file_size_limit = RLIM_INFINITY;
   message_settings messages = {};
+  // Every entry below the folder, sorted, as folder_listing gives them.
+  std::optional<std::vector<std::string>> folder = std::nullopt;
+  run_conditions how = {};
+  // Further checks of what the run left, such as a file's mode.
+  std::function<void(const std::filesystem::path&)> verify = nullptr;
 };
 
 }  // namespace rondo::test

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace rondo {
+
+// Sets the signal dispositions of a program that writes files, once, before anything else:
+// SIGINT, SIGTERM and SIGHUP remove the files still being written and then end the process by
+// the same signal (one that the caller had set to be ignored, as nohup does, stays ignored);
+// SIGXFSZ and SIGPIPE are ignored, so that a write past the file size limit and a message to a
+// closed pipe fail as calls, and the run reports them or goes on.
+void prepare_process_signals() noexcept;
+
+}  // namespace rondo
