@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kvxprep/prep_messages.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
@@ -60,7 +61,7 @@ sound_input::sound_input(const std::string& name) : stream_(open_input_file(name
   SF_INFO info{};
   file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
   if (file_ == nullptr) {
-    report_refusal(1, sf_strerror(nullptr));
+    report_refusal(1, prep_messages::not_a_sound_file(name, sf_strerror(nullptr)));
   }
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
