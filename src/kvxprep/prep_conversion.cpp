@@ -92,12 +92,15 @@ class body_writer {
 // frames read; fewer than planned throws ended_early.
 template <typename Sample, typename Use>
 std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
-  std::vector<Sample> interleaved(block_frames * plan.channels);
-  std::vector<Sample> mono(block_frames);
+  // A short hit needs no full block: 384 KiB zeroed and faulted in for every file, by every
+  // thread under -j, is wasted on a sound of a few thousand frames.
+  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames));
+  std::vector<Sample> interleaved(block * plan.channels);
+  std::vector<Sample> mono(block);
   std::uint64_t done = 0;
   while (done < plan.frames) {
     const auto wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames - done));
+        static_cast<std::size_t>(std::min<std::uint64_t>(block, plan.frames - done));
     const std::size_t got = in.read(std::span(interleaved).first(wanted * plan.channels));
     if (got == 0) {
       throw ended_early{done};
@@ -169,10 +172,15 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
   std::vector<double> scaled;
   std::vector<std::int16_t> levels;
   const auto emit = [&](std::span<const double> samples) {
-    scaled.assign(samples.begin(), samples.end());
-    apply_gain(scaled, gain);
-    levels.resize(scaled.size());
-    quantiser.quantise(scaled, levels);
+    // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
+    // instructions of a long conversion.
+    if (gain != 1.0) {
+      scaled.assign(samples.begin(), samples.end());
+      apply_gain(scaled, gain);
+      samples = scaled;
+    }
+    levels.resize(samples.size());
+    quantiser.quantise(samples, levels);
     out.write(levels);
   };
   const std::uint64_t read =

@@ -3,8 +3,11 @@
 #include <sndfile.h>
 
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <string_view>
 
+#include "kvxprep/prep_messages.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
@@ -58,9 +61,19 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
 
 sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
   SF_INFO info{};
-  file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
+  std::string reason;
+  {
+    // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
+    // same time would otherwise read each other's.
+    static std::mutex opening;
+    const std::lock_guard lock(opening);
+    file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
+    if (file_ == nullptr) {
+      reason = sf_strerror(nullptr);
+    }
+  }
   if (file_ == nullptr) {
-    report_refusal(1, sf_strerror(nullptr));
+    report_refusal(1, prep_messages::not_a_sound_file(name, reason));
   }
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
