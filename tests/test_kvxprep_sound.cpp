@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "case_name.hpp"
+#include "support/case_table.hpp"
 
 #include <algorithm>
 #include <array>

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct run_options {
   std::filesystem::path directory = ".";
   // A file size limit for the program, with SIGXFSZ ignored so that writes fail instead.
   rlim_t file_size_limit = RLIM_INFINITY;
+  // NAME=value entries set for the program on top of the test's own environment.
+  std::vector<std::string> environment = {};
 };
 
 inline std::string drain(int descriptor) {
@@ -48,6 +52,22 @@ inline program_result run_program(const std::string& program, const std::vector<
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view name(*entry, std::string_view(*entry).find('='));
+    const bool overridden = std::ranges::any_of(options.environment, [&](const std::string& e) {
+      return e.starts_with(name) && e.size() > name.size() && e[name.size()] == '=';
+    });
+    if (!overridden) {
+      environment.emplace_back(*entry);
+    }
+  }
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
   const rlimit limit{options.file_size_limit, options.file_size_limit};
   int out_pipe[2];
   int err_pipe[2];
@@ -65,7 +85,7 @@ inline program_result run_program(const std::string& program, const std::vector<
       std::signal(SIGXFSZ, SIG_IGN);
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out_pipe[1]);
