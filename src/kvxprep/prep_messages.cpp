@@ -72,6 +72,14 @@ constexpr auto cut_short_suffix = message(u8"フレームまで変換しまし�
 constexpr std::string_view line_start = "\r";
 constexpr std::string_view line_clear = "\x1b[K";
 
+// The shared "ファイル[" of the other programs is Shift_JIS only; these messages follow the
+// chosen encoding throughout.
+constexpr auto file_prefix = message(u8"ファイル[");
+
+std::string about_file(std::string_view name, std::string_view suffix) {
+  return std::string(file_prefix.view()).append(name).append(suffix);
+}
+
 std::string in_brackets(std::string_view prefix, std::string_view name, std::string_view suffix) {
   return std::string(prefix).append(name).append(suffix);
 }
@@ -112,15 +120,15 @@ std::string missing_output_dir(std::string_view dir) {
 }
 
 std::string not_a_sound_file(std::string_view name, std::string_view reason) {
-  return file_text(name, not_sound_infix).append(reason).append(not_sound_suffix.view());
+  return about_file(name, not_sound_infix).append(reason).append(not_sound_suffix.view());
 }
 
 std::string no_audio(std::string_view name) {
-  return file_text(name, no_audio_suffix);
+  return about_file(name, no_audio_suffix);
 }
 
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked) {
-  return file_text(name, channels_infix)
+  return about_file(name, channels_infix)
       .append(number_text(channels))
       .append(channels_suffix.view())
       .append(number_text(asked))
@@ -128,7 +136,7 @@ std::string no_such_channel(std::string_view name, std::uint32_t channels, std::
 }
 
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last) {
-  return file_text(name, loop_start_infix)
+  return about_file(name, loop_start_infix)
       .append(number_text(start))
       .append(loop_start_suffix.view())
       .append(number_text(last))
@@ -136,7 +144,7 @@ std::string loop_start_too_late(std::string_view name, std::uint64_t start, std:
 }
 
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
-  return file_text(name, fit_infix)
+  return about_file(name, fit_infix)
       .append(number_text(budget))
       .append(fit_suffix.view())
       .append(number_text(smallest))
@@ -144,11 +152,11 @@ std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint6
 }
 
 std::string too_large(std::string_view name) {
-  return file_text(name, too_large_suffix);
+  return about_file(name, too_large_suffix);
 }
 
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
-  return file_text(name, same_output_infix)
+  return about_file(name, same_output_infix)
       .append(output)
       .append(same_output_middle.view())
       .append(first)
@@ -156,7 +164,7 @@ std::string same_output(std::string_view name, std::string_view output, std::str
 }
 
 std::string conversion_failed(std::string_view name, std::string_view reason) {
-  return file_text(name, failed_infix).append(reason).append(not_sound_suffix.view());
+  return about_file(name, failed_infix).append(reason).append(not_sound_suffix.view());
 }
 
 std::string no_sound_files() {
@@ -164,19 +172,19 @@ std::string no_sound_files() {
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {
-  return file_text(name, loops_infix).append(number_text(count)).append(loops_suffix.view());
+  return about_file(name, loops_infix).append(number_text(count)).append(loops_suffix.view());
 }
 
 std::string not_forward(std::string_view name) {
-  return file_text(name, not_forward_suffix);
+  return about_file(name, not_forward_suffix);
 }
 
 std::string loop_outside(std::string_view name) {
-  return file_text(name, loop_outside_suffix);
+  return about_file(name, loop_outside_suffix);
 }
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
-  return file_text(name, cut_short_infix)
+  return about_file(name, cut_short_infix)
       .append(number_text(frames))
       .append(cut_short_suffix.view());
 }

@@ -2,9 +2,10 @@
 
 #include <sndfile.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string_view>
 
+#include "kvxprep/prep_messages.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
@@ -60,7 +61,7 @@ sound_input::sound_input(const std::string& name) : stream_(open_input_file(name
   SF_INFO info{};
   file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
   if (file_ == nullptr) {
-    report_refusal(1, sf_strerror(nullptr));
+    report_refusal(1, prep_messages::not_a_sound_file(name, sf_strerror(nullptr)));
   }
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
@@ -91,14 +92,22 @@ void sound_input::rewind() {
   sf_seek(file_, 0, SEEK_SET);
 }
 
-bool sound_input::cut_short(std::uint64_t frames_read) const {
-  if (frames_read < info_.frames) {
-    return true;
-  }
-  // A WAVE file's frame count is clamped to what the file holds; only the log tells.
+bool sound_input::declares_more() const {
   char log[16384] = {};
   sf_command(file_, SFC_GET_LOG_INFO, log, sizeof log);
-  return std::strstr(log, "should be") != nullptr;
+  // "data : 2000 (should be 1200)"; the same words about the RIFF size, or an odd data size
+  // ("should be an even number"), say nothing about missing frames.
+  for (std::string_view rest(log); !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    if ((line.starts_with("data : ") || line.starts_with("SSND : ")) &&
+        line.find("(should be ") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool is_sound_file(const std::string& name) {
