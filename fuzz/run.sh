@@ -8,6 +8,7 @@
 #   bash fuzz/run.sh                           # the whole conversion, one minute, as in CI
 #   bash fuzz/run.sh 600                       # ten minutes
 #   bash fuzz/run.sh 60 fuzz_kvx_round_trip    # kvx2wav and back through RONDO
+#   bash fuzz/run.sh 30 fuzz_kvxprep           # kvxprep over small files of each container
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -15,6 +16,8 @@ target="${2:-fuzz_conversion}"
 case "$target" in
   fuzz_conversion) seeds=fuzz/corpus options=(-dict=fuzz/wave.dict) ;;
   fuzz_kvx_round_trip) seeds=fuzz/kvx_corpus options=() ;;
+  # Small files keep the time on kvxprep's own code rather than in libsndfile's decoders.
+  fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 

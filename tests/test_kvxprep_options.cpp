@@ -549,6 +549,11 @@ INSTANTIATE_TEST_SUITE_P(
                   changed(mono16(), 0, 1, 44100, 16),
                   {},
                   refused(plan_refusal::kind::no_audio)},
+        // Half a frame at 44100 Hz rounds to none.
+        plan_case{{"no_frame_at_the_output_rate"},
+                  changed(mono16(), 1, 1, 96000, 16),
+                  {},
+                  refused(plan_refusal::kind::no_audio)},
         plan_case{{"channel_beyond_the_channels"},
                   changed(mono16(), 10000, 2, 44100, 16),
                   {"-c", "3"},
