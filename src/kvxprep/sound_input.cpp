@@ -1,5 +1,6 @@
 #include "kvxprep/sound_input.hpp"
 
+#include <fcntl.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -59,7 +60,14 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
 
 sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
   SF_INFO info{};
-  file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
+  // libsndfile closes the descriptor it was given when it cannot read the file, even when told
+  // not to; closed again by the stream, the number could by then be another job's file. So it
+  // gets a copy of its own, which it always closes.
+  const int own = ::fcntl(stream_->descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (own < 0) {
+    report_file_error(file_error::input_not_found, name);
+  }
+  file_ = sf_open_fd(own, SFM_READ, &info, SF_TRUE);
   if (file_ == nullptr) {
     report_refusal(1, prep_messages::not_a_sound_file(name, sf_strerror(nullptr)));
   }
