@@ -238,12 +238,18 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     }
     try {
       body_writer out(output, in, plan, options.wave);
-      const std::uint64_t read = plan.exact  ? copy_exact(in, plan, out)
-                                 : plan.loop ? convert_looped(in, plan, out)
-                                             : convert_streamed(in, plan, out);
+      if (plan.exact) {
+        copy_exact(in, plan, out);
+      } else if (plan.loop) {
+        convert_looped(in, plan, out);
+      } else {
+        convert_streamed(in, plan, out);
+      }
       out.close();
-      if (!first_try || in.cut_short(read)) {
-        warnings.push_back(prep_messages::cut_short(input, read));
+      // A body that ends at the loop reads fewer frames than the file holds: only a file that
+      // ended early, or declares more than it holds, is cut short.
+      if (!first_try || in.declares_more()) {
+        warnings.push_back(prep_messages::cut_short(input, info.frames));
       }
       return warnings;
     } catch (const ended_early& early) {

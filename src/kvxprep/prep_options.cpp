@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "kvx/header_layout.hpp"
@@ -53,9 +54,10 @@ usage_error refused(usage_error::kind what, std::string_view option = {}) {
 }
 
 // The option getopt_long refused: a short one by its letter (it may stand inside a group such as
-// "-qx"), a long one as the word that held it.
+// "-qx"), a long one as the word that held it. A known letter is never refused on its own, so
+// it comes from a long option given a value it does not take ("--quiet=yes").
 std::string offending_word(const std::vector<char*>& argv, int next) {
-  if (optopt > 0 && optopt < 256) {
+  if (optopt > 0 && optopt < 256 && std::strchr(short_options + 1, optopt) == nullptr) {
     return std::string{'-', static_cast<char>(optopt)};
   }
   return next > 0 ? std::string(argv[static_cast<std::size_t>(next - 1)]) : std::string();

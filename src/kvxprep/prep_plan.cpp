@@ -91,6 +91,10 @@ planned make_plan(const sound_info& info, const prep_options& options) {
     }
     plan.out_rate = *fit.rate;
   }
+  // Too few frames for even one at the output's rate: an empty .kvx would play nothing.
+  if (shape_of(plan).frames == 0) {
+    return refuse(plan_refusal::kind::no_audio);
+  }
   const bool one_channel = info.channels == 1 || options.channel.has_value();
   plan.exact = info.integer_bits != 0 &&
                info.integer_bits <= static_cast<std::uint32_t>(plan.width) && one_channel &&

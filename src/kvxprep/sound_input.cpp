@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -61,13 +62,20 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
 
 sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
   SF_INFO info{};
+  // libsndfile closes the descriptor it was given when it cannot read the file, even when told
+  // not to; closed again by the stream, the number could by then be another job's file. So it
+  // gets a copy of its own, which it always closes.
+  const int own = stream_->duplicate_descriptor();
+  if (own < 0) {
+    report_file_error(file_error::input_not_found, name);
+  }
   std::string reason;
   {
     // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
     // same time would otherwise read each other's.
     static std::mutex opening;
     const std::lock_guard lock(opening);
-    file_ = sf_open_fd(stream_->descriptor(), SFM_READ, &info, SF_FALSE);
+    file_ = sf_open_fd(own, SFM_READ, &info, SF_TRUE);
     if (file_ == nullptr) {
       reason = sf_strerror(nullptr);
     }
@@ -104,14 +112,22 @@ void sound_input::rewind() {
   sf_seek(file_, 0, SEEK_SET);
 }
 
-bool sound_input::cut_short(std::uint64_t frames_read) const {
-  if (frames_read < info_.frames) {
-    return true;
-  }
-  // A WAVE file's frame count is clamped to what the file holds; only the log tells.
+bool sound_input::declares_more() const {
   char log[16384] = {};
   sf_command(file_, SFC_GET_LOG_INFO, log, sizeof log);
-  return std::strstr(log, "should be") != nullptr;
+  // "data : 2000 (should be 1200)"; the same words about the RIFF size, or an odd data size
+  // ("should be an even number"), say nothing about missing frames.
+  for (std::string_view rest(log); !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    if ((line.starts_with("data : ") || line.starts_with("SSND : ")) &&
+        line.find("(should be ") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool is_sound_file(const std::string& name) {

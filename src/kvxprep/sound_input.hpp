@@ -35,8 +35,8 @@ struct sound_info {
 // a regular file and its identity is known. Frames are read from the start, in blocks.
 class sound_input {
  public:
-  // Ends with input_not_found when the file cannot be opened, and refuses (as the reason that
-  // libsndfile gives) a file that it cannot read.
+  // Ends with input_not_found when the file cannot be opened, and refuses a file that libsndfile
+  // cannot read with a message naming the file and libsndfile's reason.
   explicit sound_input(const std::string& name);
   ~sound_input();
   sound_input(const sound_input&) = delete;
@@ -54,9 +54,10 @@ class sound_input {
   // Back to the first frame, for a second pass.
   void rewind();
 
-  // Whether the file said it holds more than it does: libsndfile then either delivers fewer
-  // frames than declared, or notes in its log what the size should have been.
-  bool cut_short(std::uint64_t frames_read) const;
+  // Whether the sound data's chunk declares more than the file holds. libsndfile then counts
+  // only the frames there are, and says so only in its log; a file that ends before the frames
+  // it declares shows instead as a read that delivers fewer.
+  bool declares_more() const;
 
  private:
   std::unique_ptr<input_stream> stream_;

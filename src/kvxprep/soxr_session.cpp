@@ -66,7 +66,8 @@ void soxr_session::feed(std::span<const double> in, std::vector<double>& out) {
 void soxr_session::drain(std::vector<double>& out) {
   for (;;) {
     const std::size_t offset = out.size();
-    const std::size_t room = room_for(4096, ratio_);
+    // The loop asks again until nothing is left, so the room need not grow with the ratio.
+    const std::size_t room = room_for(4096, std::min(ratio_, 1.0));
     out.resize(offset + room);
     std::size_t made = 0;
     const soxr_error_t error =
