@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "kvx/header_layout.hpp"
+#include "util/long_options.hpp"
 
 namespace rondo {
 
@@ -16,7 +17,7 @@ enum long_only : int { keep_tail = 256, normalize, fit, help, version };
 
 constexpr const char* short_options = ":r:b:c:l:wo:d:j:q";
 
-const option long_options[] = {
+const option long_option_table[] = {
     {"rate", required_argument, nullptr, 'r'},
     {"bits", required_argument, nullptr, 'b'},
     {"channel", required_argument, nullptr, 'c'},
@@ -56,11 +57,11 @@ usage_error refused(usage_error::kind what, std::string_view option = {}) {
 // The option getopt_long refused: a short one by its letter (it may stand inside a group such as
 // "-qx"), a long one as the word that held it. A known letter is never refused on its own, so
 // it comes from a long option given a value it does not take ("--quiet=yes").
-std::string offending_word(const std::vector<char*>& argv, int next) {
+std::string offending_word(const argument_vector& argv, int next) {
   if (optopt > 0 && optopt < 256 && std::strchr(short_options + 1, optopt) == nullptr) {
     return std::string{'-', static_cast<char>(optopt)};
   }
-  return next > 0 ? std::string(argv[static_cast<std::size_t>(next - 1)]) : std::string();
+  return next > 0 ? std::string(argv[next - 1]) : std::string();
 }
 
 }  // namespace
@@ -83,15 +84,8 @@ std::optional<std::uint64_t> parse_byte_count(std::string_view text) {
 
 std::variant<parsed_command_line, usage_error> parse_prep_command_line(
     std::span<const std::string_view> arguments) {
-  // getopt_long permutes and reads a C argument vector; it gets its own copy.
-  std::vector<std::string> words{"kvxprep"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
+  argument_vector argv(arguments);
+  const int argc = argv.count();
 
   parsed_command_line parsed;
   prep_options& options = parsed.options;
@@ -99,7 +93,7 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
   optind = 0;
   opterr = 0;
   for (;;) {
-    const int option = getopt_long(argc, argv.data(), short_options, long_options, nullptr);
+    const int option = getopt_long(argc, argv.data(), short_options, long_option_table, nullptr);
     if (option == -1) {
       break;
     }
@@ -180,8 +174,7 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
         break;
       case ':':
         // The option with no value was the last word.
-        return refused(usage_error::kind::missing_value,
-                       argv[static_cast<std::size_t>(optind - 1)]);
+        return refused(usage_error::kind::missing_value, argv[optind - 1]);
       default:
         return refused(usage_error::kind::unknown_option, offending_word(argv, optind));
     }
@@ -190,7 +183,7 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
     return parsed;
   }
   for (int i = optind; i < argc; ++i) {
-    options.inputs.emplace_back(argv[static_cast<std::size_t>(i)]);
+    options.inputs.emplace_back(argv[i]);
   }
   if (options.inputs.empty()) {
     return refused(usage_error::kind::no_input);

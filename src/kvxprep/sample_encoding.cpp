@@ -21,30 +21,30 @@ void encode_16bit(std::span<const std::int16_t> levels, std::span<std::uint8_t> 
   }
 }
 
+// 16-bit levels go out as signed little-endian in both formats; only the 8-bit byte differs.
+template <typename EightBit>
+void encode(std::span<const std::int16_t> levels, sample_width width, std::span<std::uint8_t> bytes,
+            EightBit byte_of) {
+  check_sizes(levels, width, bytes);
+  if (width == sample_width::bits16) {
+    encode_16bit(levels, bytes);
+    return;
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    bytes[i] = byte_of(levels[i]);
+  }
+}
+
 }  // namespace
 
 void encode_kvx_body(std::span<const std::int16_t> levels, sample_width width,
                      std::span<std::uint8_t> bytes) {
-  check_sizes(levels, width, bytes);
-  if (width == sample_width::bits16) {
-    encode_16bit(levels, bytes);
-    return;
-  }
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    bytes[i] = kvx_byte(levels[i]);
-  }
+  encode(levels, width, bytes, kvx_byte);
 }
 
 void encode_wave_data(std::span<const std::int16_t> levels, sample_width width,
                       std::span<std::uint8_t> bytes) {
-  check_sizes(levels, width, bytes);
-  if (width == sample_width::bits16) {
-    encode_16bit(levels, bytes);
-    return;
-  }
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    bytes[i] = wave_byte(levels[i]);
-  }
+  encode(levels, width, bytes, wave_byte);
 }
 
 }  // namespace rondo
