@@ -185,6 +185,10 @@ std::optional<file_identity> input_stream::identity() const {
   return identify(descriptor_);
 }
 
+int input_stream::duplicate_descriptor() const {
+  return descriptor_ < 0 ? -1 : ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+}
+
 std::unique_ptr<input_stream> open_input_file(const std::string& name) {
   // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
   const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

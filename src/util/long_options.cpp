@@ -11,15 +11,18 @@ constexpr int first_value = 256;
 
 }  // namespace
 
+argument_vector::argument_vector(std::span<const std::string_view> arguments) {
+  words_.emplace_back("program");
+  words_.insert(words_.end(), arguments.begin(), arguments.end());
+  for (std::string& word : words_) {
+    pointers_.push_back(word.data());
+  }
+  pointers_.push_back(nullptr);
+}
+
 long_options parse_long_options(std::span<const std::string_view> arguments,
                                 std::span<const std::string_view> names) {
-  std::vector<std::string> words{"program"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  argument_vector argv(arguments);
   const std::vector<std::string> option_names(names.begin(), names.end());
   std::vector<option> table;
   for (std::size_t i = 0; i < option_names.size(); ++i) {
@@ -32,7 +35,7 @@ long_options parse_long_options(std::span<const std::string_view> arguments,
   // 0 starts getopt afresh, so that a process can read more than one command line.
   optind = 0;
   opterr = 0;
-  const int argc = static_cast<int>(words.size());
+  const int argc = argv.count();
   for (int found = 0;
        (found = ::getopt_long(argc, argv.data(), "", table.data(), nullptr)) != -1;) {
     if (found >= first_value) {
@@ -42,7 +45,7 @@ long_options parse_long_options(std::span<const std::string_view> arguments,
     }
   }
   for (int at = optind; at < argc; ++at) {
-    result.operands.emplace_back(argv[static_cast<std::size_t>(at)]);
+    result.operands.emplace_back(argv[at]);
   }
   return result;
 }
