@@ -4,7 +4,8 @@
 Every input is generated here, in the work folder, and kept in the page cache: what is measured
 is how fast the bytes move, not the disk. Runs of the programs being compared are interleaved
 (round after round, in a rotating order), each output is removed before the run that makes it,
-and the table shows the median wall time of each, its ratio to the median of cp on the same
+a second row for one input has every run replace the output of the run before it, and the
+table shows the median wall time of each, its ratio to the median of cp on the same
 input, the throughput over the sample data, and the peak resident memory (the largest maxrss of
 any run, as /usr/bin/time reports it).
 
@@ -111,13 +112,19 @@ class Contender:
         self.maxrss: int | None = None
 
 
-def compare(contenders: list[Contender], rounds: int) -> None:
+def compare(contenders: list[Contender], rounds: int, replacing: bool = False) -> None:
+    """Times the contenders round after round. Replacing, every run finds the output of the one
+    before it (the first ones are made untimed) and writes over it."""
+    if replacing:
+        for c in contenders:
+            run_once(c.argv)
     for r in range(rounds):
         order = contenders[r % len(contenders) :] + contenders[: r % len(contenders)]
         for c in order:
             if r >= c.rounds:
                 continue
-            remove(*c.outputs)
+            if not replacing:
+                remove(*c.outputs)
             c.times.append(run_once(c.argv))
     for c in contenders:
         remove(*c.outputs)
@@ -136,14 +143,18 @@ def table_rows(title: str, contenders: list[Contender], data_bytes: int) -> list
     return rows
 
 
-def file_contenders(rondo: str, wave: Path, bits: int, rounds: int, others: int) -> list[Contender]:
+def rondo_and_cp(rondo: str, wave: Path, rounds: int) -> list[Contender]:
     kvx = wave.with_suffix(".kvx")
     copy = wave.with_name(wave.stem + ".copy")
-    raw = wave.with_name(wave.stem + ".raw")
-    contenders = [
+    return [
         Contender("RONDO", [rondo, str(wave)], [kvx], rounds),
         Contender("cp", ["cp", str(wave), str(copy)], [copy], rounds),
     ]
+
+
+def file_contenders(rondo: str, wave: Path, bits: int, rounds: int, others: int) -> list[Contender]:
+    raw = wave.with_name(wave.stem + ".raw")
+    contenders = rondo_and_cp(rondo, wave, rounds)
     if shutil.which("sox"):
         argv = ["sox", str(wave), "-t", "raw", "-e", "signed-integer", str(raw)]
         contenders.append(Contender("sox", argv, [raw], others))
@@ -224,6 +235,11 @@ def main() -> None:
             compare(contenders, args.runs)
             title = f"{args.size_mib} MiB {bits}-bit, {'smpl behind data' if sampler_behind else 'no smpl'}"
             rows += table_rows(title, contenders, data_size)
+            if bits == 16 and not sampler_behind:
+                replacing = rondo_and_cp(args.rondo, wave, args.runs)
+                compare(replacing, args.runs, replacing=True)
+                title = f"{args.size_mib} MiB 16-bit, no smpl, replacing an output of the same size"
+                rows += table_rows(title, replacing, data_size)
             if last:
                 remove(last)
             last = wave

@@ -2,12 +2,13 @@
 # Builds a fuzz target (clang, libFuzzer, address and undefined-behaviour sanitizers) and runs
 # it for the given number of seconds (default 60) on a working copy of its seed corpus, which
 # grows in build/fuzz/<target>-corpus. Any crash, leak, hang (over 5 s), allocation over 16 MiB
-# or failed invariant stops the run with a non-zero status and leaves the input in
-# build/fuzz/artifacts.
+# (256 MiB for kvxprep) or failed invariant stops the run with a non-zero status and leaves the
+# input in build/fuzz/artifacts.
 #
 #   bash fuzz/run.sh                           # the whole conversion, one minute, as in CI
 #   bash fuzz/run.sh 600                       # ten minutes
 #   bash fuzz/run.sh 60 fuzz_kvx_round_trip    # kvx2wav and back through RONDO
+#   bash fuzz/run.sh 30 fuzz_kvxprep           # kvxprep over small files of each container
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -15,6 +16,10 @@ target="${2:-fuzz_conversion}"
 case "$target" in
   fuzz_conversion) seeds=fuzz/corpus options=(-dict=fuzz/wave.dict) ;;
   fuzz_kvx_round_trip) seeds=fuzz/kvx_corpus options=() ;;
+  # Small files keep the time on kvxprep's own code rather than in libsndfile's decoders.
+  # A file may declare any rate, and one of 1 Hz makes 4135 output frames of each input frame:
+  # the output, not a leak, is what takes the memory then.
+  fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=256 rss_limit=1024 ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 
@@ -26,7 +31,7 @@ cp -n "$seeds"/* "$corpus"/
 log="build/fuzz/$target.log"
 status=0
 "./build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" \
-  -timeout=5 -malloc_limit_mb=16 -rss_limit_mb=512 -artifact_prefix=build/fuzz/artifacts/ \
+  -timeout=5 -malloc_limit_mb="${malloc_limit:-16}" -rss_limit_mb="${rss_limit:-512}" -artifact_prefix=build/fuzz/artifacts/ \
   "$corpus" "$seeds" >"$log" 2>&1 || status=$?
 # The progress lines of new inputs are many; the rest (and any report) is shown.
 grep -v -E '^#[0-9]+.*(NEW|REDUCE)' "$log" || true

@@ -51,11 +51,24 @@ bytes with_riff_size(bytes wave, std::uint32_t size) {
 }
 const std::string long_stem(61, 'n');
 const std::string long_extension = "p." + std::string(70, 'e');
+// 53 bytes of folders: with "/kick_01.kvx" behind them, one byte over the limit.
+const std::string long_path = "Samples/My Project 2024/Drums/Acoustic/Room Mics/Kits";
 
 using test::program_case;
 using test::ProgramRun;
 
 const std::u8string complete = u8"Complete.\n";
+const std::u8string usage =
+    u8"usage: RONDO wave_file [loop_address]\n"
+    u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
+    u8"       小数部には対応していません。\n";
+const std::u8string loop_forms =
+    u8"       10進数: 100\n"
+    u8"       16進数: 0x1F00 (先頭に0xまたは0X)\n"
+    u8"        8進数: 010 (先頭に0)\n";
+// RONDO_ENCODING alone decides RONDO's encoding; without it, a UTF-8 locale changes nothing.
+const test::message_settings utf8_by_variable{"C", "UTF-8", true};
+const test::message_settings utf8_locale{"C.UTF-8", std::nullopt, false};
 
 // Names beyond ASCII. A katakana takes three bytes in UTF-8 and two in Shift_JIS.
 std::string katakana_name(std::size_t count, std::string_view extension) {
@@ -95,6 +108,98 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"       小数部には対応していません。\n",
                      3,
                      {{"a.kvx", std::nullopt}}},
+        // --help and --version only as the one argument; anything else names a file.
+        program_case{"HelpAlone", RONDO_PROGRAM, {}, {"--help"}, usage + loop_forms, 0, {}},
+        program_case{"VersionAloneIsTheBanner", RONDO_PROGRAM, {}, {"--version"}, u8"", 0, {}},
+        program_case{"HelpWithALoopAddressIsAFile",
+                     RONDO_PROGRAM,
+                     {{"--help", wave16}},
+                     {"--help", "100"},
+                     u8"ループアドレス:64H\n" + complete,
+                     0,
+                     {{"--help.kvx", kvx_of(1, 2, 100, loop_on, samples)}}},
+        program_case{"AFileNamedLikeAnOption",
+                     RONDO_PROGRAM,
+                     {{"-x", wave16}},
+                     {"-x"},
+                     complete,
+                     0,
+                     {{"-x.kvx", kvx_of(1, 2, 0, loop_off, samples)}}},
+        program_case{"VersionMisspeltIsAFile",
+                     RONDO_PROGRAM,
+                     {},
+                     {"--versio"},
+                     u8"ファイル[--versio]が見つかりません。\n",
+                     1,
+                     {}},
+        program_case{"HelpTwiceIsAFileAndALoop",
+                     RONDO_PROGRAM,
+                     {},
+                     {"--help", "--help"},
+                     u8"ファイル[--help]が見つかりません。\n",
+                     1,
+                     {}},
+        // The encoding of the messages.
+        program_case{"HelpInUtf8",
+                     RONDO_PROGRAM,
+                     {},
+                     {"--help"},
+                     usage + loop_forms,
+                     0,
+                     {},
+                     nullptr,
+                     RLIM_INFINITY,
+                     utf8_by_variable},
+        program_case{"LoopAndCompleteInUtf8",
+                     RONDO_PROGRAM,
+                     {{"loop.wav", wave16_loop}},
+                     {"loop.wav"},
+                     u8"ループアドレス:1f00H\n" + complete,
+                     0,
+                     {{"loop.kvx", kvx_of(1, 4, 0x1F00, loop_on, samples)}},
+                     nullptr,
+                     RLIM_INFINITY,
+                     utf8_by_variable},
+        program_case{"AUtf8NameInUtf8InAnyCase",
+                     RONDO_PROGRAM,
+                     {},
+                     {"ピアノ.wav"},
+                     u8"ファイル[ピアノ.wav]が見つかりません。\n",
+                     1,
+                     {},
+                     nullptr,
+                     RLIM_INFINITY,
+                     {"C.UTF-8", "utf-8", true}},
+        program_case{"AUtf8LocaleKeepsShiftJis",
+                     RONDO_PROGRAM,
+                     {{"loop.wav", wave16_loop}},
+                     {"loop.wav"},
+                     u8"ループアドレス:1f00H\n" + complete,
+                     0,
+                     {},
+                     nullptr,
+                     RLIM_INFINITY,
+                     utf8_locale},
+        program_case{"ShiftJisByTheVariable",
+                     RONDO_PROGRAM,
+                     {},
+                     {},
+                     usage,
+                     3,
+                     {},
+                     nullptr,
+                     RLIM_INFINITY,
+                     {"C.UTF-8", "SHIFT_JIS", false}},
+        program_case{"AnUnknownValueIsSilentShiftJis",
+                     RONDO_PROGRAM,
+                     {},
+                     {"none.wav"},
+                     u8"ファイル[none.wav]が見つかりません。\n",
+                     1,
+                     {},
+                     nullptr,
+                     RLIM_INFINITY,
+                     {"C.UTF-8", "UTF8", false}},
         program_case{"NameTooLongBeforeTooManyArguments",
                      RONDO_PROGRAM,
                      {},
@@ -102,6 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル名が長すぎます。\n",
                      10,
                      {}},
+        // The limit counts the whole path as given, not the file's own name.
+        program_case{"AShortNameInALongPath",
+                     RONDO_PROGRAM,
+                     {{long_path + "/kick_01.wav", wave16}},
+                     {long_path + "/kick_01.wav"},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{long_path + "/kick_01.kvx", std::nullopt}}},
         program_case{"LongArgumentWhoseOutputNameFits",
                      RONDO_PROGRAM,
                      {{long_extension, wave16}},

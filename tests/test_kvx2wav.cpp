@@ -75,6 +75,21 @@ TEST(Kvx2wavCommand, NamesTheOutputAfterTheWholeInputName) {
   EXPECT_FALSE(parse_kvx2wav_command(three));
 }
 
+TEST(Kvx2wavCommand, TakesHelpAndVersionAnywhereAndNoOtherOption) {
+  const std::vector<std::string_view> help{"a.kvx", "b.wav", "--help"};
+  EXPECT_TRUE(parse_kvx2wav_command(help)->help);
+  const std::vector<std::string_view> version{"--version", "a", "b", "c"};
+  EXPECT_TRUE(parse_kvx2wav_command(version)->version);
+  const std::vector<std::string_view> unknown{"a.kvx", "--force"};
+  EXPECT_FALSE(parse_kvx2wav_command(unknown));
+  const std::vector<std::string_view> ended{"--", "-a.kvx", "--help"};
+  const auto command = parse_kvx2wav_command(ended);
+  ASSERT_TRUE(command);
+  EXPECT_FALSE(command->help);
+  EXPECT_EQ(command->kvx_file, "-a.kvx");
+  EXPECT_EQ(command->wave_file, "--help");
+}
+
 struct run_output {
   int status;
   std::string text;

@@ -189,16 +189,14 @@ TEST_F(OutputFile, ReplacesAnExistingFileWhenClosed) {
   EXPECT_EQ(read_file("out.kvx"), (bytes{1, 2, 3}));
 }
 
-// The space is asked for ahead, but the file's length only ever shows what was written.
+// The space is asked for ahead, but the file's length only ever shows what was written; and
+// the name appears only with the complete file.
 TEST_F(OutputFile, AReservationLeavesTheLengthToTheWrites) {
   {
     output_file out(path("out.kvx").string(), std::nullopt);
     out.reserve(std::uint64_t{1} << 20);
     out.write(bytes{1, 2, 3});
-#ifndef _WIN32
-    // On Windows the output is written aside and has its name only once it is closed.
-    EXPECT_EQ(std::filesystem::file_size(path("out.kvx")), 3U);
-#endif
+    EXPECT_FALSE(exists("out.kvx"));
     out.close();
   }
   EXPECT_EQ(read_file("out.kvx"), (bytes{1, 2, 3}));
@@ -266,7 +264,7 @@ TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
   EXPECT_TRUE(std::filesystem::is_symlink(path("full.kvx")));
 }
 
-TEST_F(OutputFile, ARegularFileBehindALinkIsEmptiedNotLeftHalfWritten) {
+TEST_F(OutputFile, AnUnfinishedReplacementThroughALinkLeavesTheTargetAsItWas) {
   RONDO_SKIP_WHERE_MISSING(test::missing::symlinks);
   write_file("target.kvx", bytes(10, 0x22));
   std::filesystem::create_symlink(path("target.kvx"), path("link.kvx"));
@@ -275,7 +273,7 @@ TEST_F(OutputFile, ARegularFileBehindALinkIsEmptiedNotLeftHalfWritten) {
     out.write(bytes{1, 2, 3});
   }
   EXPECT_TRUE(std::filesystem::is_symlink(path("link.kvx")));
-  EXPECT_EQ(read_file("target.kvx"), bytes{});
+  EXPECT_EQ(read_file("target.kvx"), bytes(10, 0x22));
 }
 
 #ifdef _WIN32

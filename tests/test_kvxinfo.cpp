@@ -7,10 +7,12 @@
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_command.hpp"
 #include "kvxinfo/kvxinfo_run.hpp"
+#include "support/case_table.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/memory_console.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
+#include "support/wave_builder.hpp"
 
 namespace rondo {
 namespace {
@@ -65,7 +67,7 @@ TEST(KvxinfoReport, JsonIsOneObjectPerLine) {
   broken[14] = 7;
   print_json_report(console.stream(), "b.kvx", inspect_kvx(broken, broken.size()));
   print_json_report(console.stream(), "short", inspect_kvx(bytes(10, 0), 10));
-  print_json_unreadable(console.stream(), "gone.kvx");
+  print_json_unreadable(console.stream(), "gone.kvx", input_cause::missing);
   EXPECT_EQ(console.text(),
             "{\"file\":\"piano.kvx\",\"readable\":true,\"valid\":true,\"bits\":16,\"rate_code\":2,"
             "\"sample_rate\":22050,\"sample_count\":11025,\"loop\":true,\"loop_mode\":255,"
@@ -76,13 +78,92 @@ TEST(KvxinfoReport, JsonIsOneObjectPerLine) {
             "\"offset\":14,\"expected\":255,\"or\":1,\"found\":7}]}\n"
             "{\"file\":\"short\",\"readable\":true,\"valid\":false,\"problems\":[{\"check\":"
             "\"header_length\",\"offset\":10,\"expected\":256,\"found\":10}]}\n"
-            "{\"file\":\"gone.kvx\",\"readable\":false,\"valid\":false}\n");
+            "{\"file\":\"gone.kvx\",\"readable\":false,\"valid\":false,\"error\":\"missing\"}\n");
 }
 
 TEST(KvxinfoReport, JsonStringsEscapeWhatJsonReserves) {
   EXPECT_EQ(json_string("a\"b\\c\n\x01\x7F"), "\"a\\\"b\\\\c\\u000a\\u0001\\u007f\"");
   EXPECT_EQ(json_string("ピアノ.kvx"), "\"ピアノ.kvx\"");
 }
+
+TEST(KvxinfoReport, AWaveFileIsOneLine) {
+  const bytes wave = test::simple_wave({1, 1, 22050, 16}, test::ramp(100));
+  test::memory_console console;
+  print_text_report(console.stream(), "piano.wav", inspect_kvx(wave, wave.size()));
+  EXPECT_EQ(
+      console.text(),
+      test::sjis(u8"ファイル[piano.wav]はWAVEファイルです。kvxファイルにはRONDOで変換します。\n"));
+}
+
+// Each cause in its own words; a file that is not there keeps RONDO's message.
+TEST(KvxinfoReport, AnUnreadableFileNamesItsCause) {
+  test::memory_console console;
+  for (const input_cause cause : {input_cause::missing, input_cause::not_regular,
+                                  input_cause::permission, input_cause::read_failed}) {
+    print_text_unreadable(console.stream(), "x", cause);
+    print_json_unreadable(console.stream(), "x", cause);
+  }
+  const std::string json = ",\"readable\":false,\"valid\":false,\"error\":";
+  EXPECT_EQ(console.text(),
+            test::sjis(u8"ファイル[x]が見つかりません。\n") + "{\"file\":\"x\"" + json +
+                "\"missing\"}\n" + test::sjis(u8"ファイル[x]は通常のファイルではありません。\n") +
+                "{\"file\":\"x\"" + json + "\"not_regular\"}\n" +
+                test::sjis(u8"ファイル[x]を読む権限がありません。\n") + "{\"file\":\"x\"" + json +
+                "\"permission\"}\n" + test::sjis(u8"ファイル[x]が読めません。\n") +
+                "{\"file\":\"x\"" + json + "\"read_failed\"}\n");
+}
+
+struct name_case : test::named_case {
+  std::string file_name;
+  std::string fields;
+};
+
+class JsonFileFields : public ::testing::TestWithParam<name_case> {};
+
+TEST_P(JsonFileFields, AreUtf8WithTheExactBytesBesideABadName) {
+  EXPECT_EQ(json_file_fields(GetParam().file_name), GetParam().fields);
+}
+
+// One U+FFFD for each longest beginning of a sequence that breaks off, as Python's
+// decode("utf-8", "replace") gives it.
+INSTANTIATE_TEST_SUITE_P(
+    Names, JsonFileFields,
+    ::testing::Values(name_case{"Ascii", "a.kvx", "\"file\":\"a.kvx\""},
+                      name_case{"Japanese", "ピアノ.kvx", "\"file\":\"ピアノ.kvx\""},
+                      name_case{"FourByteCharacter", "\xF0\x9F\x8E\xB9",
+                                "\"file\":\"\xF0\x9F\x8E\xB9\""},
+                      name_case{"Latin1", "caf\xE9.kvx",
+                                "\"file\":\"caf\xEF\xBF\xBD"
+                                ".kvx\",\"file_hex\":\"636166e92e6b7678\""},
+                      name_case{"CutShortAtTheEnd", "\xE3\x83",
+                                "\"file\":\"\xEF\xBF\xBD"
+                                "\",\"file_hex\":\"e383\""},
+                      name_case{"CutShortBeforeAnotherLead", "\xE3\x83\xE3\x83\x94",
+                                "\"file\":\"\xEF\xBF\xBD"
+                                "ピ\",\"file_hex\":\"e383e38394\""},
+                      name_case{"LoneContinuationBytes", "\x80\xBF",
+                                "\"file\":\"\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\",\"file_hex\":\"80bf\""},
+                      name_case{"Overlong", "\xC0\xAF",
+                                "\"file\":\"\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\",\"file_hex\":\"c0af\""},
+                      name_case{"Surrogate", "\xED\xA0\x80",
+                                "\"file\":\"\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\",\"file_hex\":\"eda080\""},
+                      name_case{"BeyondTheLastCodePoint", "\xF4\x90\x80\x80",
+                                "\"file\":\"\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\xEF\xBF\xBD"
+                                "\",\"file_hex\":\"f4908080\""},
+                      name_case{"EscapesInABadName", "\"\xFF\n",
+                                "\"file\":\"\\\"\xEF\xBF\xBD"
+                                "\\u000a\",\"file_hex\":\"22ff0a\""}),
+    test::case_name());
 
 TEST(KvxinfoCommand, TakesJsonAnywhereAndNeedsAFile) {
   const std::vector<std::string_view> files{"a.kvx", "--json", "b.kvx"};
@@ -95,6 +176,22 @@ TEST(KvxinfoCommand, TakesJsonAnywhereAndNeedsAFile) {
   const std::vector<std::string_view> unknown{"--verbose", "a.kvx"};
   EXPECT_FALSE(parse_kvxinfo_command(unknown));
   EXPECT_FALSE(parse_kvxinfo_command({}));
+  const std::vector<std::string_view> short_option{"-j", "a.kvx"};
+  EXPECT_FALSE(parse_kvxinfo_command(short_option));
+}
+
+// getopt_long's rules: anywhere, a unique prefix, and "--" before names that look like options.
+TEST(KvxinfoCommand, TakesHelpAndVersionAnywhereWithoutAFile) {
+  const std::vector<std::string_view> help{"a.kvx", "--help"};
+  EXPECT_TRUE(parse_kvxinfo_command(help)->help);
+  const std::vector<std::string_view> version{"--vers"};
+  EXPECT_TRUE(parse_kvxinfo_command(version)->version);
+  const std::vector<std::string_view> ended{"--js", "--", "--help", "-x"};
+  const auto command = parse_kvxinfo_command(ended);
+  ASSERT_TRUE(command);
+  EXPECT_TRUE(command->json);
+  EXPECT_FALSE(command->help);
+  EXPECT_EQ(command->files, (std::vector<std::string>{"--help", "-x"}));
 }
 
 class KvxinfoRun : public test::temp_dir_test {

@@ -2,8 +2,14 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
+#include "kvx/kvx_messages.hpp"
+#include "kvx2wav/kvx2wav_messages.hpp"
+#include "kvxinfo/kvxinfo_messages.hpp"
+#include "support/case_table.hpp"
 #include "support/sjis_oracle.hpp"
+#include "util/encoding.hpp"
 #include "util/failure.hpp"
 #include "util/messages.hpp"
 #include "util/sjis.hpp"
@@ -48,46 +54,145 @@ struct message_case {
   }
 };
 
-class ErrorMessage : public ::testing::TestWithParam<message_case> {};
+class ErrorMessage : public ::testing::TestWithParam<std::tuple<message_case, encoding>> {};
 
-TEST_P(ErrorMessage, HasItsBytesAndStatus) {
-  const message_case& c = GetParam();
+TEST_P(ErrorMessage, HasItsBytesAndStatusInEitherEncoding) {
+  const auto& [c, chosen] = GetParam();
+  const message_encoding_scope scope(chosen);
   const failure error{c.what, c.file_name};
-  EXPECT_EQ(error_message(error), test::sjis(c.expected));
+  EXPECT_EQ(error_message(error), test::encoded(c.expected, chosen == encoding::utf8));
   EXPECT_EQ(exit_status(error), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, ErrorMessage,
+    ::testing::Combine(
+        ::testing::Values(
+            message_case{error_code::premature_end, "", u8"エラーです\n", 11},
+            message_case{error_code::not_wave, "", u8"WAVEフォーマットのファイルではありません。\n",
+                         1},
+            message_case{error_code::no_fmt_chunk, "", u8"fmt チャンクが見つかりません。\n", 2},
+            message_case{error_code::usage, "",
+                         u8"usage: RONDO wave_file [loop_address]\n"
+                         u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
+                         u8"       小数部には対応していません。\n",
+                         3},
+            message_case{error_code::not_linear_pcm, "",
+                         u8"対応していないフォーマットです：リニア(無圧縮)PCMのみ対応です。\n", 4},
+            message_case{error_code::not_mono, "",
+                         u8"対応していないフォーマットです：モノラルのデータのみ対応です。\n", 5},
+            message_case{error_code::unsupported_width, "",
+                         u8"対応していないフォーマットです：8ビットまたは16ビットのみ対応です。\n",
+                         6},
+            message_case{error_code::unsupported_rate, "", u8"対応していない周波数です。\n", 7},
+            message_case{error_code::no_data_chunk, "", u8"dataチャンクが見つかりません。\n", 8},
+            message_case{error_code::data_too_large, "", u8"データサイズが32KBを越えています。\n",
+                         9},
+            message_case{error_code::name_too_long, "", u8"ファイル名が長すぎます。\n", 10},
+            message_case{file_error::input_not_found, "a %s%n.wav",
+                         u8"ファイル[a %s%n.wav]が見つかりません。\n", 1},
+            message_case{file_error::output_not_opened, "out/x.kvx",
+                         u8"ファイル[out/x.kvx]が開けません。\n", 1},
+            message_case{file_error::output_not_written, "x.kvx",
+                         u8"ファイル[x.kvx]に書き込めません。\n", 1},
+            message_case{file_error::output_exists, "x.kvx.wav",
+                         u8"ファイル[x.kvx.wav]はすでにあります。\n", 1},
+            // A program's own refusal keeps the text and status it was given.
+            message_case{refusal{2, "refused\n"}, "", u8"refused\n", 2}),
+        ::testing::Values(encoding::shift_jis, encoding::utf8)));
+
+// The name between "ファイル[" and "]" is not converted: a UTF-8 name and a Latin-1 one come out
+// as the bytes they are, in either encoding.
+TEST(ErrorMessage, FileNamesPassThroughAsTheirBytes) {
+  for (const std::string name : {"ピアノ.wav", "caf\xE9.wav"}) {
+    for (const encoding chosen : {encoding::shift_jis, encoding::utf8}) {
+      const message_encoding_scope scope(chosen);
+      const bool utf8 = chosen == encoding::utf8;
+      EXPECT_EQ(error_message({file_error::input_not_found, name}),
+                test::encoded(u8"ファイル[", utf8) + name +
+                    test::encoded(u8"]が見つかりません。\n", utf8));
+    }
+  }
+}
+
+// Every message of every program: its UTF-8 text is the source's, its Shift_JIS text is what
+// the C library makes of that.
+struct text_row : test::named_case {
+  std::string_view sjis;
+  std::string_view utf8;
+};
+
+template <std::size_t N>
+text_row row(const char* name, const message_text<N>& text) {
+  return {{name}, text.view(encoding::shift_jis), text.view(encoding::utf8)};
+}
+
+class EveryMessage : public ::testing::TestWithParam<text_row> {};
+
+TEST_P(EveryMessage, IsTheSameTextInBothEncodings) {
+  const text_row& r = GetParam();
+  EXPECT_EQ(std::string(r.sjis), test::sjis(std::u8string(r.utf8.begin(), r.utf8.end())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPrograms, EveryMessage,
     ::testing::Values(
-        message_case{error_code::premature_end, "", u8"エラーです\n", 11},
-        message_case{error_code::not_wave, "", u8"WAVEフォーマットのファイルではありません。\n", 1},
-        message_case{error_code::no_fmt_chunk, "", u8"fmt チャンクが見つかりません。\n", 2},
-        message_case{error_code::usage, "",
-                     u8"usage: RONDO wave_file [loop_address]\n"
-                     u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
-                     u8"       小数部には対応していません。\n",
-                     3},
-        message_case{error_code::not_linear_pcm, "",
-                     u8"対応していないフォーマットです：リニア(無圧縮)PCMのみ対応です。\n", 4},
-        message_case{error_code::not_mono, "",
-                     u8"対応していないフォーマットです：モノラルのデータのみ対応です。\n", 5},
-        message_case{error_code::unsupported_width, "",
-                     u8"対応していないフォーマットです：8ビットまたは16ビットのみ対応です。\n", 6},
-        message_case{error_code::unsupported_rate, "", u8"対応していない周波数です。\n", 7},
-        message_case{error_code::no_data_chunk, "", u8"dataチャンクが見つかりません。\n", 8},
-        message_case{error_code::data_too_large, "", u8"データサイズが32KBを越えています。\n", 9},
-        message_case{error_code::name_too_long, "", u8"ファイル名が長すぎます。\n", 10},
-        message_case{file_error::input_not_found, "a %s%n.wav",
-                     u8"ファイル[a %s%n.wav]が見つかりません。\n", 1},
-        message_case{file_error::output_not_opened, "out/x.kvx",
-                     u8"ファイル[out/x.kvx]が開けません。\n", 1},
-        message_case{file_error::output_not_written, "x.kvx",
-                     u8"ファイル[x.kvx]に書き込めません。\n", 1},
-        message_case{file_error::output_exists, "x.kvx.wav",
-                     u8"ファイル[x.kvx.wav]はすでにあります。\n", 1},
-        // A program's own refusal keeps the text and status it was given.
-        message_case{refusal{2, "refused\n"}, "", u8"refused\n", 2}));
+        row("banner_title", messages::banner_title), row("banner_notice", messages::banner_notice),
+        row("premature_end", messages::premature_end), row("not_wave", messages::not_wave),
+        row("no_fmt_chunk", messages::no_fmt_chunk), row("usage", messages::usage),
+        row("loop_forms", messages::loop_forms),
+        row("unsupported_format", messages::unsupported_format),
+        row("not_linear_pcm", messages::not_linear_pcm), row("not_mono", messages::not_mono),
+        row("unsupported_width", messages::unsupported_width),
+        row("unsupported_rate", messages::unsupported_rate),
+        row("no_data_chunk", messages::no_data_chunk),
+        row("data_too_large", messages::data_too_large),
+        row("name_too_long", messages::name_too_long), row("file_prefix", messages::file_prefix),
+        row("input_not_found", messages::input_not_found),
+        row("output_not_opened", messages::output_not_opened),
+        row("output_not_written", messages::output_not_written),
+        row("output_exists", messages::output_exists),
+        row("common_options", messages::common_options),
+        row("encoding_unknown_prefix", messages::encoding_unknown_prefix),
+        row("encoding_unknown_suffix", messages::encoding_unknown_suffix),
+        row("smpl_invalid", messages::smpl_invalid),
+        row("loop_address_prefix", messages::loop_address_prefix),
+        row("loop_address_suffix", messages::loop_address_suffix),
+        row("complete", messages::complete), row("kvx_error_prefix", kvx_messages::error_prefix),
+        row("kvx_offset_prefix", kvx_messages::offset_prefix),
+        row("kvx_should_be", kvx_messages::should_be),
+        row("kvx_is_instead", kvx_messages::is_instead), row("kvx_or_else", kvx_messages::or_else),
+        row("kvx_width_expected", kvx_messages::width_expected),
+        row("kvx_rate_code_expected", kvx_messages::rate_code_expected),
+        row("kvx_loop_mode_expected", kvx_messages::loop_mode_expected),
+        row("kvx_file_only", kvx_messages::file_only),
+        row("kvx_header_too_short", kvx_messages::header_too_short),
+        row("kvx_body_length", kvx_messages::body_length),
+        row("kvx_body_disagrees", kvx_messages::body_disagrees),
+        row("kvx_body_should_be", kvx_messages::body_should_be),
+        row("kvx_body_too_long", kvx_messages::body_too_long),
+        row("kvx_wave_file", kvx_messages::wave_file),
+        row("kvx_not_valid", kvx_messages::not_valid),
+        row("kvxinfo_usage", kvxinfo_messages::usage),
+        row("kvxinfo_not_regular", kvxinfo_messages::not_regular),
+        row("kvxinfo_no_permission", kvxinfo_messages::no_permission),
+        row("kvxinfo_read_failed", kvxinfo_messages::read_failed),
+        row("kvxinfo_name_is", kvxinfo_messages::name_is),
+        row("kvxinfo_width", kvxinfo_messages::width),
+        row("kvxinfo_bits_unit", kvxinfo_messages::bits_unit),
+        row("kvxinfo_unknown", kvxinfo_messages::unknown),
+        row("kvxinfo_rate_code", kvxinfo_messages::rate_code),
+        row("kvxinfo_sample_count", kvxinfo_messages::sample_count),
+        row("kvxinfo_loop", kvxinfo_messages::loop),
+        row("kvxinfo_loop_present", kvxinfo_messages::loop_present),
+        row("kvxinfo_loop_absent", kvxinfo_messages::loop_absent),
+        row("kvxinfo_body_length", kvxinfo_messages::body_length),
+        row("kvxinfo_bytes_unit", kvxinfo_messages::bytes_unit),
+        row("kvxinfo_valid", kvxinfo_messages::valid),
+        row("kvxinfo_not_valid", kvxinfo_messages::not_valid),
+        row("kvx2wav_usage", kvx2wav_messages::usage),
+        row("kvx2wav_too_large", kvx2wav_messages::too_large)),
+    test::case_name());
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {
   EXPECT_EQ(std::string(messages::smpl_invalid.view()),

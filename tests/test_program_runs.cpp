@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/folder_state.hpp"
 #include "support/platform.hpp"
 #include "support/program_case.hpp"
 #include "support/program_runs.hpp"
@@ -24,21 +25,36 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
   if (c.file_size_limit != no_file_size_limit) {
     need(missing::file_size_limit);
   }
-  if (c.setup) {
+  need(unmade_conditions(c.how));
+  if (c.setup && !IsSkipped()) {
     c.setup(dir_);
   }
   if (IsSkipped()) {
     return;
   }
-  const program_result result = run_program(c.program, c.args, {dir_, c.file_size_limit});
+  const message_settings& messages = c.messages;
+  const program_result result =
+      run_program(c.program, c.args,
+                  {dir_,
+                   c.file_size_limit,
+                   {{"LC_ALL", messages.locale}, {"RONDO_ENCODING", messages.variable}},
+                   c.how});
   release_held_files();
-  // RONDO prints its banner on every run.
-  const std::string banner_first = c.program == RONDO_PROGRAM ? banner() : "";
-  EXPECT_EQ(result.out, console_text(banner_first + sjis(c.out)));
-  EXPECT_EQ(result.err, "");
+  // RONDO prints its banner on every run; but nothing reaches a closed pipe, and a run ended by
+  // a signal takes the messages still in its buffer with it.
+  const bool heard = !c.how.closed_stdout && c.how.interrupt == 0;
+  const std::u8string banner_first(heard && c.program == RONDO_PROGRAM ? banner_text : u8"");
+  EXPECT_EQ(result.out, console_text(encoded(banner_first + c.out, messages.utf8)));
+  EXPECT_EQ(result.err, console_text(encoded(messages.err, messages.utf8)));
   EXPECT_EQ(result.exit_status, c.status);
   expect_files(c.after);
   EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+  if (c.folder) {
+    EXPECT_EQ(folder_listing(dir_), *c.folder);
+  }
+  if (c.verify) {
+    c.verify(dir_);
+  }
 }
 
 }  // namespace rondo::test

@@ -1,5 +1,8 @@
 #include "kvx/kvx_inspection.hpp"
 
+#include <algorithm>
+#include <string_view>
+
 #include "kvx/header_layout.hpp"
 #include "util/little_endian.hpp"
 
@@ -9,6 +12,14 @@ namespace {
 
 constexpr std::uint32_t largest_data_size = 0xFFFFFFFF;
 constexpr std::size_t magic_length = 6;
+
+// "RIFF", a size, "WAVE": what RONDO reads, and what is often given to kvxinfo by mistake.
+bool is_wave_file(std::span<const std::uint8_t> head) {
+  constexpr std::string_view riff = "RIFF";
+  constexpr std::string_view wave = "WAVE";
+  return head.size() >= 12 && std::equal(riff.begin(), riff.end(), head.begin()) &&
+         std::equal(wave.begin(), wave.end(), head.begin() + 8);
+}
 
 // A 32-bit value stored as two 16-bit halves.
 std::uint32_t split_u32(std::span<const std::uint8_t> head, std::size_t low, std::size_t high) {
@@ -22,11 +33,16 @@ bool kvx_summary::loop_on() const {
   return decoded && fields.loop_mode == rondo::loop_on;
 }
 
-// The magic comes first: a file without it is no kvx file at all, and the rest of its header is
-// not worth a line each. Otherwise every byte is checked in the order of the offsets.
+// A WAVE file is named as one before anything else. The magic comes next: a file without it is no
+// kvx file at all, and the rest of its header is not worth a line each. Otherwise every byte is
+// checked in the order of the offsets.
 kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_length) {
   kvx_summary summary;
   auto& problems = summary.problems;
+  if (is_wave_file(head)) {
+    problems.push_back({kvx_check::wave_file, 0, header_template[0], std::nullopt, head[0]});
+    return summary;
+  }
   if (head.size() < kvx_header_size || file_length < kvx_header_size) {
     problems.push_back(
         {kvx_check::header_complete, file_length, kvx_header_size, std::nullopt, file_length});

@@ -12,6 +12,7 @@ namespace rondo {
 
 // What a check of a kvx file can find wrong, with the offset it is about.
 enum class kvx_check : std::uint8_t {
+  wave_file,        // a RIFF WAVE file, for RONDO to convert; expected 'Z', found 'R' at 0
   header_complete,  // expected: the header's length; found: the file's length
   magic,            // a byte of "ZBK" or of the two zero bytes behind the width letter
   width,            // offset 3: 'P' (8 bits) or 'W' (16 bits)
@@ -40,12 +41,15 @@ struct kvx_summary {
   std::vector<kvx_problem> problems;
 
   bool valid() const { return problems.empty(); }
+  bool wave_file() const {
+    return problems.size() == 1 && problems[0].check == kvx_check::wave_file;
+  }
   bool loop_on() const;
 };
 
 // Decodes and checks a kvx file from its first bytes (up to the header's 256) and its length.
-// A file shorter than the header, or without the magic, gives only those problems and no
-// decoded fields.
+// A WAVE file, a file shorter than the header, or one without the magic gives only that
+// problem and no decoded fields.
 kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_length);
 
 // Reads the header from the start of the stream, which is left at the first byte of the body.

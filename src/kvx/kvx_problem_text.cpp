@@ -35,6 +35,9 @@ std::string describe_problem(const kvx_problem& problem) {
     text.append(should_be.view()).append(hex_byte(problem.found)).append(is_instead.view());
   };
   switch (problem.check) {
+    case kvx_check::wave_file:
+      text.append(wave_file.view());
+      break;
     case kvx_check::header_complete:
       text.append(file_only.view()).append(number_text(problem.found));
       text.append(header_too_short.view());
@@ -78,6 +81,8 @@ std::string describe_problem(const kvx_problem& problem) {
 
 const char* check_name(kvx_check check) {
   switch (check) {
+    case kvx_check::wave_file:
+      return "wave_file";
     case kvx_check::header_complete:
       return "header_length";
     case kvx_check::magic:

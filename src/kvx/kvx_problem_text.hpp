@@ -7,7 +7,7 @@
 
 namespace rondo {
 
-// One line, in Shift_JIS, that says where a kvx file breaks the format and how.
+// One line, in the message encoding, that says where a kvx file breaks the format and how.
 std::string describe_problem(const kvx_problem& problem);
 
 // The name of the check, for machine-readable output.

@@ -1,15 +1,31 @@
 #include "kvx2wav/kvx2wav_command.hpp"
 
+#include <algorithm>
+#include <array>
+
+#include "util/long_options.hpp"
+
 namespace rondo {
 
 std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string_view> arguments) {
-  if (arguments.empty() || arguments.size() > 2) {
+  constexpr std::array<std::string_view, 2> names{"help", "version"};
+  const long_options options = parse_long_options(arguments, names);
+  if (options.unknown) {
     return std::nullopt;
   }
   kvx2wav_command command;
-  command.kvx_file = arguments[0];
-  if (arguments.size() == 2) {
-    command.wave_file = arguments[1];
+  command.help = std::ranges::find(options.given, "help") != options.given.end();
+  command.version = std::ranges::find(options.given, "version") != options.given.end();
+  const std::vector<std::string>& files = options.operands;
+  if (command.help || command.version) {
+    return command;
+  }
+  if (files.empty() || files.size() > 2) {
+    return std::nullopt;
+  }
+  command.kvx_file = files[0];
+  if (files.size() == 2) {
+    command.wave_file = files[1];
     command.wave_file_named = true;
   } else {
     command.wave_file = command.kvx_file + std::string(wave_extension);

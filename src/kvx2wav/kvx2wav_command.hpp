@@ -14,10 +14,13 @@ struct kvx2wav_command {
   std::string wave_file;
   // Only a name that the user gave may replace an existing file.
   bool wave_file_named = false;
+  bool help = false;
+  bool version = false;
 };
 
 // "kvx_file [wave_file]"; without wave_file the output is kvx_file with ".wav" appended, so that
-// it can never be the WAVE file that the kvx file was made from. None for any other count.
+// it can never be the WAVE file that the kvx file was made from. --help and --version may
+// stand anywhere, and need no file. None for an unknown option or any other count.
 std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string_view> arguments);
 
 }  // namespace rondo

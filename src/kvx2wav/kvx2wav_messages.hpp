@@ -1,14 +1,14 @@
 #pragma once
 
-#include "util/sjis.hpp"
+#include "util/message_text.hpp"
 
 namespace rondo::kvx2wav_messages {
 
-inline constexpr auto usage = to_sjis(
+inline constexpr auto usage = message(
     u8"usage: kvx2wav kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
     u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n");
 // Behind "ファイル[" and the name.
-inline constexpr auto too_large = to_sjis(u8"]のデータはWAVEファイルに入りきりません。\n");
+inline constexpr auto too_large = message(u8"]のデータはWAVEファイルに入りきりません。\n");
 
 }  // namespace rondo::kvx2wav_messages

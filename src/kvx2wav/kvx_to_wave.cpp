@@ -7,6 +7,7 @@
 #include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
+#include "util/encoding_rule.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -73,10 +74,20 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
 }
 
 int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console) {
+  const message_encoding_scope encoding(companion_encoding(stderr));
   const auto command = parse_kvx2wav_command(arguments);
   if (!command) {
     print(console, kvx2wav_messages::usage);
     return kvx2wav_usage;
+  }
+  if (command->help) {
+    print(console, kvx2wav_messages::usage);
+    print(console, messages::common_options);
+    return 0;
+  }
+  if (command->version) {
+    print(console, version_text("kvx2wav"));
+    return 0;
   }
   try {
     convert_kvx_to_wave(*command, console);

@@ -23,7 +23,8 @@ std::string too_large_message(std::string_view file_name);
 // is refused before any output exists; a failure while writing removes the incomplete output.
 void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console);
 
-// The whole program: the command line (the usage text when it is wrong), then the conversion.
+// The whole program: the command line (the usage text when it is wrong), --help, --version, or
+// the conversion; the messages in the encoding of the companions' rule.
 // Returns the exit status.
 int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console);
 

@@ -6,12 +6,18 @@
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "util/messages.hpp"
 #include "util/number_text.hpp"
+#include "util/utf8_text.hpp"
 
 namespace rondo {
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
+  if (summary.wave_file()) {
+    std::string line = file_text(name, name_is);
+    print(console, line.append(kvx_messages::wave_file.view()).append("\n"));
+    return;
+  }
   std::string text = file_text(name, "]\n");
   if (summary.decoded) {
     text.append(width.view());
@@ -43,7 +49,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
 
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
   const kvx_fields& fields = summary.fields;
-  std::string json = "{\"file\":" + json_string(name) + ",\"readable\":true,\"valid\":";
+  std::string json = "{" + json_file_fields(name) + ",\"readable\":true,\"valid\":";
   json += summary.valid() ? "true" : "false";
   if (summary.decoded) {
     json += ",\"bits\":" + number_text(fields.bits);
@@ -73,13 +79,60 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, json);
 }
 
-void print_json_unreadable(std::FILE* console, std::string_view name) {
-  print(console, "{\"file\":" + json_string(name) + ",\"readable\":false,\"valid\":false}\n");
+void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
+  using namespace kvxinfo_messages;
+  switch (cause) {
+    case input_cause::missing:
+      print(console, file_text(name, messages::input_not_found));
+      return;
+    case input_cause::not_regular:
+      print(console, file_text(name, not_regular));
+      return;
+    case input_cause::permission:
+      print(console, file_text(name, no_permission));
+      return;
+    case input_cause::read_failed:
+      break;
+  }
+  print(console, file_text(name, read_failed));
 }
 
-std::string json_string(std::string_view bytes) {
+void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
+  std::string json = "{";
+  json += json_file_fields(name);
+  json += ",\"readable\":false,\"valid\":false,\"error\":\"";
+  json += cause_name(cause);
+  print(console, json.append("\"}\n"));
+}
+
+const char* cause_name(input_cause cause) {
+  switch (cause) {
+    case input_cause::missing:
+      return "missing";
+    case input_cause::not_regular:
+      return "not_regular";
+    case input_cause::permission:
+      return "permission";
+    case input_cause::read_failed:
+      break;
+  }
+  return "read_failed";
+}
+
+std::string json_file_fields(std::string_view name) {
+  if (is_valid_utf8(name)) {
+    return "\"file\":" + json_string(name);
+  }
+  std::string hex;
+  for (const char c : name) {
+    hex += number_text(static_cast<unsigned char>(c), 16, 2);
+  }
+  return "\"file\":" + json_string(repaired_utf8(name)) + ",\"file_hex\":\"" + hex + "\"";
+}
+
+std::string json_string(std::string_view text) {
   std::string out = "\"";
-  for (const char c : bytes) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';

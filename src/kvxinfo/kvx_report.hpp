@@ -5,18 +5,28 @@
 #include <string_view>
 
 #include "kvx/kvx_inspection.hpp"
+#include "util/failure.hpp"
 
 namespace rondo {
 
-// The decoded header and every problem, as lines for a reader.
+// The decoded header and every problem, as lines for a reader; a WAVE file in one line.
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary);
+// Why the file could not be read, in one line.
+void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause);
 
 // One JSON object on one line, for scripts.
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary);
-void print_json_unreadable(std::FILE* console, std::string_view name);
+void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause);
 
-// A JSON string of the bytes: quotes, backslashes and control characters escaped, every other
+// The "error" of an unreadable file.
+const char* cause_name(input_cause cause);
+
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped, every other
 // byte as it stands (a UTF-8 name stays readable).
-std::string json_string(std::string_view bytes);
+std::string json_string(std::string_view text);
+
+// "file" and, for a name that is not valid UTF-8, "file_hex": the JSON has to be UTF-8, so the
+// name's bad bytes become U+FFFD and its exact bytes come in lower-case hexadecimal beside it.
+std::string json_file_fields(std::string_view name);
 
 }  // namespace rondo

@@ -1,19 +1,23 @@
 #include "kvxinfo/kvxinfo_command.hpp"
 
+#include <algorithm>
+#include <array>
+
+#include "util/long_options.hpp"
+
 namespace rondo {
 
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments) {
-  kvxinfo_command command;
-  for (const std::string_view argument : arguments) {
-    if (argument == "--json") {
-      command.json = true;
-    } else if (argument.starts_with("--")) {
-      return std::nullopt;
-    } else {
-      command.files.emplace_back(argument);
-    }
+  constexpr std::array<std::string_view, 3> names{"json", "help", "version"};
+  const long_options options = parse_long_options(arguments, names);
+  if (options.unknown) {
+    return std::nullopt;
   }
-  if (command.files.empty()) {
+  const auto given = [&](std::string_view name) {
+    return std::ranges::find(options.given, name) != options.given.end();
+  };
+  kvxinfo_command command{given("json"), given("help"), given("version"), options.operands};
+  if (command.files.empty() && !command.help && !command.version) {
     return std::nullopt;
   }
   return command;

@@ -10,10 +10,13 @@ namespace rondo {
 
 struct kvxinfo_command {
   bool json = false;
+  bool help = false;
+  bool version = false;
   std::vector<std::string> files;
 };
 
-// "[--json] kvx_file...": none when no file is named or an option is unknown.
+// "[--json] kvx_file...", the options anywhere, or --help or --version alone: none when an
+// option is unknown, or when there is nothing to do.
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments);
 
 }  // namespace rondo

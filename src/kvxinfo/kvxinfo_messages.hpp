@@ -1,24 +1,31 @@
 #pragma once
 
-#include "util/sjis.hpp"
+#include "util/message_text.hpp"
 
 namespace rondo::kvxinfo_messages {
 
-inline constexpr auto usage = to_sjis(
+inline constexpr auto usage = message(
     u8"usage: kvxinfo [--json] kvx_file...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n");
-inline constexpr auto width = to_sjis(u8"  サンプル幅: ");
-inline constexpr auto bits_unit = to_sjis(u8"ビット\n");
-inline constexpr auto unknown = to_sjis(u8"不明");
-inline constexpr auto rate_code = to_sjis(u8"  周波数コード: ");
-inline constexpr auto sample_count = to_sjis(u8"  サンプル数: ");
-inline constexpr auto loop = to_sjis(u8"  ループ: ");
+// Behind "ファイル[" and the name, for each cause that keeps a file from being read; a file that
+// is not there has RONDO's own "]が見つかりません。".
+inline constexpr auto not_regular = message(u8"]は通常のファイルではありません。\n");
+inline constexpr auto no_permission = message(u8"]を読む権限がありません。\n");
+inline constexpr auto read_failed = message(u8"]が読めません。\n");
+// Behind "ファイル[" and the name, before the text that names a WAVE file.
+inline constexpr auto name_is = message(u8"]は");
+inline constexpr auto width = message(u8"  サンプル幅: ");
+inline constexpr auto bits_unit = message(u8"ビット\n");
+inline constexpr auto unknown = message(u8"不明");
+inline constexpr auto rate_code = message(u8"  周波数コード: ");
+inline constexpr auto sample_count = message(u8"  サンプル数: ");
+inline constexpr auto loop = message(u8"  ループ: ");
 // Followed by RONDO's own "ループアドレス:" and the address.
-inline constexpr auto loop_present = to_sjis(u8"あり (");
-inline constexpr auto loop_absent = to_sjis(u8"なし\n");
-inline constexpr auto body_length = to_sjis(u8"  データ長: ");
-inline constexpr auto bytes_unit = to_sjis(u8"バイト\n");
-inline constexpr auto valid = to_sjis(u8"  正常なkvxファイルです。\n");
-inline constexpr auto not_valid = to_sjis(u8"  kvxファイルとして正しくありません。\n");
+inline constexpr auto loop_present = message(u8"あり (");
+inline constexpr auto loop_absent = message(u8"なし\n");
+inline constexpr auto body_length = message(u8"  データ長: ");
+inline constexpr auto bytes_unit = message(u8"バイト\n");
+inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n");
+inline constexpr auto not_valid = message(u8"  kvxファイルとして正しくありません。\n");
 
 }  // namespace rondo::kvxinfo_messages

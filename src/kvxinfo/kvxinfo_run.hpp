@@ -18,7 +18,8 @@ inline constexpr int kvxinfo_usage = 3;
 // status: the worst of all valid, some invalid, some unreadable.
 int report_files(const kvxinfo_command& command, std::FILE* console);
 
-// The whole program: the command line (the usage text when it is wrong), then the reports.
+// The whole program: the command line (the usage text when it is wrong), --help, --version, or
+// the reports; the messages in the encoding of the companions' rule.
 int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console);
 
 }  // namespace rondo

@@ -32,6 +32,22 @@ void print_banner(std::FILE* console) {
   print(console, messages::program_version);
   print(console, "\n");
   print(console, messages::banner_notice);
+  print(console, "\n");
+}
+
+information information_asked(std::span<const std::string_view> arguments) {
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    return information::help;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    return information::version;
+  }
+  return information::none;
+}
+
+void print_help(std::FILE* console) {
+  print(console, messages::usage);
+  print(console, messages::loop_forms);
 }
 
 std::uint32_t parse_loop_address(std::string_view text) {

@@ -23,6 +23,14 @@ struct command_line {
 
 void print_banner(std::FILE* console);
 
+// What a command line of exactly "--help" or exactly "--version" asks for. Any other command
+// line names a file, even one that starts with "--".
+enum class information { none, help, version };
+information information_asked(std::span<const std::string_view> arguments);
+
+// Behind the banner: the usage of error 3 and the forms of the loop address.
+void print_help(std::FILE* console);
+
 // Decimal, hexadecimal after "0x", octal after a leading zero. Never fails: text that is no
 // number gives 0, a number too large for 32 bits gives the largest 32-bit value.
 std::uint32_t parse_loop_address(std::string_view text);

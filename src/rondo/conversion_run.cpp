@@ -3,6 +3,7 @@
 #include "kvx/header.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "rondo/input_analysis.hpp"
+#include "util/encoding_rule.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -25,8 +26,17 @@ void run_conversion(const command_line& files, std::FILE* console) {
   print(console, messages::complete);
 }
 
+// The banner names the version, so --version prints nothing behind it.
 int run_rondo(std::span<const std::string_view> arguments, std::FILE* console) {
+  const message_encoding_scope encoding(rondo_encoding());
   print_banner(console);
+  const information asked = information_asked(arguments);
+  if (asked == information::help) {
+    print_help(console);
+  }
+  if (asked != information::none) {
+    return 0;
+  }
   try {
     run_conversion(parse_command_line(arguments), console);
   } catch (const failure& error) {

@@ -14,7 +14,8 @@ namespace rondo {
 // fails after that.
 void run_conversion(const command_line& files, std::FILE* console);
 
-// The whole program: the banner, the command line and the conversion. Returns the exit status.
+// The whole program: the banner, then --help or --version, or the conversion, with its messages
+// in the encoding that RONDO_ENCODING names (Shift_JIS without it). Returns the exit status.
 int run_rondo(std::span<const std::string_view> arguments, std::FILE* console);
 
 }  // namespace rondo

@@ -15,6 +15,10 @@ void report_file_error(file_error kind, std::string_view file_name) {
   throw failure{kind, std::string(file_name)};
 }
 
+void report_input_error(input_cause cause, std::string_view file_name) {
+  throw failure{file_error::input_not_found, std::string(file_name), cause};
+}
+
 void report_refusal(int status, std::string text) {
   throw failure{refusal{status, std::move(text)}, {}};
 }

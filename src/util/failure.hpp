@@ -30,6 +30,14 @@ enum class file_error : std::uint8_t {
   output_exists,  // only for an output that must not replace a file
 };
 
+// Why an input could not be read. RONDO names every cause alike, as a file not found.
+enum class input_cause : std::uint8_t {
+  missing,      // no such file, or a part of its path is no folder
+  not_regular,  // a folder, a device, a FIFO
+  permission,
+  read_failed,  // any other error while opening or reading it
+};
+
 // A program's own reason to stop, with the message that program made for it.
 struct refusal {
   int status;
@@ -43,11 +51,13 @@ using failure_kind = std::variant<error_code, file_error, refusal>;
 // Thrown by every step that meets a failure and caught once, in each program's entry point.
 struct failure {
   failure_kind what;
-  std::string file_name;  // the file a file_error is about; empty otherwise
+  std::string file_name;                     // the file a file_error is about; empty otherwise
+  input_cause cause = input_cause::missing;  // for file_error::input_not_found
 };
 
 [[noreturn]] void report_error(error_code code);
 [[noreturn]] void report_file_error(file_error kind, std::string_view file_name);
+[[noreturn]] void report_input_error(input_cause cause, std::string_view file_name);
 [[noreturn]] void report_refusal(int status, std::string text);
 
 // The bytes printed for a failure (Shift_JIS), and the process exit status it ends with.

@@ -11,8 +11,8 @@
 namespace rondo::input_file {
 
 // Reads up to count bytes; 0 at the end of the file and after a read error, as a C stream
-// would see it.
-std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count);
+// would see it, with failed set for the error.
+std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count, bool& failed);
 
 // Moves to the given offset from the start of the file.
 bool seek(int descriptor, std::uint64_t offset);
@@ -22,7 +22,12 @@ std::optional<std::uint64_t> length(int descriptor);
 
 void close(int descriptor);
 
-// The descriptor of the named regular file, opened for reading; none for anything else.
-std::optional<int> open_regular(const std::string& name);
+// A second descriptor of the same open file, not inherited by child processes; -1 when there
+// is none.
+int duplicate(int descriptor);
+
+// The descriptor of the named regular file, opened for reading. Anything else is reported as
+// the input not found, with its cause.
+int open_regular(const std::string& name);
 
 }  // namespace rondo::input_file

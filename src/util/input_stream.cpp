@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "util/failure.hpp"
 #include "util/input_file.hpp"
 
 namespace rondo {
@@ -13,6 +12,11 @@ namespace {
 constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
 }  // namespace
+
+// A read error is treated like the end of the file, as a C stream does, and remembered.
+std::size_t input_stream::read_some(std::uint8_t* into, std::size_t count) {
+  return input_file::read_some(descriptor_, into, count, read_failed_);
+}
 
 input_stream::input_stream(int descriptor)
     : descriptor_(descriptor),
@@ -43,7 +47,7 @@ bool input_stream::refill() {
     return false;
   }
   std::uint8_t* const start = buffer_.get();
-  const std::size_t got = input_file::read_some(descriptor_, start, buffer_size);
+  const std::size_t got = read_some(start, buffer_size);
   begin_ = next_ = start;
   end_ = start + got;
   end_offset_ += got;
@@ -64,7 +68,7 @@ std::size_t input_stream::read(std::span<std::uint8_t> into) {
     const std::size_t wanted = into.size() - done;
     if (descriptor_ >= 0 && wanted >= buffer_size) {
       // Large blocks go straight into the caller's memory.
-      const std::size_t got = input_file::read_some(descriptor_, into.data() + done, wanted);
+      const std::size_t got = read_some(into.data() + done, wanted);
       end_offset_ += got;
       if (got == 0) {
         at_end_ = true;
@@ -150,12 +154,12 @@ std::optional<file_identity> input_stream::identity() const {
   return identify(descriptor_);
 }
 
+int input_stream::duplicate_descriptor() const {
+  return descriptor_ < 0 ? -1 : input_file::duplicate(descriptor_);
+}
+
 std::unique_ptr<input_stream> open_input_file(const std::string& name) {
-  const std::optional<int> descriptor = input_file::open_regular(name);
-  if (!descriptor) {
-    report_file_error(file_error::input_not_found, name);
-  }
-  return std::make_unique<input_stream>(*descriptor);
+  return std::make_unique<input_stream>(input_file::open_regular(name));
 }
 
 }  // namespace rondo

@@ -46,6 +46,8 @@ class input_stream {
 
   void rewind();
   bool at_end() const { return at_end_; }
+  // Whether a read failed, where at_end() alone cannot tell it from the end of the file.
+  bool read_failed() const { return read_failed_; }
 
   // The length of the whole input, as it is now.
   std::uint64_t length() const;
@@ -53,10 +55,18 @@ class input_stream {
   // The file behind the stream; none for bytes in memory.
   std::optional<file_identity> identity() const;
 
+  // The open file itself, for a reader of its own (such as a sound-file library), which then
+  // moves the file offset under the stream: only one of the two may read. -1 for memory.
+  int descriptor() const { return descriptor_; }
+  // A second descriptor of the same open file, closed on exec, for a reader that closes what it
+  // is given; -1 when there is none.
+  int duplicate_descriptor() const;
+
   void close();
 
  private:
   bool refill();
+  std::size_t read_some(std::uint8_t* into, std::size_t count);
   std::uint64_t position() const;
   std::uint64_t bytes_left();
 
@@ -67,10 +77,11 @@ class input_stream {
   const std::uint8_t* end_ = nullptr;
   std::uint64_t end_offset_ = 0;  // file offset of the byte behind end_
   bool at_end_ = false;
+  bool read_failed_ = false;
 };
 
 // Opens the named file for reading; it must be a regular file, since it is read more than once.
-// Anything else is reported as the input not found.
+// Anything else is reported as the input not found, with its cause.
 std::unique_ptr<input_stream> open_input_file(const std::string& name);
 
 }  // namespace rondo

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/run_program.hpp"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -44,6 +46,12 @@ struct missing {
   static constexpr std::string_view bytes_as_names =
       "Windows names are Unicode: a name shows in code page 932, not as its bytes";
   static constexpr std::string_view code_page_932_names = "";
+  static constexpr std::string_view signals =
+      "Windows has no signals to send a running program (wine delivers no Ctrl-C to one)";
+  static constexpr std::string_view closed_stdout =
+      "Windows has no SIGPIPE: a pipe whose reader is gone is not a case of its own there";
+  static constexpr std::string_view unprivileged =
+      "Windows has no user nobody for the tests to run a program as";
 #else
   static constexpr std::string_view fifos = "";
   static constexpr std::string_view symlinks = "";
@@ -56,8 +64,25 @@ struct missing {
   static constexpr std::string_view bytes_as_names = "";
   static constexpr std::string_view code_page_932_names =
       "POSIX systems show a name's own bytes; code page 932 is the Windows rule";
+  static constexpr std::string_view signals = "";
+  static constexpr std::string_view closed_stdout = "";
+  static constexpr std::string_view unprivileged = "";
 #endif
 };
+
+// Why this build cannot disturb a run as asked; empty where it can.
+inline std::string_view unmade_conditions(const run_conditions& how) {
+  if (how.interrupt != 0 && !missing::signals.empty()) {
+    return missing::signals;
+  }
+  if (how.closed_stdout && !missing::closed_stdout.empty()) {
+    return missing::closed_stdout;
+  }
+  if (how.unprivileged && !missing::unprivileged.empty()) {
+    return missing::unprivileged;
+  }
+  return {};
+}
 
 // Skips the test body it stands in when the build lacks the thing.
 #define RONDO_SKIP_WHERE_MISSING(reason) \

@@ -1,18 +1,27 @@
 #pragma once
 
-// Runs a program in a directory and captures what it writes and how it ends.
+// Runs a program in a directory, as a user's shell would, and captures what it writes and how it
+// ends.
 
 #ifdef _WIN32
 #include "support/run_program_windows.hpp"
 #else
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,16 +32,44 @@ using file_size = rlim_t;
 inline constexpr file_size no_file_size_limit = RLIM_INFINITY;
 
 struct program_result {
-  int exit_status = -1;  // -1 when the program did not exit normally
+  int exit_status = -1;  // as a shell reports it: the exit code, or 128 + the ending signal
   std::string out;
   std::string err;
 };
 
+// How a run is disturbed, the way a user or the system may do it.
+struct run_conditions {
+  // A signal sent once the file the program writes has grown past its first block.
+  int interrupt = 0;
+  bool closed_stdout = false;  // standard output is a pipe whose reader is gone from the start
+  bool unprivileged = false;   // as the user nobody where the tests run as root
+};
+
 struct run_options {
   std::filesystem::path directory = ".";
-  // A file size limit for the program, with SIGXFSZ ignored so that writes fail instead.
   rlim_t file_size_limit = RLIM_INFINITY;
+  // Variables changed from the test's own environment: set to a value, or removed (none).
+  std::map<std::string, std::optional<std::string>> environment = {};
+  run_conditions conditions = {};
 };
+
+// The test's environment with the changes made, as execve takes it.
+inline std::vector<std::string> environment_with(
+    const std::map<std::string, std::optional<std::string>>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (!changes.contains(text.substr(0, text.find('=')))) {
+      entries.push_back(text);
+    }
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) {
+      entries.push_back(name + "=" + *value);
+    }
+  }
+  return entries;
+}
 
 inline std::string drain(int descriptor) {
   std::string text;
@@ -45,6 +82,48 @@ inline std::string drain(int descriptor) {
   return text;
 }
 
+struct user_ids {
+  uid_t user;
+  gid_t group;
+};
+
+// The user nobody, when this process is root and so passes every permission check.
+inline std::optional<user_ids> unprivileged_user() {
+  if (::geteuid() != 0) {
+    return std::nullopt;
+  }
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> text(4096);
+  if (::getpwnam_r("nobody", &entry, text.data(), text.size(), &found) != 0 || found == nullptr) {
+    return std::nullopt;
+  }
+  return user_ids{found->pw_uid, found->pw_gid};
+}
+
+// Whether the process has a regular file open for writing that holds at least size bytes: the
+// output, written aside or in place, whatever its name.
+inline bool writes_a_file_of(pid_t process, off_t size) {
+  const std::filesystem::path open_files = "/proc/" + std::to_string(process) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(open_files, error)) {
+    struct stat status {};
+    if (::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < size) {
+      continue;
+    }
+    std::ifstream info(open_files.parent_path() / "fdinfo" / entry.path().filename());
+    std::string key;
+    unsigned long flags = 0;
+    while (info >> key && key != "flags:") {
+    }
+    if (info >> std::oct >> flags && (flags & O_ACCMODE) == O_WRONLY) {
+      return true;
+    }
+  }
+  return false;
+}
+
 inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
                                   const run_options& options = {}) {
   // Everything the child needs is made before the fork: the tests run programs from several
@@ -55,35 +134,84 @@ inline program_result run_program(const std::string& program, const std::vector<
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  std::vector<std::string> environment = environment_with(options.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
   const rlimit limit{options.file_size_limit, options.file_size_limit};
+  const run_conditions& how = options.conditions;
+  const std::optional<user_ids> drop_to = how.unprivileged ? unprivileged_user() : std::nullopt;
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
     return {};
   }
+  if (how.closed_stdout) {
+    ::close(out_pipe[0]);
+  }
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
+    // A shell starts a program with these at their defaults and nothing blocked, whatever the
+    // test process has set for itself.
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    for (const int number : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) {
+      ::sigaction(number, &by_default, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     if (::chdir(options.directory.c_str()) != 0) {
       ::_exit(127);
     }
     if (options.file_size_limit != RLIM_INFINITY) {
-      std::signal(SIGXFSZ, SIG_IGN);
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execv(program.c_str(), argv.data());
+    if (drop_to && (::setgroups(0, nullptr) != 0 || ::setgid(drop_to->group) != 0 ||
+                    ::setuid(drop_to->user) != 0)) {
+      ::_exit(126);
+    }
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  std::atomic<bool> ended{false};
+  std::thread interrupter;
+  if (how.interrupt != 0) {
+    interrupter = std::thread([&] {
+      constexpr off_t first_block = off_t{1} << 20;
+      while (!ended) {
+        if (writes_a_file_of(child, first_block)) {
+          ::kill(child, how.interrupt);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+  }
   program_result result;
   std::thread err_reader([&] { result.err = drain(err_pipe[0]); });
-  result.out = drain(out_pipe[0]);
+  if (!how.closed_stdout) {
+    result.out = drain(out_pipe[0]);
+  }
   err_reader.join();
+  // Waited for, but not reaped before the interrupter has stopped looking at it.
+  siginfo_t end{};
+  ::waitid(P_PID, static_cast<id_t>(child), &end, WEXITED | WNOWAIT);
+  ended = true;
+  if (interrupter.joinable()) {
+    interrupter.join();
+  }
   int status = 0;
   ::waitpid(child, &status, 0);
-  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exit_status = WIFEXITED(status)     ? WEXITSTATUS(status)
+                       : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                             : -1;
   return result;
 }
 

@@ -6,7 +6,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
+#include <cwctype>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +29,61 @@ struct program_result {
   std::string err;
 };
 
+// How a run is disturbed. Windows makes none of these: the rows that ask for one skip with
+// the reason (support/platform.hpp), and the harness never sees them.
+struct run_conditions {
+  int interrupt = 0;
+  bool closed_stdout = false;
+  bool unprivileged = false;
+};
+
 struct run_options {
   std::filesystem::path directory = ".";
   file_size file_size_limit = no_file_size_limit;  // never set: the rows that need it skip
+  // Variables changed from the test's own environment: set to a value, or removed (none).
+  std::map<std::string, std::optional<std::string>> environment = {};
+  run_conditions conditions = {};
 };
+
+// Windows compares the names of variables without regard to case.
+inline std::wstring upper_name(std::wstring name) {
+  for (wchar_t& c : name) {
+    c = static_cast<wchar_t>(std::towupper(static_cast<std::wint_t>(c)));
+  }
+  return name;
+}
+
+// The test's environment with the changes made, as CreateProcessW takes it: "NAME=value" after
+// "NAME=value", each ended by a null character, and one more behind the last. Windows keeps
+// the entries sorted by name.
+inline std::wstring environment_block(
+    const std::map<std::string, std::optional<std::string>>& changes) {
+  std::map<std::wstring, std::wstring> entries;
+  wchar_t* const own = ::GetEnvironmentStringsW();
+  for (const wchar_t* entry = own; entry != nullptr && *entry != L'\0';
+       entry += std::wcslen(entry) + 1) {
+    const std::wstring text = entry;
+    // Entries such as "=C:=C:\\" name a drive's folder: their name starts behind the "=".
+    const std::size_t equals = text.find(L'=', 1);
+    entries[upper_name(text.substr(0, equals))] = text;
+  }
+  ::FreeEnvironmentStringsW(own);
+  for (const auto& [name, value] : changes) {
+    const std::wstring wide_name = utf16_of<wchar_t>(name);
+    if (value) {
+      entries[upper_name(wide_name)] = wide_name + L"=" + utf16_of<wchar_t>(*value);
+    } else {
+      entries.erase(upper_name(wide_name));
+    }
+  }
+  std::wstring block;
+  for (const auto& [name, text] : entries) {
+    block += text;
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
 
 // One argument for CommandLineToArgvW and the C runtime: quoted, with the backslashes before a
 // quote doubled and the quote escaped.
@@ -95,10 +150,12 @@ inline program_result run_program(const std::string& program, const std::vector<
   startup.StartupInfo.hStdError = err_write;
   startup.lpAttributeList = attributes;
   PROCESS_INFORMATION process{};
+  std::wstring environment = environment_block(options.environment);
   const std::wstring directory = std::filesystem::absolute(options.directory).wstring();
-  const BOOL started = ::CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
-                                        TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                                        directory.c_str(), &startup.StartupInfo, &process);
+  const BOOL started =
+      ::CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                       EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
+                       environment.data(), directory.c_str(), &startup.StartupInfo, &process);
   ::DeleteProcThreadAttributeList(attributes);
   ::CloseHandle(out_write);
   ::CloseHandle(err_write);

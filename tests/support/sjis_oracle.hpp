@@ -63,10 +63,17 @@ inline std::string sjis(std::u8string_view utf8) {
 
 #endif
 
+inline constexpr std::u8string_view banner_text =
+    u8"RONDO -- wav -> kvx Converter Ver.1.0.0\nCopyright (C) 2026 the RONDO developers\n\n";
+
 inline const std::string& banner() {
-  static const std::string text = sjis(
-      u8"RONDO -- wav -> kvx Converter Ver.1.0.0\nCopyright (C) 2026 the RONDO developers\n\n");
+  static const std::string text = sjis(banner_text);
   return text;
+}
+
+// The bytes of a text as a program prints it, in UTF-8 or in Shift_JIS.
+inline std::string encoded(std::u8string_view text, bool utf8) {
+  return utf8 ? std::string(text.begin(), text.end()) : sjis(text);
 }
 
 }  // namespace rondo::test

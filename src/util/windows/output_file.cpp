@@ -34,18 +34,6 @@ void forget_aside(const std::wstring& name) {
   aside_files.remove(name);
 }
 
-BOOL WINAPI on_console_event(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
-    return FALSE;
-  }
-  end_interrupted();
-}
-
-void handle_interrupts() {
-  static const bool installed = ::SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
-  static_cast<void>(installed);
-}
-
 HANDLE handle_of(int descriptor) {
   return reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
 }
@@ -91,8 +79,9 @@ void check_existing(const std::wstring& name, const std::string& utf8_name,
 }
 
 output_file::output_file(std::string name, const std::optional<file_identity>& input,
-                         existing policy)
+                         existing policy, temporary_kind temporary)
     : name_(std::move(name)), policy_(policy) {
+  static_cast<void>(temporary);
   const std::wstring wide_name = utf16_of<wchar_t>(name_);
   if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (policy == existing::keep) {
@@ -100,7 +89,6 @@ output_file::output_file(std::string name, const std::optional<file_identity>& i
     }
     check_existing(wide_name, name_, input);
   }
-  handle_interrupts();
   // Hidden, in the output's own folder so that the move is a rename on one volume, and named
   // after the output and this process, so that parallel runs in one folder never meet.
   const std::string stem = std::string(folder_of(name_)) + "." +

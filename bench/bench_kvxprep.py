@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Measures kvxprep against sox on the same conversion, its memory over input length, and its
+parallel run over a folder of drum hits; prints the tables.
+
+Every input is generated here, in the work folder, and read once before it is timed, so that
+what is measured is the conversion, not the disk. Runs of the commands being compared are
+interleaved (round after round, in a rotating order), each output is removed before the run that
+makes it, and the tables give the median wall time of each, its ratio to the first command of
+the comparison (sox; -j 1), and the peak resident memory (the largest maxrss of an untimed run, as
+/usr/bin/time reports it).
+
+    bench/bench_kvxprep.py              # 5 minutes against sox, memory at 5 and 60 minutes,
+                                        # 200 drum hits
+    bench/bench_kvxprep.py --minutes 1 --runs 3 --hits 50
+    bench/bench_kvxprep.py --smoke      # a few seconds, to show that the script still works
+"""
+
+import argparse
+import functools
+import math
+import os
+import random
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+from bench import Contender, compare, mib, peak_memory, remove, warm
+
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def scaled_frames(frames: int, in_rate: int, out_rate: int) -> int:
+    """kvxprep's rounding of a length moved to another rate: half up."""
+    return (frames * out_rate + in_rate // 2) // in_rate
+
+
+@functools.cache
+def one_second(rate: int, channels: int, bits: int, seed: int) -> bytes:
+    """One second of a chord with some noise, periodic over the second, so that it repeats into
+    a file of any length without a seam. Little-endian PCM of 16 or 24 bits."""
+    rng = random.Random(seed)
+    tones = [(220.0 * (n + 1), 0.2 / (n + 1)) for n in range(4)]
+    full = (1 << (bits - 1)) - 1
+    out = bytearray()
+    for n in range(rate):
+        for c in range(channels):
+            value = sum(a * math.sin(2 * math.pi * f * (c + 1) * n / rate) for f, a in tones)
+            value += rng.uniform(-0.01, 0.01)
+            out += struct.pack("<i", round(value * full))[: bits // 8]
+    return bytes(out)
+
+
+def write_wave(path: Path, rate: int, channels: int, bits: int, frames: int,
+               loop_start: int | None = None, seed: int = 1) -> None:
+    """A PCM WAVE file of `frames` frames; with loop_start, a smpl chunk whose one loop runs from
+    there to the last frame."""
+    align = channels * bits // 8
+    data_size = frames * align
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits)
+    tail = b""
+    if loop_start is not None:
+        smpl = struct.pack("<9I", 0, 0, 1_000_000_000 // rate, 60, 0, 0, 0, 1, 0)
+        smpl += struct.pack("<6I", 0, 0, loop_start, frames - 1, 0, 0)
+        tail = b"smpl" + struct.pack("<I", len(smpl)) + smpl
+    pad = b"\0" if data_size % 2 else b""
+    riff_size = 4 + 8 + len(fmt) + 8 + data_size + len(pad) + len(tail)
+    second = one_second(rate, channels, bits, seed)
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", riff_size) + b"WAVE")
+        out.write(b"fmt " + struct.pack("<I", len(fmt)) + fmt)
+        out.write(b"data" + struct.pack("<I", data_size))
+        left = data_size
+        while left > 0:
+            piece = second[: min(left, len(second))]
+            out.write(piece)
+            left -= len(piece)
+        out.write(pad + tail)
+
+
+def check_kvx(path: Path, samples: int) -> None:
+    """A 16-bit kvx file of this many samples: the header and nothing else is trusted here."""
+    size = path.stat().st_size
+    if size != 256 + 2 * samples:
+        sys.exit(f"bench: {path} holds {size} bytes, not {256 + 2 * samples}")
+
+
+def rows_of(title: str, contenders: list[Contender], seconds_of_audio: float) -> list[str]:
+    base = statistics.median(contenders[0].times)
+    rows = []
+    for c in contenders:
+        median = statistics.median(c.times)
+        rows.append(
+            f"| {title} | {c.name} | {len(c.times)} | {median * 1000:.1f} ms | "
+            f"{median / base:.2f} | {seconds_of_audio / median:.0f}× | {mib(c.maxrss)} |"
+        )
+    return rows
+
+
+def against_sox(kvxprep: str, work: Path, minutes: float, runs: int) -> list[str]:
+    """The DAW export of the comparison: 48 kHz stereo 24-bit to 44100 mono 16-bit, without a
+    loop (both stream) and with one (kvxprep converts the loop as a whole)."""
+    frames = round(minutes * 60 * 48000)
+    rows = []
+    for looped in (False, True):
+        wave = work / f"export{'-loop' if looped else ''}.wav"
+        write_wave(wave, 48000, 2, 24, frames, frames // 4 if looped else None)
+        warm(wave)
+        kvx, sox_out = wave.with_suffix(".kvx"), wave.with_suffix(".sox.wav")
+        ours = Contender("kvxprep", [kvxprep, "-q", "-r", "44100", str(wave)], [kvx], runs)
+        contenders = [ours]
+        if not looped and shutil.which("sox"):
+            argv = ["sox", str(wave), "-b", "16", str(sox_out), "channels", "1", "rate", "-v",
+                    "44100", "dither"]
+            contenders.insert(0, Contender("sox", argv, [sox_out], runs))
+        for c in contenders:
+            c.maxrss = peak_memory(c.argv, c.outputs)
+        subprocess.run(ours.argv, check=True)
+        check_kvx(kvx, scaled_frames(frames, 48000, 44100))
+        compare(contenders, runs)
+        title = f"{minutes:g} min 48 kHz stereo 24-bit → 44100 mono 16-bit"
+        rows += rows_of(title + (", loop from ¼" if looped else ""), contenders, minutes * 60)
+        remove(wave)
+    return rows
+
+
+def memory_by_length(kvxprep: str, work: Path, lengths: list[float]) -> list[str]:
+    rows = []
+    for minutes in lengths:
+        wave = work / f"memory{minutes:g}.wav"
+        write_wave(wave, 48000, 2, 24, round(minutes * 60 * 48000))
+        size = wave.stat().st_size
+        rss = peak_memory([kvxprep, "-q", "-r", "44100", str(wave)], [wave.with_suffix(".kvx")])
+        rows.append(f"| {minutes:g} min 48 kHz stereo 24-bit, no loop | {size / 1e6:.0f} MB | "
+                    f"{mib(rss)} |")
+        remove(wave)
+    return rows
+
+
+def drum_hits(kvxprep: str, work: Path, count: int, runs: int) -> list[str]:
+    """Short stereo hits at 44.1 and 48 kHz, 16 and 24 bits, converted into another folder."""
+    folder, out = work / "hits", work / "hits-kvx"
+    for d in (folder, out):
+        shutil.rmtree(d, ignore_errors=True)
+        d.mkdir()
+    for n in range(count):
+        rate = 48000 if n % 2 else 44100
+        write_wave(folder / f"hit{n:03}.wav", rate, 2, 24 if n % 3 else 16, round(0.3 * rate),
+                   seed=n % 8)
+    processors = os.cpu_count() or 1
+    outputs = [out / f"hit{n:03}.kvx" for n in range(count)]
+    base = [kvxprep, "-q", "-r", "22050", "-d", str(out)]
+    contenders = [Contender("-j 1", base + ["-j", "1", str(folder)], outputs, runs)]
+    # Half the processors too: on a machine that others share, all of them may be worse.
+    if processors >= 4:
+        half = str(processors // 2)
+        contenders.append(Contender(f"-j {half}", base + ["-j", half, str(folder)], outputs, runs))
+    contenders.append(Contender(f"-j {processors} (default)", base + [str(folder)], outputs, runs))
+    for c in contenders:
+        c.maxrss = peak_memory(c.argv, c.outputs)
+    compare(contenders, runs)
+    for d in (folder, out):
+        shutil.rmtree(d)
+    return rows_of(f"{count} hits of 0.3 s, 44.1/48 kHz stereo → 22050", contenders, count * 0.3)
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    parser.add_argument("--kvxprep", default=str(ROOT / "build/release/kvxprep"))
+    parser.add_argument("--work", default=str(ROOT / "build/bench-kvxprep"), help="folder for the inputs")
+    parser.add_argument("--minutes", type=float, default=5, help="length of the sox comparison")
+    parser.add_argument("--runs", type=int, default=9, help="runs of kvxprep and sox")
+    parser.add_argument("--memory-minutes", type=float, nargs="*", default=[5, 60])
+    parser.add_argument("--hits", type=int, default=200, help="files in the drum-hit folder")
+    parser.add_argument("--hit-runs", type=int, default=7)
+    parser.add_argument("--smoke", action="store_true", help="tiny sizes, one run each")
+    args = parser.parse_args()
+    if args.smoke:
+        args.minutes, args.runs, args.memory_minutes = 0.02, 1, [0.01, 0.02]
+        args.hits, args.hit_runs = 4, 1
+    if not os.access(args.kvxprep, os.X_OK):
+        sys.exit(f"bench: no kvxprep at {args.kvxprep}; build it with the release preset first")
+    work = Path(args.work)
+    work.mkdir(parents=True, exist_ok=True)
+
+    speed = against_sox(args.kvxprep, work, args.minutes, args.runs)
+    memory = memory_by_length(args.kvxprep, work, args.memory_minutes)
+    hits = drum_hits(args.kvxprep, work, args.hits, args.hit_runs)
+
+    print(f"\n{os.cpu_count()} cores; medians of interleaved runs; ratio to the first command; "
+          "speed in seconds of audio per second\n")
+    print("| input | command | runs | median | ratio | speed | peak RSS |")
+    print("|---|---|---|---|---|---|---|")
+    print("\n".join(speed + hits))
+    print("\n| input | file size | peak RSS of kvxprep |\n|---|---|---|")
+    print("\n".join(memory))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rondo {
+
+// PCG32 (O'Neill's permuted congruential generator): written out here, with integer operations
+// only, so that the same seed gives the same numbers with every compiler and standard library.
+class pcg32 {
+ public:
+  constexpr pcg32(std::uint64_t seed, std::uint64_t stream) : increment_{(stream << 1U) | 1U} {
+    next();
+    state_ += seed;
+    next();
+  }
+
+  constexpr std::uint32_t next() {
+    const std::uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + increment_;
+    const auto shifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
+    const auto rotation = static_cast<std::uint32_t>(old >> 59U);
+    return (shifted >> rotation) | (shifted << ((0U - rotation) & 31U));
+  }
+
+ private:
+  std::uint64_t state_ = 0;
+  std::uint64_t increment_;
+};
+
+// Triangular noise in [-1, 1) LSB: the sum of two independent uniform values in [-0.5, 0.5).
+// Every step is exact in double, so the values are the same everywhere too.
+class tpdf_noise {
+ public:
+  constexpr tpdf_noise() = default;
+
+  constexpr double next() {
+    const double a = generator_.next();
+    const double b = generator_.next();
+    return (a + b) * 0x1p-32 - 1.0;
+  }
+
+ private:
+  pcg32 generator_{0x524F4E444FULL, 0x6B7678ULL};
+};
+
+}  // namespace rondo

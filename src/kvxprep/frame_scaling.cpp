@@ -1,0 +1,22 @@
+#include "kvxprep/frame_scaling.hpp"
+
+#include <limits>
+#include <stdexcept>
+
+namespace rondo {
+
+std::uint64_t scaled_frames(std::uint64_t frames, std::uint32_t in_rate, std::uint32_t out_rate) {
+  if (in_rate == 0 || out_rate == 0) {
+    throw std::invalid_argument("scaled_frames: zero rate");
+  }
+  // Split into whole multiples of in_rate and a remainder, so that no product can overflow.
+  const std::uint64_t whole = frames / in_rate;
+  const std::uint64_t rest = frames % in_rate;
+  if (whole > std::numeric_limits<std::uint64_t>::max() / out_rate - 1) {
+    throw std::overflow_error("scaled_frames: frame count too large");
+  }
+  // in_rate / 2 rounds down for odd rates, which still rounds the exact quotient half up.
+  return whole * out_rate + (rest * out_rate + in_rate / 2) / in_rate;
+}
+
+}  // namespace rondo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rondo {
+
+// A sampler loop: playback runs to `last` and jumps back to `start`, forever.
+struct source_loop {
+  std::uint64_t start;
+  std::uint64_t last;  // inclusive
+};
+
+// Where the loop lies after a change of rate.
+struct loop_layout {
+  std::uint64_t start;   // round(start × r): also the number of frames before the loop
+  std::uint64_t length;  // round(length × r), at least 1
+};
+
+constexpr std::uint64_t loop_length(source_loop loop) {
+  return loop.last - loop.start + 1;
+}
+
+loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate);
+
+}  // namespace rondo

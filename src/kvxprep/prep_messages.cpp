@@ -1,0 +1,199 @@
+#include "kvxprep/prep_messages.hpp"
+
+#include "util/message_text.hpp"
+#include "util/messages.hpp"
+#include "util/number_text.hpp"
+
+namespace rondo::prep_messages {
+
+namespace {
+
+constexpr auto usage_text = message(
+    u8"usage: kvxprep [options] INPUT...\n"
+    u8"  -r, --rate HZ          出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n"
+    u8"  -b, --bits 8|16        出力のビット数。省略すると16 (8ビットの入力は8)\n"
+    u8"  -c, --channel N        全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う\n"
+    u8"  -l, --loop START|none  ループ開始 (入力のフレーム)。省略すると入力の最初のループ\n"
+    u8"      --keep-tail        ループ終端より後ろのフレームも残す (そこまでループする)\n"
+    u8"      --normalize        ピークを-0.1dBFSにそろえる\n"
+    u8"      --fit BYTES        データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする\n"
+    u8"  -w, --wave             kvxの代わりに、RONDOが受け付けるWAVEファイルを書き出す\n"
+    u8"  -o, --output FILE      出力ファイル名 (入力が1つのとき)\n"
+    u8"  -d, --output-dir DIR   出力先のフォルダー (すでにあるもの)\n"
+    u8"  -j, --jobs N           同時に変換するファイルの数。省略するとプロセッサーの数\n"
+    u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
+    u8"      --help             この説明を表示する\n"
+    u8"      --version          バージョンを表示する\n");
+constexpr auto version_text = message(
+    u8"kvxprep Ver.1.0.0\n"
+    u8"Copyright (C) 2026 the RONDO developers\n");
+
+constexpr auto option_prefix = message(u8"オプション[");
+constexpr auto unknown_option_suffix = message(u8"]は使えません。\n");
+constexpr auto missing_value_suffix = message(u8"]には値が必要です。\n");
+constexpr auto value_infix = message(u8"]の値[");
+constexpr auto bad_value_suffix = message(u8"]は使えません。\n");
+constexpr auto no_input_text = message(u8"入力ファイルがありません。\n");
+constexpr auto output_and_dir_text = message(u8"--outputと--output-dirは同時に使えません。\n");
+constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n");
+constexpr auto folder_prefix = message(u8"フォルダー[");
+constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n");
+
+constexpr auto not_sound_infix = message(u8"]は音声ファイルとして読めません (");
+constexpr auto not_sound_suffix = message(u8")。\n");
+constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n");
+constexpr auto channels_infix = message(u8"]のチャンネルは");
+constexpr auto channels_suffix = message(u8"個です。チャンネル");
+constexpr auto channel_refused = message(u8"は使えません。\n");
+constexpr auto loop_start_infix = message(u8"]のループ開始");
+constexpr auto loop_start_suffix = message(u8"は最後のフレーム");
+constexpr auto loop_start_end = message(u8"以降です。\n");
+constexpr auto fit_infix = message(u8"]は");
+constexpr auto fit_suffix = message(u8"バイトに収まりません。いちばん小さくて");
+constexpr auto bytes_end = message(u8"バイトです。\n");
+constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n");
+constexpr auto same_output_infix = message(u8"]の出力[");
+constexpr auto same_output_middle = message(u8"]は、先の入力[");
+constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n");
+
+constexpr auto failed_infix = message(u8"]を変換できません (");
+constexpr auto no_sound_files_text = message(u8"変換する音声ファイルがありません。\n");
+
+constexpr auto loops_infix = message(u8"]にはループが");
+constexpr auto loops_suffix = message(u8"個あります。最初のループを使います。\n");
+constexpr auto not_forward_suffix =
+    message(u8"]のループは前向きではありません。サンプラーは前向きにループします。\n");
+constexpr auto loop_outside_suffix = message(u8"]のループは音声の外にあるため使いません。\n");
+constexpr auto cut_short_infix = message(u8"]は途中で切れています。");
+constexpr auto cut_short_suffix = message(u8"フレームまで変換しました。\n");
+
+// "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
+constexpr std::string_view line_start = "\r";
+constexpr std::string_view line_clear = "\x1b[K";
+
+std::string in_brackets(std::string_view prefix, std::string_view name, std::string_view suffix) {
+  return std::string(prefix).append(name).append(suffix);
+}
+
+}  // namespace
+
+std::string usage() {
+  return std::string(usage_text.view());
+}
+
+std::string version() {
+  return std::string(version_text.view());
+}
+
+std::string usage_error_text(const usage_error& error) {
+  using kind = usage_error::kind;
+  switch (error.what) {
+    case kind::unknown_option:
+      return in_brackets(option_prefix, error.option, unknown_option_suffix);
+    case kind::missing_value:
+      return in_brackets(option_prefix, error.option, missing_value_suffix);
+    case kind::bad_value:
+      return in_brackets(option_prefix, error.option, value_infix.view())
+          .append(error.value)
+          .append(bad_value_suffix.view());
+    case kind::no_input:
+      return std::string(no_input_text.view());
+    case kind::output_and_output_dir:
+      return std::string(output_and_dir_text.view());
+    case kind::output_with_many_inputs:
+      break;
+  }
+  return std::string(output_with_many_text.view());
+}
+
+std::string missing_output_dir(std::string_view dir) {
+  return in_brackets(folder_prefix, dir, folder_missing_suffix);
+}
+
+std::string not_a_sound_file(std::string_view name, std::string_view reason) {
+  return file_text(name, not_sound_infix).append(reason).append(not_sound_suffix.view());
+}
+
+std::string no_audio(std::string_view name) {
+  return file_text(name, no_audio_suffix);
+}
+
+std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked) {
+  return file_text(name, channels_infix)
+      .append(number_text(channels))
+      .append(channels_suffix.view())
+      .append(number_text(asked))
+      .append(channel_refused.view());
+}
+
+std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last) {
+  return file_text(name, loop_start_infix)
+      .append(number_text(start))
+      .append(loop_start_suffix.view())
+      .append(number_text(last))
+      .append(loop_start_end.view());
+}
+
+std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
+  return file_text(name, fit_infix)
+      .append(number_text(budget))
+      .append(fit_suffix.view())
+      .append(number_text(smallest))
+      .append(bytes_end.view());
+}
+
+std::string too_large(std::string_view name) {
+  return file_text(name, too_large_suffix);
+}
+
+std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
+  return file_text(name, same_output_infix)
+      .append(output)
+      .append(same_output_middle.view())
+      .append(first)
+      .append(same_output_suffix.view());
+}
+
+std::string conversion_failed(std::string_view name, std::string_view reason) {
+  return file_text(name, failed_infix).append(reason).append(not_sound_suffix.view());
+}
+
+std::string no_sound_files() {
+  return std::string(no_sound_files_text.view());
+}
+
+std::string several_loops(std::string_view name, std::size_t count) {
+  return file_text(name, loops_infix).append(number_text(count)).append(loops_suffix.view());
+}
+
+std::string not_forward(std::string_view name) {
+  return file_text(name, not_forward_suffix);
+}
+
+std::string loop_outside(std::string_view name) {
+  return file_text(name, loop_outside_suffix);
+}
+
+std::string cut_short(std::string_view name, std::uint64_t frames) {
+  return file_text(name, cut_short_infix)
+      .append(number_text(frames))
+      .append(cut_short_suffix.view());
+}
+
+std::string progress(std::size_t done, std::size_t total, std::string_view name) {
+  return std::string(line_start)
+      .append("[")
+      .append(number_text(done))
+      .append("/")
+      .append(number_text(total))
+      .append("] ")
+      .append(name)
+      .append(line_clear);
+}
+
+std::string progress_cleared() {
+  return std::string(line_start).append(line_clear);
+}
+
+}  // namespace rondo::prep_messages

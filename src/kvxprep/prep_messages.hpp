@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kvxprep/prep_options.hpp"
+
+// Everything kvxprep says, in the encoding the process chose. File names go in as the bytes
+// they are.
+namespace rondo::prep_messages {
+
+std::string usage();
+std::string version();
+std::string usage_error_text(const usage_error& error);
+std::string missing_output_dir(std::string_view dir);
+
+// Failures of one input.
+std::string not_a_sound_file(std::string_view name, std::string_view reason);
+std::string no_audio(std::string_view name);
+std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked);
+std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last);
+std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
+std::string too_large(std::string_view name);
+std::string same_output(std::string_view name, std::string_view output, std::string_view first);
+std::string conversion_failed(std::string_view name, std::string_view reason);
+std::string no_sound_files();
+
+// Warnings.
+std::string several_loops(std::string_view name, std::size_t count);
+std::string not_forward(std::string_view name);
+std::string loop_outside(std::string_view name);
+std::string cut_short(std::string_view name, std::uint64_t frames);
+
+// The progress line, rewritten in place on a terminal, and what clears it.
+std::string progress(std::size_t done, std::size_t total, std::string_view name);
+std::string progress_cleared();
+
+}  // namespace rondo::prep_messages

@@ -1,0 +1,200 @@
+#include "kvxprep/prep_options.hpp"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include "kvx/header_layout.hpp"
+#include "util/long_options.hpp"
+
+namespace rondo {
+
+namespace {
+
+enum long_only : int { keep_tail = 256, normalize, fit, help, version };
+
+constexpr const char* short_options = ":r:b:c:l:wo:d:j:q";
+
+const option long_option_table[] = {
+    {"rate", required_argument, nullptr, 'r'},
+    {"bits", required_argument, nullptr, 'b'},
+    {"channel", required_argument, nullptr, 'c'},
+    {"loop", required_argument, nullptr, 'l'},
+    {"keep-tail", no_argument, nullptr, keep_tail},
+    {"normalize", no_argument, nullptr, normalize},
+    {"fit", required_argument, nullptr, fit},
+    {"wave", no_argument, nullptr, 'w'},
+    {"output", required_argument, nullptr, 'o'},
+    {"output-dir", required_argument, nullptr, 'd'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, help},
+    {"version", no_argument, nullptr, version},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number and nothing else.
+template <typename Number>
+std::optional<Number> whole_number(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+usage_error bad_value(std::string_view option, std::string_view value) {
+  return {usage_error::kind::bad_value, std::string(option), std::string(value)};
+}
+
+usage_error refused(usage_error::kind what, std::string_view option = {}) {
+  return {what, std::string(option), {}};
+}
+
+// The option getopt_long refused: a short one by its letter (it may stand inside a group such as
+// "-qx"), a long one as the word that held it. A known letter is never refused on its own, so
+// it comes from a long option given a value it does not take ("--quiet=yes").
+std::string offending_word(const argument_vector& argv, int next) {
+  if (optopt > 0 && optopt < 256 && std::strchr(short_options + 1, optopt) == nullptr) {
+    return std::string{'-', static_cast<char>(optopt)};
+  }
+  return next > 0 ? std::string(argv[next - 1]) : std::string();
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_byte_count(std::string_view text) {
+  std::uint64_t unit = 1;
+  if (!text.empty() && (text.back() == 'K' || text.back() == 'k')) {
+    unit = 1024;
+    text.remove_suffix(1);
+  } else if (!text.empty() && (text.back() == 'M' || text.back() == 'm')) {
+    unit = std::uint64_t{1024} * 1024;
+    text.remove_suffix(1);
+  }
+  const auto count = whole_number<std::uint64_t>(text);
+  if (!count || *count == 0 || *count > std::numeric_limits<std::uint64_t>::max() / unit) {
+    return std::nullopt;
+  }
+  return *count * unit;
+}
+
+std::variant<parsed_command_line, usage_error> parse_prep_command_line(
+    std::span<const std::string_view> arguments) {
+  argument_vector argv(arguments);
+  const int argc = argv.count();
+
+  parsed_command_line parsed;
+  prep_options& options = parsed.options;
+  // 0 restarts glibc's scan, so that the parser can run more than once in a process.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv.data(), short_options, long_option_table, nullptr);
+    if (option == -1) {
+      break;
+    }
+    const std::string_view value = optarg != nullptr ? std::string_view(optarg) : "";
+    switch (option) {
+      case 'r': {
+        const auto rate = whole_number<std::uint32_t>(value);
+        if (!rate || !rate_code_for(*rate)) {
+          return bad_value("--rate", value);
+        }
+        options.rate = *rate;
+        break;
+      }
+      case 'b': {
+        if (value != "8" && value != "16") {
+          return bad_value("--bits", value);
+        }
+        options.bits = static_cast<std::uint8_t>(value == "8" ? 8 : 16);
+        break;
+      }
+      case 'c': {
+        const auto channel = whole_number<std::uint32_t>(value);
+        if (!channel || *channel == 0) {
+          return bad_value("--channel", value);
+        }
+        options.channel = *channel - 1;
+        break;
+      }
+      case 'l': {
+        if (value == "none") {
+          options.loop = no_loop{};
+        } else if (const auto start = whole_number<std::uint64_t>(value)) {
+          options.loop = *start;
+        } else {
+          return bad_value("--loop", value);
+        }
+        break;
+      }
+      case keep_tail:
+        options.keep_tail = true;
+        break;
+      case normalize:
+        options.normalize = true;
+        break;
+      case fit: {
+        const auto bytes = parse_byte_count(value);
+        if (!bytes) {
+          return bad_value("--fit", value);
+        }
+        options.fit_bytes = *bytes;
+        break;
+      }
+      case 'w':
+        options.wave = true;
+        break;
+      case 'o':
+        options.output = std::string(value);
+        break;
+      case 'd':
+        options.output_dir = std::string(value);
+        break;
+      case 'j': {
+        const auto jobs = whole_number<unsigned>(value);
+        if (!jobs || *jobs == 0) {
+          return bad_value("--jobs", value);
+        }
+        options.jobs = *jobs;
+        break;
+      }
+      case 'q':
+        options.quiet = true;
+        break;
+      case help:
+        parsed.request = prep_request::help;
+        break;
+      case version:
+        parsed.request = prep_request::version;
+        break;
+      case ':':
+        // The option with no value was the last word.
+        return refused(usage_error::kind::missing_value, argv[optind - 1]);
+      default:
+        return refused(usage_error::kind::unknown_option, offending_word(argv, optind));
+    }
+  }
+  if (parsed.request != prep_request::convert) {
+    return parsed;
+  }
+  for (int i = optind; i < argc; ++i) {
+    options.inputs.emplace_back(argv[i]);
+  }
+  if (options.inputs.empty()) {
+    return refused(usage_error::kind::no_input);
+  }
+  if (options.output && options.output_dir) {
+    return refused(usage_error::kind::output_and_output_dir);
+  }
+  if (options.output && options.inputs.size() > 1) {
+    return refused(usage_error::kind::output_with_many_inputs);
+  }
+  return parsed;
+}
+
+}  // namespace rondo

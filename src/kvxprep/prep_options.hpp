@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rondo {
+
+// What --loop asks for: the input's own first loop, no loop, or a loop from a given frame.
+struct loop_from_input {};
+struct no_loop {};
+using loop_request = std::variant<loop_from_input, no_loop, std::uint64_t>;
+
+struct prep_options {
+  std::optional<std::uint32_t> rate;     // one of the kvx rates
+  std::optional<std::uint8_t> bits;      // 8 or 16
+  std::optional<std::uint32_t> channel;  // from 0; none mixes all channels
+  loop_request loop = loop_from_input{};
+  bool keep_tail = false;
+  bool normalize = false;
+  std::optional<std::uint64_t> fit_bytes;
+  bool wave = false;
+  std::optional<std::string> output;
+  std::optional<std::string> output_dir;
+  unsigned jobs = 0;  // 0: one per processor
+  bool quiet = false;
+  std::vector<std::string> inputs;
+};
+
+enum class prep_request : std::uint8_t { convert, help, version };
+
+// Why a command line is refused, with the option and value it is about.
+struct usage_error {
+  enum class kind : std::uint8_t {
+    unknown_option,
+    missing_value,
+    bad_value,
+    no_input,
+    output_and_output_dir,
+    output_with_many_inputs,
+  };
+  kind what;
+  std::string option;
+  std::string value;
+};
+
+struct parsed_command_line {
+  prep_request request = prep_request::convert;
+  prep_options options;
+};
+
+// getopt_long's conventions: options anywhere, "--" ends them, "-j4", "-j 4", "--jobs=4" and
+// unambiguous abbreviations of long options.
+std::variant<parsed_command_line, usage_error> parse_prep_command_line(
+    std::span<const std::string_view> arguments);
+
+// "1000", "64K" or "2M", 1024-based; none for anything else or zero.
+std::optional<std::uint64_t> parse_byte_count(std::string_view text);
+
+}  // namespace rondo

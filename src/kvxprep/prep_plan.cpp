@@ -1,0 +1,114 @@
+#include "kvxprep/prep_plan.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "kvx/header_layout.hpp"
+#include "kvxprep/frame_scaling.hpp"
+#include "kvxprep/rate_choice.hpp"
+
+namespace rondo {
+
+namespace {
+
+constexpr std::array<std::uint32_t, rate_code_table.size()> accepted_rates = [] {
+  std::array<std::uint32_t, rate_code_table.size()> rates{};
+  for (std::size_t i = 0; i < rates.size(); ++i) {
+    rates[i] = rate_code_table[i].sample_rate;
+  }
+  return rates;
+}();
+
+// The input's first loop as a region [start, last], if it lies inside the audio. libsndfile's
+// end is one past the loop's last frame.
+std::optional<source_loop> first_loop(const sound_info& info, std::vector<plan_note>& notes) {
+  if (info.loops.empty()) {
+    return std::nullopt;
+  }
+  if (info.loops.size() > 1) {
+    notes.push_back(plan_note::several_loops);
+  }
+  const stored_loop& loop = info.loops.front();
+  if (loop.mode == stored_loop::direction::backward ||
+      loop.mode == stored_loop::direction::alternating) {
+    notes.push_back(plan_note::not_forward);
+  }
+  if (loop.end == 0 || loop.start >= loop.end || loop.start >= info.frames) {
+    notes.push_back(plan_note::loop_outside);
+    return std::nullopt;
+  }
+  return source_loop{loop.start, std::min(loop.end - 1, info.frames - 1)};
+}
+
+}  // namespace
+
+planned make_plan(const sound_info& info, const prep_options& options) {
+  planned result;
+  const auto refuse = [&](plan_refusal::kind what, std::uint64_t value = 0) {
+    result.plan = plan_refusal{what, value};
+    return result;
+  };
+  if (info.frames == 0 || info.channels == 0 || info.rate == 0) {
+    return refuse(plan_refusal::kind::no_audio);
+  }
+  if (options.channel && *options.channel >= info.channels) {
+    return refuse(plan_refusal::kind::no_such_channel, info.channels);
+  }
+  const std::uint64_t last = info.frames - 1;
+  std::optional<source_loop> loop;
+  if (std::holds_alternative<loop_from_input>(options.loop)) {
+    loop = first_loop(info, result.notes);
+  } else if (const auto* start = std::get_if<std::uint64_t>(&options.loop)) {
+    if (*start >= last) {
+      return refuse(plan_refusal::kind::loop_start_too_late, last);
+    }
+    // The input's own loop still marks where the region ends, if it ends behind the start.
+    std::vector<plan_note> ignored;
+    const auto own = first_loop(info, ignored);
+    loop = source_loop{*start, own && own->last > *start ? own->last : last};
+  }
+  if (loop && options.keep_tail) {
+    loop->last = last;
+  }
+
+  prep_plan plan{};
+  plan.in_rate = info.rate;
+  plan.width = options.bits             ? static_cast<sample_width>(*options.bits)
+               : info.integer_bits == 8 ? sample_width::bits8
+                                        : sample_width::bits16;
+  plan.channels = info.channels;
+  plan.channel = options.channel;
+  plan.frames = loop ? loop->last + 1 : info.frames;
+  plan.loop = loop;
+  plan.normalize = options.normalize;
+  plan.out_rate = options.rate.value_or(nearest_rate(accepted_rates, info.rate));
+  if (options.fit_bytes) {
+    const rate_fit fit =
+        fit_rate(accepted_rates, plan.out_rate, info.rate, body_source{plan.frames, plan.loop},
+                 bytes_per_sample(plan.width), *options.fit_bytes);
+    if (!fit.rate) {
+      return refuse(plan_refusal::kind::does_not_fit, fit.bytes);
+    }
+    plan.out_rate = *fit.rate;
+  }
+  // Too few frames for even one at the output's rate: an empty .kvx would play nothing.
+  if (shape_of(plan).frames == 0) {
+    return refuse(plan_refusal::kind::no_audio);
+  }
+  const bool one_channel = info.channels == 1 || options.channel.has_value();
+  plan.exact = info.integer_bits != 0 &&
+               info.integer_bits <= static_cast<std::uint32_t>(plan.width) && one_channel &&
+               plan.out_rate == plan.in_rate && !plan.normalize;
+  result.plan = plan;
+  return result;
+}
+
+output_shape shape_of(const prep_plan& plan) {
+  if (plan.loop) {
+    const loop_layout layout = converted_loop(*plan.loop, plan.in_rate, plan.out_rate);
+    return {layout.start + layout.length, layout.start};
+  }
+  return {scaled_frames(plan.frames, plan.in_rate, plan.out_rate), std::nullopt};
+}
+
+}  // namespace rondo

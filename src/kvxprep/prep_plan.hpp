@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "kvxprep/channel_mix.hpp"
+#include "kvxprep/loop_layout.hpp"
+#include "kvxprep/prep_options.hpp"
+#include "kvxprep/sound_input.hpp"
+#include "kvxprep/tpdf_quantiser.hpp"
+
+namespace rondo {
+
+// How one input becomes its output, decided from the file's header and the options before a
+// sample is read.
+struct prep_plan {
+  std::uint32_t in_rate;
+  std::uint32_t out_rate;
+  sample_width width;
+  std::uint32_t channels;
+  channel_choice channel;
+  // The input frames that make the body: all of them, or those up to the loop's last frame.
+  std::uint64_t frames;
+  std::optional<source_loop> loop;
+  bool normalize;
+  // The samples pass unchanged (integers of at most the output's width from one channel, at
+  // the input's own rate, without gain): they are copied, not dithered.
+  bool exact;
+};
+
+// What the plan noticed on the way, for the warnings.
+enum class plan_note : std::uint8_t { several_loops, not_forward, loop_outside };
+
+// Why an input cannot be converted with these options.
+struct plan_refusal {
+  enum class kind : std::uint8_t { no_audio, no_such_channel, loop_start_too_late, does_not_fit };
+  kind what;
+  std::uint64_t value = 0;  // the channel count, the last frame, or the smallest body size
+};
+
+struct planned {
+  std::variant<prep_plan, plan_refusal> plan;
+  std::vector<plan_note> notes;
+};
+
+planned make_plan(const sound_info& info, const prep_options& options);
+
+// The frames and loop start that the plan's output holds.
+struct output_shape {
+  std::uint64_t frames;
+  std::optional<std::uint64_t> loop_start;
+};
+output_shape shape_of(const prep_plan& plan);
+
+}  // namespace rondo

@@ -1,0 +1,171 @@
+#include "kvxprep/run_kvxprep.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kvxprep/prep_conversion.hpp"
+#include "kvxprep/prep_jobs.hpp"
+#include "kvxprep/prep_messages.hpp"
+#include "util/directory.hpp"
+#include "util/encoding_rule.hpp"
+#include "util/failure.hpp"
+#include "util/messages.hpp"
+#include "util/terminal.hpp"
+
+namespace rondo {
+
+namespace {
+
+struct job_result {
+  bool converted = false;
+  std::string messages;  // the warnings and the error, as printed
+};
+
+job_result convert_one(const prep_job& job, const prep_options& options) {
+  job_result result;
+  if (job.clashes_with) {
+    result.messages = prep_messages::same_output(job.input, job.output, *job.clashes_with);
+    return result;
+  }
+  try {
+    for (const std::string& warning : convert_sound_file(job.input, job.output, options)) {
+      if (!options.quiet) {
+        result.messages += warning;
+      }
+    }
+    result.converted = true;
+  } catch (const failure& error) {
+    result.messages += error_message(error);
+  } catch (const std::exception& error) {
+    // Whatever a library throws ends this input, never the others.
+    result.messages += prep_messages::conversion_failed(job.input, error.what());
+  }
+  return result;
+}
+
+// Prints each input's messages in the order of the inputs, as soon as all before it are done,
+// so that what a run prints does not depend on which job finished first. On a terminal a
+// progress line stands below them.
+class report_printer {
+ public:
+  report_printer(std::FILE* diagnostics, std::size_t total, bool progress)
+      : diagnostics_(diagnostics), results_(total), done_(total, false), progress_(progress) {}
+
+  void started(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    current_ = name;
+    show_progress();
+  }
+
+  void finished(std::size_t index, job_result result) {
+    const std::lock_guard lock(mutex_);
+    results_[index] = std::move(result);
+    done_[index] = true;
+    ++finished_;
+    clear_progress();
+    for (; printed_ < done_.size() && done_[printed_]; ++printed_) {
+      print(diagnostics_, results_[printed_].messages);
+    }
+    show_progress();
+  }
+
+  void end() {
+    const std::lock_guard lock(mutex_);
+    clear_progress();
+  }
+
+  bool all_converted() const {
+    return std::ranges::all_of(results_, [](const job_result& r) { return r.converted; });
+  }
+
+ private:
+  void show_progress() {
+    if (progress_ && finished_ < results_.size()) {
+      print(diagnostics_, prep_messages::progress(finished_, results_.size(), current_));
+      shown_ = true;
+    }
+  }
+  void clear_progress() {
+    if (shown_) {
+      print(diagnostics_, prep_messages::progress_cleared());
+      shown_ = false;
+    }
+  }
+
+  std::FILE* diagnostics_;
+  std::vector<job_result> results_;
+  std::vector<bool> done_;
+  bool progress_;
+  bool shown_ = false;
+  std::size_t printed_ = 0;
+  std::size_t finished_ = 0;
+  std::string current_;
+  std::mutex mutex_;
+};
+
+int convert_all(const std::vector<prep_job>& jobs, const prep_options& options,
+                std::FILE* diagnostics) {
+  const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t workers =
+      std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
+  report_printer printer(diagnostics, jobs.size(), !options.quiet && is_terminal(diagnostics));
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      printer.started(jobs[i].input);
+      printer.finished(i, convert_one(jobs[i], options));
+    }
+  };
+  std::vector<std::jthread> threads;
+  for (std::size_t w = 1; w < workers; ++w) {
+    threads.emplace_back(work);
+  }
+  work();
+  threads.clear();
+  printer.end();
+  return printer.all_converted() ? kvxprep_all_converted : kvxprep_some_failed;
+}
+
+}  // namespace
+
+int run_kvxprep(std::span<const std::string_view> arguments, std::FILE* out,
+                std::FILE* diagnostics) {
+  const message_encoding_scope chosen(companion_encoding(diagnostics));
+  const auto parsed = parse_prep_command_line(arguments);
+  if (const auto* error = std::get_if<usage_error>(&parsed)) {
+    print(diagnostics, prep_messages::usage_error_text(*error) + prep_messages::usage());
+    return kvxprep_usage;
+  }
+  const parsed_command_line& command = std::get<parsed_command_line>(parsed);
+  if (command.request == prep_request::help) {
+    print(out, prep_messages::usage());
+    return kvxprep_all_converted;
+  }
+  if (command.request == prep_request::version) {
+    print(out, prep_messages::version());
+    return kvxprep_all_converted;
+  }
+  const prep_options& options = command.options;
+  if (options.output_dir && !is_directory(*options.output_dir)) {
+    print(diagnostics, prep_messages::missing_output_dir(*options.output_dir));
+    return kvxprep_some_failed;
+  }
+  const std::vector<prep_job> jobs = plan_jobs(options);
+  if (options.output && jobs.size() > 1) {
+    const usage_error error{usage_error::kind::output_with_many_inputs, {}, {}};
+    print(diagnostics, prep_messages::usage_error_text(error) + prep_messages::usage());
+    return kvxprep_usage;
+  }
+  if (jobs.empty()) {
+    print(diagnostics, prep_messages::no_sound_files());
+    return kvxprep_some_failed;
+  }
+  return convert_all(jobs, options, diagnostics);
+}
+
+}  // namespace rondo

@@ -1,0 +1,143 @@
+#include "kvxprep/sound_input.hpp"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "kvxprep/prep_messages.hpp"
+#include "util/failure.hpp"
+
+namespace rondo {
+
+namespace {
+
+std::uint32_t integer_bits_of(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+      return 8;
+    case SF_FORMAT_PCM_16:
+      return 16;
+    case SF_FORMAT_PCM_24:
+      return 24;
+    case SF_FORMAT_PCM_32:
+      return 32;
+    default:
+      return 0;
+  }
+}
+
+stored_loop::direction direction_of(int mode) {
+  switch (mode) {
+    case SF_LOOP_FORWARD:
+      return stored_loop::direction::forward;
+    case SF_LOOP_BACKWARD:
+      return stored_loop::direction::backward;
+    case SF_LOOP_ALTERNATING:
+      return stored_loop::direction::alternating;
+    default:
+      return stored_loop::direction::none;
+  }
+}
+
+std::vector<stored_loop> loops_of(SNDFILE* file) {
+  SF_INSTRUMENT instrument{};
+  if (sf_command(file, SFC_GET_INSTRUMENT, &instrument, sizeof instrument) != SF_TRUE) {
+    return {};
+  }
+  std::vector<stored_loop> loops;
+  const int count = std::min(instrument.loop_count, 16);
+  for (int i = 0; i < count; ++i) {
+    const auto& loop = instrument.loops[i];
+    loops.push_back({direction_of(loop.mode), loop.start, loop.end});
+  }
+  return loops;
+}
+
+}  // namespace
+
+sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
+  SF_INFO info{};
+  // libsndfile closes the descriptor it was given when it cannot read the file, even when told
+  // not to; closed again by the stream, the number could by then be another job's file. So it
+  // gets a copy of its own, which it always closes.
+  const int own = stream_->duplicate_descriptor();
+  if (own < 0) {
+    report_file_error(file_error::input_not_found, name);
+  }
+  std::string reason;
+  {
+    // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
+    // same time would otherwise read each other's.
+    static std::mutex opening;
+    const std::lock_guard lock(opening);
+    file_ = sf_open_fd(own, SFM_READ, &info, SF_TRUE);
+    if (file_ == nullptr) {
+      reason = sf_strerror(nullptr);
+    }
+  }
+  if (file_ == nullptr) {
+    report_refusal(1, prep_messages::not_a_sound_file(name, reason));
+  }
+  info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
+  info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
+  info_.rate = info.samplerate > 0 ? static_cast<std::uint32_t>(info.samplerate) : 0;
+  info_.integer_bits = integer_bits_of(info.format);
+  info_.loops = loops_of(file_);
+}
+
+sound_input::~sound_input() {
+  if (file_ != nullptr) {
+    sf_close(file_);
+  }
+}
+
+std::size_t sound_input::read(std::span<double> interleaved) {
+  const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
+  const sf_count_t got = sf_readf_double(file_, interleaved.data(), frames);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+std::size_t sound_input::read(std::span<std::int16_t> interleaved) {
+  const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
+  const sf_count_t got = sf_readf_short(file_, interleaved.data(), frames);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void sound_input::rewind() {
+  sf_seek(file_, 0, SEEK_SET);
+}
+
+bool sound_input::declares_more() const {
+  char log[16384] = {};
+  sf_command(file_, SFC_GET_LOG_INFO, log, sizeof log);
+  // "data : 2000 (should be 1200)"; the same words about the RIFF size, or an odd data size
+  // ("should be an even number"), say nothing about missing frames.
+  for (std::string_view rest(log); !rest.empty();) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    if ((line.starts_with("data : ") || line.starts_with("SSND : ")) &&
+        line.find("(should be ") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_sound_file(const std::string& name) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(name.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    return false;
+  }
+  sf_close(file);
+  return true;
+}
+
+}  // namespace rondo

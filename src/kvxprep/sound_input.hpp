@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/input_stream.hpp"
+
+// libsndfile's own handle type, so that its header stays out of ours.
+struct sf_private_tag;
+
+namespace rondo {
+
+// A loop as the file's instrument data holds it.
+struct stored_loop {
+  enum class direction : std::uint8_t { none, forward, backward, alternating };
+  direction mode;
+  std::uint64_t start;
+  std::uint64_t end;  // one past the loop's last frame
+};
+
+struct sound_info {
+  std::uint64_t frames = 0;  // as the file declares them
+  std::uint32_t channels = 0;
+  std::uint32_t rate = 0;
+  // The width of integer PCM samples that are read back exactly; 0 for anything else (floating
+  // point, lossy or companded data).
+  std::uint32_t integer_bits = 0;
+  std::vector<stored_loop> loops;
+};
+
+// A sound file of any container libsndfile reads, opened through the input stream so that it is
+// a regular file and its identity is known. Frames are read from the start, in blocks.
+class sound_input {
+ public:
+  // Ends with input_not_found when the file cannot be opened, and refuses a file that libsndfile
+  // cannot read with a message naming the file and libsndfile's reason.
+  explicit sound_input(const std::string& name);
+  ~sound_input();
+  sound_input(const sound_input&) = delete;
+  sound_input& operator=(const sound_input&) = delete;
+
+  const sound_info& info() const { return info_; }
+  std::optional<file_identity> identity() const { return stream_->identity(); }
+
+  // Interleaved frames; returns how many were read, fewer only at the end.
+  std::size_t read(std::span<double> interleaved);
+  // Integer samples at 16-bit scale (an 8-bit sample is its level times 256), exact for integer
+  // PCM of up to 16 bits.
+  std::size_t read(std::span<std::int16_t> interleaved);
+
+  // Back to the first frame, for a second pass.
+  void rewind();
+
+  // Whether the sound data's chunk declares more than the file holds. libsndfile then counts
+  // only the frames there are, and says so only in its log; a file that ends before the frames
+  // it declares shows instead as a read that delivers fewer.
+  bool declares_more() const;
+
+ private:
+  std::unique_ptr<input_stream> stream_;
+  sf_private_tag* file_ = nullptr;
+  sound_info info_;
+};
+
+// Whether libsndfile can open the named file at all, for picking the sound files of a folder.
+bool is_sound_file(const std::string& name);
+
+}  // namespace rondo

@@ -1,0 +1,27 @@
+#include "kvxprep/tpdf_quantiser.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace rondo {
+
+void tpdf_quantiser::quantise(std::span<const double> samples, std::span<std::int16_t> levels) {
+  if (samples.size() != levels.size()) {
+    throw std::invalid_argument("tpdf_quantiser: buffers of different lengths");
+  }
+  const bool narrow = width_ == sample_width::bits8;
+  const double scale = narrow ? 128.0 : 32768.0;
+  const double lowest = -scale;
+  const double highest = scale - 1.0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    // The noise is drawn for every sample, NaN or not, so that one bad sample does not shift
+    // the noise of all the samples behind it.
+    const double dither = noise_.next();
+    const double sample = std::isnan(samples[i]) ? 0.0 : samples[i];
+    const double level = std::floor(sample * scale + dither + 0.5);
+    levels[i] = static_cast<std::int16_t>(std::clamp(level, lowest, highest));
+  }
+}
+
+}  // namespace rondo

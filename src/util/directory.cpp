@@ -1,0 +1,35 @@
+#include "util/directory.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace rondo {
+
+bool is_directory(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_directory(name, error);
+}
+
+std::vector<std::string> files_in_directory(const std::string& name) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(name, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) {
+      files.push_back(joined_path(name, it->path().filename().string()));
+    }
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+std::string joined_path(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') {
+    return directory + name;
+  }
+  return directory + "/" + name;
+}
+
+}  // namespace rondo

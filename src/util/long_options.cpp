@@ -1,0 +1,53 @@
+#include "util/long_options.hpp"
+
+#include <getopt.h>
+
+namespace rondo {
+
+namespace {
+
+// Far above any character, so that no option's value is mistaken for getopt's '?'.
+constexpr int first_value = 256;
+
+}  // namespace
+
+argument_vector::argument_vector(std::span<const std::string_view> arguments) {
+  words_.emplace_back("program");
+  words_.insert(words_.end(), arguments.begin(), arguments.end());
+  for (std::string& word : words_) {
+    pointers_.push_back(word.data());
+  }
+  pointers_.push_back(nullptr);
+}
+
+long_options parse_long_options(std::span<const std::string_view> arguments,
+                                std::span<const std::string_view> names) {
+  argument_vector argv(arguments);
+  const std::vector<std::string> option_names(names.begin(), names.end());
+  std::vector<option> table;
+  for (std::size_t i = 0; i < option_names.size(); ++i) {
+    table.push_back(
+        {option_names[i].c_str(), no_argument, nullptr, first_value + static_cast<int>(i)});
+  }
+  table.push_back({nullptr, 0, nullptr, 0});
+
+  long_options result;
+  // 0 starts getopt afresh, so that a process can read more than one command line.
+  optind = 0;
+  opterr = 0;
+  const int argc = argv.count();
+  for (int found = 0;
+       (found = ::getopt_long(argc, argv.data(), "", table.data(), nullptr)) != -1;) {
+    if (found >= first_value) {
+      result.given.push_back(option_names[static_cast<std::size_t>(found - first_value)]);
+    } else {
+      result.unknown = true;
+    }
+  }
+  for (int at = optind; at < argc; ++at) {
+    result.operands.emplace_back(argv[at]);
+  }
+  return result;
+}
+
+}  // namespace rondo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rondo {
+
+// A command line as the C library's getopt reads it: a program name in front, the words as
+// writable strings, and a null pointer behind. getopt permutes the pointers, so each reader
+// gets a vector of its own.
+class argument_vector {
+ public:
+  explicit argument_vector(std::span<const std::string_view> arguments);
+  argument_vector(const argument_vector&) = delete;
+  argument_vector& operator=(const argument_vector&) = delete;
+
+  int count() const { return static_cast<int>(words_.size()); }
+  char** data() { return pointers_.data(); }
+  std::string_view operator[](int at) const { return pointers_[static_cast<std::size_t>(at)]; }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> pointers_;
+};
+
+// A command line read as getopt_long reads it: options may stand anywhere, "--" ends them, and
+// a unique prefix of a name stands for the name.
+struct long_options {
+  std::vector<std::string> given;     // the names of the options found, in their order
+  std::vector<std::string> operands;  // everything else, in its order
+  bool unknown = false;               // an option that is not one of the names
+};
+
+// None of the options takes a value.
+long_options parse_long_options(std::span<const std::string_view> arguments,
+                                std::span<const std::string_view> names);
+
+}  // namespace rondo

@@ -1,0 +1,48 @@
+#include "util/output_target.hpp"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace rondo {
+
+namespace {
+
+// As many links as the kernel follows in one path.
+constexpr int most_links = 40;
+
+}  // namespace
+
+std::string folder_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) {
+    return ".";
+  }
+  return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+}
+
+std::string_view own_name_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<std::string> follow_links(std::string name) {
+  for (int hop = 0; hop < most_links; ++hop) {
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return name;
+    }
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return std::nullopt;
+    }
+    const std::string_view found(target.data(), static_cast<std::size_t>(length));
+    name = found.front() == '/' ? std::string(found) : folder_of(name) + "/" + std::string(found);
+  }
+  return std::nullopt;
+}
+
+}  // namespace rondo

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <optional>
+#include <string>
+
+#include "support/case_table.hpp"
+#include "support/memory_console.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/sjis_oracle.hpp"
+#include "util/encoding_rule.hpp"
+
+namespace rondo {
+namespace {
+
+struct rule_case : test::named_case {
+  std::string locale;
+  std::optional<std::string> variable;
+  encoding companions;
+  encoding rondo;
+  std::u8string warning;  // the companions' line on standard error, in their encoding
+};
+
+class EncodingRule : public ::testing::TestWithParam<rule_case> {
+ protected:
+  // The rule sets the locale from the environment; the next test starts from C again.
+  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+};
+
+TEST_P(EncodingRule, ChoosesAndSaysWhatItShould) {
+  const rule_case& c = GetParam();
+  const test::scoped_environment environment(
+      {{"LC_ALL", c.locale}, {"RONDO_ENCODING", c.variable}});
+  EXPECT_EQ(rondo_encoding(), c.rondo);
+  test::memory_console diagnostics;
+  EXPECT_EQ(companion_encoding(diagnostics.stream()), c.companions);
+  EXPECT_EQ(diagnostics.text(), test::encoded(c.warning, c.companions == encoding::utf8));
+}
+
+constexpr encoding sjis = encoding::shift_jis;
+constexpr encoding utf8 = encoding::utf8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EncodingRule,
+    ::testing::Values(
+        rule_case{"NothingSet", "C", std::nullopt, sjis, sjis, u8""},
+        // RONDO keeps its Shift_JIS under any locale; the companions follow it.
+        rule_case{"Utf8Locale", "C.UTF-8", std::nullopt, utf8, sjis, u8""},
+        rule_case{"Utf8Variable", "C", "UTF-8", utf8, utf8, u8""},
+        rule_case{"LowerCaseVariable", "C", "utf-8", utf8, utf8, u8""},
+        rule_case{"ShiftJisOverAUtf8Locale", "C.UTF-8", "Shift_JIS", sjis, sjis, u8""},
+        // Any other value counts as unset; only the companions say so.
+        rule_case{"UnknownValueUnderAUtf8Locale", "C.UTF-8", "UTF8", utf8, sjis,
+                  u8"環境変数RONDO_ENCODINGの値[UTF8]は使えません(SHIFT_JISかUTF-8のみ)。"
+                  u8"ロケールの文字コードで表示します。\n"},
+        rule_case{"UnknownValueInC", "C", "EUC-JP", sjis, sjis,
+                  u8"環境変数RONDO_ENCODINGの値[EUC-JP]は使えません(SHIFT_JISかUTF-8のみ)。"
+                  u8"ロケールの文字コードで表示します。\n"},
+        rule_case{"ValueWithALineBreakStaysOneLine", "C.UTF-8", "UTF-8\nx", utf8, sjis,
+                  u8"環境変数RONDO_ENCODINGの値[UTF-8?x]は使えません(SHIFT_JISかUTF-8のみ)。"
+                  u8"ロケールの文字コードで表示します。\n"},
+        rule_case{"EmptyValueIsUnsetWithoutAWord", "C.UTF-8", "", utf8, sjis, u8""}),
+    test::case_name());
+
+TEST(EncodingNames, AreTheTwoNamesInAnyCase) {
+  EXPECT_EQ(encoding_named("SHIFT_JIS"), encoding::shift_jis);
+  EXPECT_EQ(encoding_named("shift_jis"), encoding::shift_jis);
+  EXPECT_EQ(encoding_named("Utf-8"), encoding::utf8);
+  for (const char* other : {"SJIS", "UTF8", "UTF-8 ", "", "CP932"}) {
+    EXPECT_EQ(encoding_named(other), std::nullopt) << other;
+  }
+  EXPECT_TRUE(is_utf8_codeset("UTF-8"));
+  EXPECT_TRUE(is_utf8_codeset("utf8"));
+  EXPECT_FALSE(is_utf8_codeset("ANSI_X3.4-1968"));
+  EXPECT_FALSE(is_utf8_codeset("SHIFT_JIS"));
+}
+
+}  // namespace
+}  // namespace rondo

@@ -1,0 +1,659 @@
+// kvxprep's decisions before a sample is read: the command line, the plan for one input, and
+// the jobs of a run with their output names.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "kvxprep/prep_jobs.hpp"
+#include "kvxprep/prep_options.hpp"
+#include "kvxprep/prep_plan.hpp"
+#include "support/case_table.hpp"
+#include "support/sound_files.hpp"
+#include "support/temp_dir.hpp"
+
+namespace rondo {
+namespace {
+
+std::variant<parsed_command_line, usage_error> parse(const std::vector<std::string>& words) {
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
+  return parse_prep_command_line(arguments);
+}
+
+// Every field in one line, so that a failing case shows all that differs.
+std::string described(const prep_options& o) {
+  std::ostringstream text;
+  const auto maybe = [&](const char* name, const auto& value) {
+    if (value) {
+      text << name << "=" << *value << " ";
+    }
+  };
+  maybe("rate", o.rate);
+  if (o.bits) {
+    text << "bits=" << int{*o.bits} << " ";
+  }
+  maybe("channel", o.channel);
+  if (std::holds_alternative<no_loop>(o.loop)) {
+    text << "loop=none ";
+  } else if (const auto* start = std::get_if<std::uint64_t>(&o.loop)) {
+    text << "loop=" << *start << " ";
+  }
+  text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "");
+  maybe("fit", o.fit_bytes);
+  text << (o.wave ? "wave " : "");
+  maybe("output", o.output);
+  maybe("dir", o.output_dir);
+  text << "jobs=" << o.jobs << (o.quiet ? " quiet" : "") << " inputs:";
+  for (const std::string& input : o.inputs) {
+    text << " " << input;
+  }
+  return text.str();
+}
+
+prep_options with(void (*set)(prep_options&), std::vector<std::string> inputs = {"a.wav"}) {
+  prep_options o;
+  o.inputs = std::move(inputs);
+  if (set != nullptr) {
+    set(o);
+  }
+  return o;
+}
+
+// ---- Command lines that are taken
+
+struct accepted_case : test::named_case {
+  std::vector<std::string> words;
+  prep_request request;
+  prep_options options;
+};
+
+class AcceptedCommandLine : public ::testing::TestWithParam<accepted_case> {};
+
+TEST_P(AcceptedCommandLine, GivesTheOptions) {
+  const accepted_case& c = GetParam();
+  const auto parsed = parse(c.words);
+  ASSERT_TRUE(std::holds_alternative<parsed_command_line>(parsed));
+  const parsed_command_line& line = std::get<parsed_command_line>(parsed);
+  EXPECT_EQ(line.request, c.request);
+  if (c.request == prep_request::convert) {
+    EXPECT_EQ(described(line.options), described(c.options));
+  }
+}
+
+constexpr auto convert = prep_request::convert;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AcceptedCommandLine,
+    ::testing::Values(
+        accepted_case{{"defaults"}, {"a.wav"}, convert, with(nullptr)},
+        accepted_case{{"rate_short"}, {"-r", "22050", "a.wav"}, convert, with([](prep_options& o) {
+                        o.rate = 22050;
+                      })},
+        accepted_case{{"rate_attached"}, {"-r4135", "a.wav"}, convert, with([](prep_options& o) {
+                        o.rate = 4135;
+                      })},
+        accepted_case{
+            {"rate_long"}, {"--rate", "33075", "a.wav"}, convert, with([](prep_options& o) {
+              o.rate = 33075;
+            })},
+        accepted_case{
+            {"rate_equals"}, {"--rate=44100", "a.wav"}, convert, with([](prep_options& o) {
+              o.rate = 44100;
+            })},
+        accepted_case{
+            {"rate_abbreviated"}, {"--ra=16540", "a.wav"}, convert, with([](prep_options& o) {
+              o.rate = 16540;
+            })},
+        accepted_case{{"bits_short"}, {"-b", "8", "a.wav"}, convert, with([](prep_options& o) {
+                        o.bits = 8;
+                      })},
+        accepted_case{
+            {"bits_long_equals"}, {"--bits=16", "a.wav"}, convert, with([](prep_options& o) {
+              o.bits = 16;
+            })},
+        accepted_case{
+            {"channel_counts_from_one"}, {"-c", "2", "a.wav"}, convert, with([](prep_options& o) {
+              o.channel = 1;
+            })},
+        accepted_case{
+            {"channel_long"}, {"--channel=1", "a.wav"}, convert, with([](prep_options& o) {
+              o.channel = 0;
+            })},
+        accepted_case{{"loop_start"}, {"-l", "1200", "a.wav"}, convert, with([](prep_options& o) {
+                        o.loop = std::uint64_t{1200};
+                      })},
+        accepted_case{
+            {"loop_at_zero"}, {"--loop", "0", "a.wav"}, convert, with([](prep_options& o) {
+              o.loop = std::uint64_t{0};
+            })},
+        accepted_case{{"loop_none"}, {"--loop=none", "a.wav"}, convert, with([](prep_options& o) {
+                        o.loop = no_loop{};
+                      })},
+        accepted_case{{"keep_tail_and_normalize"},
+                      {"--keep-tail", "--normalize", "a.wav"},
+                      convert,
+                      with([](prep_options& o) {
+                        o.keep_tail = true;
+                        o.normalize = true;
+                      })},
+        accepted_case{
+            {"fit_kibibytes"}, {"--fit", "64K", "a.wav"}, convert, with([](prep_options& o) {
+              o.fit_bytes = 65536;
+            })},
+        accepted_case{
+            {"fit_equals_mebibytes"}, {"--fit=2M", "a.wav"}, convert, with([](prep_options& o) {
+              o.fit_bytes = 2097152;
+            })},
+        accepted_case{
+            {"wave_short"}, {"-w", "a.wav"}, convert, with([](prep_options& o) { o.wave = true; })},
+        accepted_case{{"wave_long"}, {"--wave", "a.wav"}, convert, with([](prep_options& o) {
+                        o.wave = true;
+                      })},
+        accepted_case{
+            {"output_short"}, {"-o", "x.kvx", "a.wav"}, convert, with([](prep_options& o) {
+              o.output = "x.kvx";
+            })},
+        accepted_case{
+            {"output_equals"}, {"--output=x.kvx", "a.wav"}, convert, with([](prep_options& o) {
+              o.output = "x.kvx";
+            })},
+        accepted_case{{"output_dir_short"},
+                      {"-d", "out", "a.wav", "b.wav"},
+                      convert,
+                      with([](prep_options& o) { o.output_dir = "out"; }, {"a.wav", "b.wav"})},
+        accepted_case{{"output_dir_long"},
+                      {"--output-dir", "out", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.output_dir = "out"; })},
+        accepted_case{{"jobs_attached"}, {"-j4", "a.wav"}, convert, with([](prep_options& o) {
+                        o.jobs = 4;
+                      })},
+        accepted_case{{"jobs_equals"}, {"--jobs=12", "a.wav"}, convert, with([](prep_options& o) {
+                        o.jobs = 12;
+                      })},
+        accepted_case{
+            {"quiet_grouped_with_wave"}, {"-qw", "a.wav"}, convert, with([](prep_options& o) {
+              o.quiet = true;
+              o.wave = true;
+            })},
+        accepted_case{{"quiet_long"}, {"--quiet", "a.wav"}, convert, with([](prep_options& o) {
+                        o.quiet = true;
+                      })},
+        accepted_case{{"options_behind_inputs"},
+                      {"a.wav", "-r", "22050", "b.wav", "-q"},
+                      convert,
+                      with(
+                          [](prep_options& o) {
+                            o.rate = 22050;
+                            o.quiet = true;
+                          },
+                          {"a.wav", "b.wav"})},
+        accepted_case{{"double_dash_ends_options"},
+                      {"--", "-r", "--help"},
+                      convert,
+                      with(nullptr, {"-r", "--help"})},
+        accepted_case{{"help_alone"}, {"--help"}, prep_request::help, {}},
+        accepted_case{
+            {"help_behind_inputs"}, {"a.wav", "-r", "22050", "--help"}, prep_request::help, {}},
+        // --help outranks what would be a usage error for a conversion.
+        accepted_case{{"help_with_output_and_many_inputs"},
+                      {"-o", "x", "a", "b", "--help"},
+                      prep_request::help,
+                      {}},
+        accepted_case{{"help_without_input"}, {"-q", "--help"}, prep_request::help, {}},
+        accepted_case{{"version_alone"}, {"--version"}, prep_request::version, {}},
+        accepted_case{{"version_among_options"},
+                      {"-j", "2", "--version", "a.wav"},
+                      prep_request::version,
+                      {}}),
+    test::case_name{});
+
+// ---- Command lines that are refused
+
+struct refused_case : test::named_case {
+  std::vector<std::string> words;
+  usage_error::kind what;
+  std::string option;
+  std::string value;
+};
+
+class RefusedCommandLine : public ::testing::TestWithParam<refused_case> {};
+
+TEST_P(RefusedCommandLine, NamesTheOptionAndTheValue) {
+  const refused_case& c = GetParam();
+  const auto parsed = parse(c.words);
+  ASSERT_TRUE(std::holds_alternative<usage_error>(parsed));
+  const usage_error& error = std::get<usage_error>(parsed);
+  EXPECT_EQ(error.what, c.what);
+  EXPECT_EQ(error.option, c.option);
+  EXPECT_EQ(error.value, c.value);
+}
+
+using kind = usage_error::kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RefusedCommandLine,
+    ::testing::Values(
+        refused_case{{"unknown_short"}, {"-x", "a.wav"}, kind::unknown_option, "-x", ""},
+        refused_case{{"unknown_in_a_group"}, {"-qx", "a.wav"}, kind::unknown_option, "-x", ""},
+        refused_case{{"unknown_long"}, {"--bogus", "a.wav"}, kind::unknown_option, "--bogus", ""},
+        refused_case{
+            {"ambiguous_abbreviation"}, {"--o=x", "a.wav"}, kind::unknown_option, "--o=x", ""},
+        // The long option as typed, not the letter that shares its meaning.
+        refused_case{{"value_for_a_flag_with_a_letter"},
+                     {"--quiet=yes", "a.wav"},
+                     kind::unknown_option,
+                     "--quiet=yes",
+                     ""},
+        refused_case{{"value_for_a_long_only_flag"},
+                     {"--keep-tail=1", "a.wav"},
+                     kind::unknown_option,
+                     "--keep-tail=1",
+                     ""},
+        refused_case{{"rate_missing"}, {"a.wav", "-r"}, kind::missing_value, "-r", ""},
+        refused_case{{"rate_missing_long"}, {"a.wav", "--rate"}, kind::missing_value, "--rate", ""},
+        refused_case{{"fit_missing"}, {"a.wav", "--fit"}, kind::missing_value, "--fit", ""},
+        refused_case{
+            {"rate_not_accepted"}, {"-r", "48000", "a.wav"}, kind::bad_value, "--rate", "48000"},
+        refused_case{
+            {"rate_not_a_number"}, {"--rate=fast", "a.wav"}, kind::bad_value, "--rate", "fast"},
+        refused_case{{"rate_empty"}, {"--rate=", "a.wav"}, kind::bad_value, "--rate", ""},
+        refused_case{
+            {"rate_with_space"}, {"-r", " 22050", "a.wav"}, kind::bad_value, "--rate", " 22050"},
+        refused_case{{"bits_24"}, {"-b", "24", "a.wav"}, kind::bad_value, "--bits", "24"},
+        refused_case{{"bits_08"}, {"--bits=08", "a.wav"}, kind::bad_value, "--bits", "08"},
+        refused_case{{"channel_zero"}, {"-c", "0", "a.wav"}, kind::bad_value, "--channel", "0"},
+        refused_case{
+            {"channel_negative"}, {"-c", "-1", "a.wav"}, kind::bad_value, "--channel", "-1"},
+        refused_case{{"loop_negative"}, {"-l", "-5", "a.wav"}, kind::bad_value, "--loop", "-5"},
+        refused_case{
+            {"loop_hexadecimal"}, {"--loop=0x10", "a.wav"}, kind::bad_value, "--loop", "0x10"},
+        refused_case{{"loop_word"}, {"--loop=off", "a.wav"}, kind::bad_value, "--loop", "off"},
+        refused_case{{"fit_zero"}, {"--fit", "0", "a.wav"}, kind::bad_value, "--fit", "0"},
+        refused_case{{"fit_gibibytes"}, {"--fit", "1G", "a.wav"}, kind::bad_value, "--fit", "1G"},
+        refused_case{{"jobs_zero"}, {"-j", "0", "a.wav"}, kind::bad_value, "--jobs", "0"},
+        refused_case{{"jobs_word"}, {"--jobs=all", "a.wav"}, kind::bad_value, "--jobs", "all"},
+        refused_case{{"no_input"}, {}, kind::no_input, "", ""},
+        refused_case{{"no_input_behind_options"}, {"-q", "-r", "22050"}, kind::no_input, "", ""},
+        refused_case{{"output_with_output_dir"},
+                     {"-o", "x.kvx", "-d", "out", "a.wav"},
+                     kind::output_and_output_dir,
+                     "",
+                     ""},
+        refused_case{{"output_with_two_inputs"},
+                     {"-o", "x.kvx", "a.wav", "b.wav"},
+                     kind::output_with_many_inputs,
+                     "",
+                     ""}),
+    test::case_name{});
+
+// ---- Byte counts
+
+struct byte_count_case : test::named_case {
+  std::string text;
+  std::optional<std::uint64_t> bytes;
+};
+
+class ByteCount : public ::testing::TestWithParam<byte_count_case> {};
+
+TEST_P(ByteCount, CountsIn1024s) {
+  EXPECT_EQ(parse_byte_count(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ByteCount,
+    ::testing::Values(
+        byte_count_case{{"plain"}, "1000", 1000}, byte_count_case{{"kibi"}, "64K", 65536},
+        byte_count_case{{"kibi_lower_case"}, "3k", 3072}, byte_count_case{{"mebi"}, "2M", 2097152},
+        byte_count_case{{"mebi_lower_case"}, "1m", 1048576},
+        byte_count_case{{"largest_kibi"}, "18014398509481983K", 18446744073709550592u},
+        byte_count_case{{"kibi_past_64_bits"}, "18014398509481984K", std::nullopt},
+        byte_count_case{{"zero"}, "0", std::nullopt},
+        byte_count_case{{"zero_kibi"}, "0K", std::nullopt},
+        byte_count_case{{"unit_alone"}, "K", std::nullopt},
+        byte_count_case{{"empty"}, "", std::nullopt},
+        byte_count_case{{"fraction"}, "1.5K", std::nullopt},
+        byte_count_case{{"negative"}, "-1", std::nullopt},
+        byte_count_case{{"two_units"}, "1KM", std::nullopt},
+        byte_count_case{{"giga"}, "1G", std::nullopt},
+        byte_count_case{{"space_before_unit"}, "1 K", std::nullopt}),
+    test::case_name{});
+
+// ---- The plan for one input
+
+struct expected_plan {
+  std::uint32_t out_rate;
+  sample_width width;
+  std::uint64_t frames;
+  std::optional<source_loop> loop;
+  bool exact;
+};
+
+struct plan_case : test::named_case {
+  sound_info info;
+  std::vector<std::string> words;  // the options, before the input's name
+  std::variant<expected_plan, plan_refusal> expected;
+  std::vector<plan_note> notes = {};
+};
+
+class Plan : public ::testing::TestWithParam<plan_case> {};
+
+TEST_P(Plan, DecidesFromTheHeaderAndTheOptions) {
+  const plan_case& c = GetParam();
+  std::vector<std::string> words = c.words;
+  words.emplace_back("in.wav");
+  const auto parsed = parse(words);
+  ASSERT_TRUE(std::holds_alternative<parsed_command_line>(parsed));
+  const planned result = make_plan(c.info, std::get<parsed_command_line>(parsed).options);
+  EXPECT_EQ(result.notes, c.notes);
+  if (const auto* refusal = std::get_if<plan_refusal>(&c.expected)) {
+    ASSERT_TRUE(std::holds_alternative<plan_refusal>(result.plan));
+    EXPECT_EQ(std::get<plan_refusal>(result.plan).what, refusal->what);
+    EXPECT_EQ(std::get<plan_refusal>(result.plan).value, refusal->value);
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<prep_plan>(result.plan));
+  const prep_plan& plan = std::get<prep_plan>(result.plan);
+  const expected_plan& e = std::get<expected_plan>(c.expected);
+  EXPECT_EQ(plan.in_rate, c.info.rate);
+  EXPECT_EQ(plan.out_rate, e.out_rate);
+  EXPECT_EQ(plan.width, e.width);
+  EXPECT_EQ(plan.frames, e.frames);
+  EXPECT_EQ(plan.loop.has_value(), e.loop.has_value());
+  if (plan.loop && e.loop) {
+    EXPECT_EQ(plan.loop->start, e.loop->start);
+    EXPECT_EQ(plan.loop->last, e.loop->last);
+  }
+  EXPECT_EQ(plan.exact, e.exact);
+}
+
+using direction = stored_loop::direction;
+constexpr auto bits8 = sample_width::bits8;
+constexpr auto bits16 = sample_width::bits16;
+
+// 10000 frames of mono 16-bit audio at 44100 Hz, with the loops given.
+sound_info mono16(std::vector<stored_loop> loops = {}) {
+  return {10000, 1, 44100, 16, std::move(loops)};
+}
+
+sound_info changed(sound_info info, std::uint64_t frames, std::uint32_t channels,
+                   std::uint32_t rate, std::uint32_t integer_bits) {
+  info.frames = frames;
+  info.channels = channels;
+  info.rate = rate;
+  info.integer_bits = integer_bits;
+  return info;
+}
+
+const stored_loop forward_loop{direction::forward, 1000, 5000};
+
+plan_refusal refused(plan_refusal::kind what, std::uint64_t value = 0) {
+  return {what, value};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Plan,
+    ::testing::Values(
+        plan_case{{"no_loop_copied_as_it_is"},
+                  mono16(),
+                  {},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true}},
+        // libsndfile's end lies one past the loop's last frame; the frames behind it are cut.
+        plan_case{{"first_loop_ends_before_its_end"},
+                  mono16({forward_loop}),
+                  {},
+                  expected_plan{44100, bits16, 5000, source_loop{1000, 4999}, true}},
+        plan_case{{"loop_to_the_last_frame"},
+                  mono16({{direction::forward, 1000, 10000}}),
+                  {},
+                  expected_plan{44100, bits16, 10000, source_loop{1000, 9999}, true}},
+        plan_case{{"loop_end_behind_the_audio_stops_at_the_last_frame"},
+                  mono16({{direction::forward, 1000, 20000}}),
+                  {},
+                  expected_plan{44100, bits16, 10000, source_loop{1000, 9999}, true}},
+        plan_case{{"loop_none"},
+                  mono16({forward_loop}),
+                  {"--loop", "none"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true}},
+        plan_case{{"loop_start_inside_the_input_loop_keeps_its_end"},
+                  mono16({forward_loop}),
+                  {"--loop", "2000"},
+                  expected_plan{44100, bits16, 5000, source_loop{2000, 4999}, true}},
+        plan_case{{"loop_start_at_the_input_loops_last_frame_runs_to_the_end"},
+                  mono16({forward_loop}),
+                  {"--loop", "4999"},
+                  expected_plan{44100, bits16, 10000, source_loop{4999, 9999}, true}},
+        plan_case{{"loop_start_behind_the_input_loop_runs_to_the_end"},
+                  mono16({forward_loop}),
+                  {"--loop", "6000"},
+                  expected_plan{44100, bits16, 10000, source_loop{6000, 9999}, true}},
+        plan_case{{"loop_start_without_an_input_loop"},
+                  mono16(),
+                  {"--loop", "0"},
+                  expected_plan{44100, bits16, 10000, source_loop{0, 9999}, true}},
+        plan_case{{"keep_tail"},
+                  mono16({forward_loop}),
+                  {"--keep-tail"},
+                  expected_plan{44100, bits16, 10000, source_loop{1000, 9999}, true}},
+        plan_case{{"keep_tail_with_loop_start"},
+                  mono16({forward_loop}),
+                  {"--keep-tail", "-l", "2000"},
+                  expected_plan{44100, bits16, 10000, source_loop{2000, 9999}, true}},
+        plan_case{{"keep_tail_without_a_loop"},
+                  mono16(),
+                  {"--keep-tail"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true}},
+        plan_case{{"several_loops_take_the_first"},
+                  mono16({{direction::forward, 100, 200}, forward_loop}),
+                  {},
+                  expected_plan{44100, bits16, 200, source_loop{100, 199}, true},
+                  {plan_note::several_loops}},
+        plan_case{{"backward_loop"},
+                  mono16({{direction::backward, 1000, 5000}}),
+                  {},
+                  expected_plan{44100, bits16, 5000, source_loop{1000, 4999}, true},
+                  {plan_note::not_forward}},
+        plan_case{{"alternating_loop"},
+                  mono16({{direction::alternating, 1000, 5000}}),
+                  {},
+                  expected_plan{44100, bits16, 5000, source_loop{1000, 4999}, true},
+                  {plan_note::not_forward}},
+        plan_case{{"loop_behind_the_audio"},
+                  mono16({{direction::forward, 10000, 12000}}),
+                  {},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true},
+                  {plan_note::loop_outside}},
+        plan_case{{"loop_ending_where_it_starts"},
+                  mono16({{direction::forward, 500, 500}}),
+                  {},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true},
+                  {plan_note::loop_outside}},
+        plan_case{{"eight_bit_input_stays_eight_bit"},
+                  changed(mono16(), 10000, 1, 22050, 8),
+                  {},
+                  expected_plan{22050, bits8, 10000, std::nullopt, true}},
+        plan_case{{"eight_bit_input_widened_is_exact"},
+                  changed(mono16(), 10000, 1, 22050, 8),
+                  {"-b", "16"},
+                  expected_plan{22050, bits16, 10000, std::nullopt, true}},
+        plan_case{{"sixteen_bit_narrowed_is_dithered"},
+                  mono16(),
+                  {"-b", "8"},
+                  expected_plan{44100, bits8, 10000, std::nullopt, false}},
+        plan_case{{"twenty_four_bit"},
+                  changed(mono16(), 10000, 1, 44100, 24),
+                  {},
+                  expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        plan_case{{"floating_point"},
+                  changed(mono16(), 10000, 1, 44100, 0),
+                  {},
+                  expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        plan_case{{"stereo_mixed"},
+                  changed(mono16(), 10000, 2, 44100, 16),
+                  {},
+                  expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        plan_case{{"one_channel_of_stereo_is_exact"},
+                  changed(mono16(), 10000, 2, 44100, 16),
+                  {"-c", "2"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true}},
+        plan_case{{"normalized"},
+                  mono16(),
+                  {"--normalize"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        plan_case{{"nearest_rate_to_48000"},
+                  changed(mono16(), 48000, 1, 48000, 16),
+                  {},
+                  expected_plan{44100, bits16, 48000, std::nullopt, false}},
+        plan_case{{"nearest_rate_on_a_tie_is_the_higher"},
+                  changed(mono16(), 1000, 1, 16085, 16),
+                  {},
+                  expected_plan{16540, bits16, 1000, std::nullopt, false}},
+        plan_case{{"rate_given"},
+                  mono16(),
+                  {"-r", "22050"},
+                  expected_plan{22050, bits16, 10000, std::nullopt, false}},
+        // One second: 44100 bytes hold it at 22050 Hz and 16 bits, one byte less only at 16540.
+        plan_case{{"fit_halves_the_rate"},
+                  changed(mono16(), 44100, 1, 44100, 16),
+                  {"--fit", "44100"},
+                  expected_plan{22050, bits16, 44100, std::nullopt, false}},
+        plan_case{{"fit_one_byte_short"},
+                  changed(mono16(), 44100, 1, 44100, 16),
+                  {"--fit", "44099"},
+                  expected_plan{16540, bits16, 44100, std::nullopt, false}},
+        plan_case{{"fit_never_above_the_chosen_rate"},
+                  mono16(),
+                  {"-r", "22050", "--fit", "1M"},
+                  expected_plan{22050, bits16, 10000, std::nullopt, false}},
+        plan_case{{"fit_at_the_input_rate_stays_exact"},
+                  mono16(),
+                  {"--fit", "20000"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true}},
+        // Only the frames up to the loop's last one count.
+        plan_case{{"fit_counts_the_loop_only"},
+                  mono16({forward_loop}),
+                  {"--fit", "10000"},
+                  expected_plan{44100, bits16, 5000, source_loop{1000, 4999}, true}},
+        plan_case{{"fit_refused_with_the_smallest_size"},
+                  changed(mono16(), 44100, 1, 44100, 16),
+                  {"--fit", "8269"},
+                  refused(plan_refusal::kind::does_not_fit, 8270)},
+        plan_case{{"no_audio_frames"},
+                  changed(mono16(), 0, 1, 44100, 16),
+                  {},
+                  refused(plan_refusal::kind::no_audio)},
+        // Half a frame at 44100 Hz rounds to none.
+        plan_case{{"no_frame_at_the_output_rate"},
+                  changed(mono16(), 1, 1, 96000, 16),
+                  {},
+                  refused(plan_refusal::kind::no_audio)},
+        plan_case{{"channel_beyond_the_channels"},
+                  changed(mono16(), 10000, 2, 44100, 16),
+                  {"-c", "3"},
+                  refused(plan_refusal::kind::no_such_channel, 2)},
+        plan_case{{"loop_start_at_the_last_frame"},
+                  mono16(),
+                  {"-l", "9999"},
+                  refused(plan_refusal::kind::loop_start_too_late, 9999)},
+        plan_case{{"loop_start_past_the_audio"},
+                  mono16(),
+                  {"-l", "10000"},
+                  refused(plan_refusal::kind::loop_start_too_late, 9999)}),
+    test::case_name{});
+
+// ---- The jobs of a run
+
+struct job_case : test::named_case {
+  std::vector<std::string> words;
+  // Each input with its output, and the earlier input it clashes with.
+  std::vector<prep_job> jobs;
+};
+
+class Jobs : public ::testing::TestWithParam<job_case> {};
+
+std::string described(const std::vector<prep_job>& jobs) {
+  std::string text;
+  for (const prep_job& job : jobs) {
+    text += job.input + " -> " + job.output;
+    if (job.clashes_with) {
+      text += " (clashes with " + *job.clashes_with + ")";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+TEST_P(Jobs, NameTheOutputs) {
+  const auto parsed = parse(GetParam().words);
+  ASSERT_TRUE(std::holds_alternative<parsed_command_line>(parsed));
+  EXPECT_EQ(described(plan_jobs(std::get<parsed_command_line>(parsed).options)),
+            described(GetParam().jobs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Jobs,
+    ::testing::Values(
+        job_case{{"beside_the_input"}, {"piano.wav"}, {{"piano.wav", "piano.kvx", {}}}},
+        job_case{{"only_the_own_names_extension"},
+                 {"set.2/piano"},
+                 {{"set.2/piano", "set.2/piano.kvx", {}}}},
+        job_case{{"last_extension_only"}, {"a.b/c.d.aiff"}, {{"a.b/c.d.aiff", "a.b/c.d.kvx", {}}}},
+        job_case{
+            {"wave"}, {"--wave", "set/piano.flac"}, {{"set/piano.flac", "set/piano.prep.wav", {}}}},
+        job_case{{"output_dir"},
+                 {"-d", "out", "set/piano.wav", "kick.aiff"},
+                 {{"set/piano.wav", "out/piano.kvx", {}}, {"kick.aiff", "out/kick.kvx", {}}}},
+        job_case{{"output_dir_wave"},
+                 {"-w", "-d", "out/", "set/piano.wav"},
+                 {{"set/piano.wav", "out/piano.prep.wav", {}}}},
+        job_case{{"output_given"}, {"-o", "x/y", "piano.wav"}, {{"piano.wav", "x/y", {}}}},
+        job_case{{"same_output_name_clashes_with_the_first"},
+                 {"kick.wav", "snare.wav", "kick.aiff", "kick.flac"},
+                 {{"kick.wav", "kick.kvx", {}},
+                  {"snare.wav", "snare.kvx", {}},
+                  {"kick.aiff", "kick.kvx", "kick.wav"},
+                  {"kick.flac", "kick.kvx", "kick.wav"}}},
+        job_case{
+            {"same_own_name_in_output_dir"},
+            {"-d", "out", "a/kick.wav", "b/kick.wav"},
+            {{"a/kick.wav", "out/kick.kvx", {}}, {"b/kick.wav", "out/kick.kvx", "a/kick.wav"}}}),
+    test::case_name{});
+
+class JobsOfAFolder : public test::temp_dir_test {};
+
+// A folder stands for the sound files directly in it, by name; anything else in it is passed
+// over without a word.
+TEST_F(JobsOfAFolder, AreItsSoundFilesOnly) {
+  const std::vector<double> silence(100, 0.0);
+  std::filesystem::create_directories(path("kit/sub"));
+  test::write_sound(path("kit/snare.aiff"), {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100}, silence);
+  test::write_sound(path("kit/kick.wav"), {}, silence);
+  test::write_sound(path("kit/sub/tom.wav"), {}, silence);
+  test::write_sound(path("kit/hat.flac"), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, silence);
+  write_file("kit/notes.txt", test::bytes{'h', 'i', '\n'});
+  write_file("kit/empty.wav", {});
+  prep_options options;
+  const std::string kit = path("kit").string();
+  options.inputs = {kit, path("lone.wav").string()};
+  std::vector<std::string> outputs;
+  for (const prep_job& job : plan_jobs(options)) {
+    EXPECT_FALSE(job.clashes_with) << job.input;
+    outputs.push_back(job.input + " -> " + job.output);
+  }
+  EXPECT_EQ(outputs, (std::vector<std::string>{
+                         kit + "/hat.flac -> " + kit + "/hat.kvx",
+                         kit + "/kick.wav -> " + kit + "/kick.kvx",
+                         kit + "/snare.aiff -> " + kit + "/snare.kvx",
+                         path("lone.wav").string() + " -> " + path("lone.kvx").string(),
+                     }));
+}
+
+}  // namespace
+}  // namespace rondo

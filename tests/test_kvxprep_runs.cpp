@@ -1,0 +1,622 @@
+// Runs the built kvxprep the way a user does, on sound files the tests write: its statuses,
+// what it says on standard error, and every file it leaves behind or does not.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "kvx/header_layout.hpp"
+#include "support/case_table.hpp"
+#include "support/kvxprep_runs.hpp"
+#include "support/sound_files.hpp"
+#include "support/wave_builder.hpp"
+
+namespace rondo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::bytes;
+using test::sound_format;
+using test::sound_loop;
+using test::utf8;
+
+constexpr int wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr int wav24 = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+constexpr int wav_u8 = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+constexpr int wav_float = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+constexpr int aiff16 = SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+constexpr int flac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+
+// Two tones on each channel, different on each, so that a mix, a channel and a loop all show.
+std::vector<double> tones(std::size_t frames, int channels, double shift = 0.0) {
+  std::vector<double> x;
+  for (std::size_t n = 0; n < frames; ++n) {
+    for (int c = 0; c < channels; ++c) {
+      const double t = static_cast<double>(n);
+      x.push_back(0.4 * std::sin(2 * std::numbers::pi * (0.01 + shift) * t + c) +
+                  0.2 * std::sin(2 * std::numbers::pi * 0.173 * t));
+    }
+  }
+  return x;
+}
+
+void write_tones(const fs::path& path, const sound_format& format, std::size_t frames,
+                 const std::vector<sound_loop>& loops = {}, double shift = 0.0) {
+  test::write_sound(path, format, tones(frames, format.channels, shift), loops);
+}
+
+using setup_step = std::function<void(const fs::path&)>;
+
+setup_step tone_file(std::string name, sound_format format = {}, std::size_t frames = 1000,
+                     std::vector<sound_loop> loops = {}) {
+  return [=](const fs::path& dir) {
+    fs::create_directories((dir / name).parent_path());
+    write_tones(dir / name, format, frames, loops);
+  };
+}
+
+setup_step bytes_file(std::string name, bytes content) {
+  return [=](const fs::path& dir) {
+    fs::create_directories((dir / name).parent_path());
+    test::detail::write_bytes(dir / name, content);
+  };
+}
+
+// ---- Statuses, messages and the files left
+
+struct run_case : test::named_case {
+  std::vector<setup_step> setup;
+  std::vector<std::string> args;
+  int status;
+  std::u8string err;
+  bool usage_follows = false;  // the usage text stands behind err
+  bool err_holds = false;      // err is only a part of what is printed
+  std::vector<std::string> files_after = {};
+};
+
+class KvxprepRun : public test::kvxprep_test, public ::testing::WithParamInterface<run_case> {};
+
+TEST_P(KvxprepRun, EndsAsItShould) {
+  const run_case& c = GetParam();
+  for (const setup_step& step : c.setup) {
+    step(dir_);
+  }
+  std::map<std::string, bytes> before;
+  for (const std::string& name : files()) {
+    before[name] = read_file(name);
+  }
+  const test::program_result result = kvxprep(c.args);
+  EXPECT_EQ(result.exit_status, c.status);
+  EXPECT_EQ(result.out, "");
+  const std::string usage = c.usage_follows ? kvxprep({"--help"}).out : "";
+  if (c.err_holds) {
+    EXPECT_NE(result.err.find(utf8(c.err)), std::string::npos) << result.err;
+  } else {
+    EXPECT_EQ(result.err, utf8(c.err) + usage);
+  }
+  EXPECT_EQ(files(), c.files_after);
+  // Whatever happens, no file that was there is changed, and least of all an input.
+  for (const auto& [name, content] : before) {
+    EXPECT_EQ(read_file(name), content) << name;
+  }
+}
+
+const bytes not_sound{'h', 'e', 'l', 'l', 'o', '\n'};
+
+// A WAVE file with a format chunk and no frames at all.
+const setup_step no_frames = [](const fs::path& dir) {
+  test::write_sound(dir / "empty.wav", {}, std::vector<double>{});
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, KvxprepRun,
+    ::testing::Values(
+        run_case{{"no_input"}, {}, {}, 3, u8"入力ファイルがありません。\n", true},
+        run_case{{"unknown_option"},
+                 {tone_file("a.wav")},
+                 {"-x", "a.wav"},
+                 3,
+                 u8"オプション[-x]は使えません。\n",
+                 true,
+                 false,
+                 {"a.wav"}},
+        run_case{{"rate_refused"},
+                 {tone_file("a.wav")},
+                 {"a.wav", "--rate=48000"},
+                 3,
+                 u8"オプション[--rate]の値[48000]は使えません。\n",
+                 true,
+                 false,
+                 {"a.wav"}},
+        run_case{{"value_missing"},
+                 {tone_file("a.wav")},
+                 {"a.wav", "-j"},
+                 3,
+                 u8"オプション[-j]には値が必要です。\n",
+                 true,
+                 false,
+                 {"a.wav"}},
+        run_case{{"output_for_a_folder_of_two"},
+                 {tone_file("kit/a.wav"), tone_file("kit/b.wav")},
+                 {"-o", "x.kvx", "kit"},
+                 3,
+                 u8"--outputは入力が1つのときだけ使えます。\n",
+                 true,
+                 false,
+                 {"kit/a.wav", "kit/b.wav"}},
+        run_case{{"output_with_output_dir"},
+                 {tone_file("a.wav")},
+                 {"-o", "x.kvx", "-d", ".", "a.wav"},
+                 3,
+                 u8"--outputと--output-dirは同時に使えません。\n",
+                 true,
+                 false,
+                 {"a.wav"}},
+        run_case{{"output_dir_missing"},
+                 {tone_file("a.wav")},
+                 {"-d", "nowhere", "a.wav"},
+                 1,
+                 u8"フォルダー[nowhere]が見つかりません。\n",
+                 false,
+                 false,
+                 {"a.wav"}},
+        run_case{{"folder_without_sound_files"},
+                 {bytes_file("kit/notes.txt", not_sound), tone_file("kit/sub/a.wav")},
+                 {"kit"},
+                 1,
+                 u8"変換する音声ファイルがありません。\n",
+                 false,
+                 false,
+                 {"kit/notes.txt", "kit/sub/a.wav"}},
+        run_case{{"input_missing"},
+                 {},
+                 {"nothere.wav"},
+                 1,
+                 u8"ファイル[nothere.wav]が見つかりません。\n",
+                 false,
+                 false,
+                 {}},
+        run_case{{"not_a_sound_file"},
+                 {bytes_file("bad.wav", not_sound)},
+                 {"bad.wav"},
+                 1,
+                 u8"ファイル[bad.wav]は音声ファイルとして読めません (",
+                 false,
+                 true,
+                 {"bad.wav"}},
+        run_case{{"no_audio_frames"},
+                 {no_frames},
+                 {"empty.wav"},
+                 1,
+                 u8"ファイル[empty.wav]には音声がありません。\n",
+                 false,
+                 false,
+                 {"empty.wav"}},
+        run_case{{"channel_beyond_the_channels"},
+                 {tone_file("stereo.wav", {wav24, 2, 48000})},
+                 {"-c", "3", "stereo.wav"},
+                 1,
+                 u8"ファイル[stereo.wav]のチャンネルは2個です。チャンネル3は使えません。\n",
+                 false,
+                 false,
+                 {"stereo.wav"}},
+        run_case{{"loop_start_at_the_last_frame"},
+                 {tone_file("a.wav")},
+                 {"--loop", "999", "a.wav"},
+                 1,
+                 u8"ファイル[a.wav]のループ開始999は最後のフレーム999以降です。\n",
+                 false,
+                 false,
+                 {"a.wav"}},
+        // 1000 frames at 44100 Hz are round(1000 × 4135 / 44100) = 94 frames at the lowest rate.
+        run_case{{"fit_met_by_no_rate"},
+                 {tone_file("a.wav")},
+                 {"--fit", "100", "a.wav"},
+                 1,
+                 u8"ファイル[a.wav]は100バイトに収まりません。いちばん小さくて188バイトです。\n",
+                 false,
+                 false,
+                 {"a.wav"}},
+        run_case{{"output_is_the_input"},
+                 {tone_file("a.wav")},
+                 {"-o", "a.wav", "a.wav"},
+                 1,
+                 u8"[a.wav]",
+                 false,
+                 true,
+                 {"a.wav"}},
+        run_case{{"several_loops"},
+                 {tone_file("loops.wav", {}, 1000,
+                            {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
+                 {"loops.wav"},
+                 0,
+                 u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n",
+                 false,
+                 false,
+                 {"loops.kvx", "loops.wav"}},
+        run_case{{"several_loops_quiet"},
+                 {tone_file("loops.wav", {}, 1000,
+                            {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
+                 {"-q", "loops.wav"},
+                 0,
+                 u8"",
+                 false,
+                 false,
+                 {"loops.kvx", "loops.wav"}},
+        run_case{{"backward_loop"},
+                 {tone_file("back.wav", {}, 1000, {{SF_LOOP_BACKWARD, 100, 300}})},
+                 {"back.wav"},
+                 0,
+                 u8"ファイル[back.wav]"
+                 u8"のループは前向きではありません。サンプラーは前向きにループします。\n",
+                 false,
+                 false,
+                 {"back.kvx", "back.wav"}},
+        // libsndfile reads an AIFF sustain loop as forward whatever its play mode.
+        run_case{
+            {"aiff_loop"},
+            {tone_file("pad.aiff", {aiff16, 1, 44100}, 1000, {{SF_LOOP_ALTERNATING, 100, 300}})},
+            {"pad.aiff"},
+            0,
+            u8"",
+            false,
+            false,
+            {"pad.aiff", "pad.kvx"}},
+        run_case{{"loop_outside_the_audio"},
+                 {tone_file("out.wav", {}, 1000, {{SF_LOOP_FORWARD, 1000, 1500}})},
+                 {"out.wav"},
+                 0,
+                 u8"ファイル[out.wav]のループは音声の外にあるため使いません。\n",
+                 false,
+                 false,
+                 {"out.kvx", "out.wav"}},
+        run_case{
+            {"same_output_name"},
+            {tone_file("kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
+            {"kick.wav", "kick.aiff"},
+            1,
+            u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]の出力と同じ名前です。\n",
+            false,
+            false,
+            {"kick.aiff", "kick.kvx", "kick.wav"}},
+        run_case{{"each_container_into_output_dir"},
+                 {tone_file("kit/a.aiff", {aiff16, 1, 22050}),
+                  tone_file("kit/b.flac", {flac16, 2, 48000}),
+                  tone_file("kit/c.wav", {wav_float, 1, 96000}),
+                  tone_file("kit/d.w64", {SF_FORMAT_W64 | SF_FORMAT_PCM_24, 1, 44100}),
+                  tone_file("kit/e.caf", {SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 8000}),
+                  bytes_file("kit/f.txt", not_sound),
+                  [](const fs::path& dir) { fs::create_directory(dir / "out"); }},
+                 {"-d", "out", "kit"},
+                 0,
+                 u8"",
+                 false,
+                 false,
+                 {"kit/a.aiff", "kit/b.flac", "kit/c.wav", "kit/d.w64", "kit/e.caf", "kit/f.txt",
+                  "out/a.kvx", "out/b.kvx", "out/c.kvx", "out/d.kvx", "out/e.kvx"}}),
+    test::case_name{});
+
+class KvxprepPrograms : public test::kvxprep_test {};
+
+TEST_F(KvxprepPrograms, HelpAndVersionGoToStandardOutputWhereverTheyStand) {
+  const test::program_result help = kvxprep({"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: kvxprep [options] INPUT...\n")) << help.out;
+  EXPECT_NE(help.out.find("--keep-tail"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  write_tones(path("a.wav"), {}, 100);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"a.wav", "--help"}, {"-q", "--help", "-o", "x", "a.wav", "b"}}) {
+    const test::program_result again = kvxprep(args);
+    EXPECT_EQ(again.exit_status, 0);
+    EXPECT_EQ(again.out, help.out);
+    EXPECT_EQ(again.err, "");
+  }
+  const test::program_result version = kvxprep({"a.wav", "--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, "kvxprep Ver.1.0.0\nCopyright (C) 2026 the RONDO developers\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
+}
+
+TEST_F(KvxprepPrograms, OneBadInputNeverStopsTheOthersAndMessagesKeepTheInputsOrder) {
+  write_file("bad.wav", not_sound);
+  write_tones(path("a.wav"), {wav24, 2, 48000}, 3000);
+  write_tones(path("b.flac"), {flac16, 1, 44100}, 3000);
+  write_tones(path("c.wav"), {}, 100);
+  const test::program_result result =
+      kvxprep({"-j", "4", "bad.wav", "a.wav", "nothere.wav", "b.flac", "--loop", "150", "c.wav"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out, "");
+  const std::size_t bad = result.err.find("[bad.wav]");
+  const std::size_t missing = result.err.find("[nothere.wav]");
+  const std::size_t channel =
+      result.err.find(utf8(u8"ファイル[c.wav]のループ開始150は最後のフレーム99以降です。\n"));
+  EXPECT_LT(bad, missing) << result.err;
+  EXPECT_LT(missing, channel) << result.err;
+  EXPECT_NE(channel, std::string::npos) << result.err;
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"a.kvx", "a.wav", "b.flac", "b.kvx", "bad.wav", "c.wav"}));
+}
+
+// The first of two inputs with one output name keeps its output, even when both run at once.
+TEST_F(KvxprepPrograms, TheFirstOfTwoInputsWithOneOutputNameStands) {
+  write_tones(path("kick.wav"), {wav24, 1, 48000}, 5000);
+  write_tones(path("kick.aiff"), {aiff16, 1, 44100}, 5000, {}, 0.003);
+  ASSERT_EQ(kvxprep({"-o", "alone.kvx", "kick.wav"}).exit_status, 0);
+  const test::program_result both = kvxprep({"-j", "2", "kick.wav", "kick.aiff"});
+  EXPECT_EQ(both.exit_status, 1);
+  EXPECT_EQ(read_file("kick.kvx"), read_file("alone.kvx"));
+}
+
+// A replaced output is whole: the old one goes only when the new one is complete.
+TEST_F(KvxprepPrograms, AFailedRunLeavesAnExistingOutputAlone) {
+  write_tones(path("a.wav"), {}, 1000);
+  const bytes old(300, 0x55);
+  write_file("a.kvx", old);
+  const test::program_result refused = kvxprep({"--fit", "10", "a.wav"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(read_file("a.kvx"), old);
+  ASSERT_EQ(kvxprep({"a.wav"}).exit_status, 0);
+  EXPECT_EQ(read_file("a.kvx").size(), 256U + 2000U);
+  EXPECT_EQ(files(), (std::vector<std::string>{"a.kvx", "a.wav"}));
+}
+
+// ---- The same bytes as RONDO's
+
+// A sampler chunk whose one loop runs from start to the last frame.
+bytes loop_to_end(std::uint32_t start, std::uint32_t last) {
+  bytes payload = test::smpl_payload(start);
+  for (std::size_t i = 0; i < 4; ++i) {
+    payload[48 + i] = static_cast<std::uint8_t>(last >> (8 * i));
+  }
+  return test::chunk("smpl", payload);
+}
+
+struct identity_case : test::named_case {
+  bytes wave;
+};
+
+class SameAsRondo : public test::kvxprep_test,
+                    public ::testing::WithParamInterface<identity_case> {};
+
+TEST_P(SameAsRondo, ByteForByte) {
+  write_file("in.wav", GetParam().wave);
+  const test::program_result rondo_run = rondo({"in.wav"});
+  ASSERT_EQ(rondo_run.exit_status, 0) << rondo_run.out;
+  const bytes expected = read_file("in.kvx");
+  fs::remove(path("in.kvx"));
+  const test::program_result prep = kvxprep({"in.wav"});
+  EXPECT_EQ(prep.exit_status, 0);
+  EXPECT_EQ(prep.err, "");
+  EXPECT_EQ(read_file("in.kvx"), expected);
+}
+
+bytes wave_of(test::format f, const bytes& samples, const bytes& extra = {}) {
+  std::vector<bytes> chunks{test::chunk("fmt ", test::fmt_payload(f))};
+  if (!extra.empty()) {
+    chunks.push_back(extra);
+  }
+  chunks.push_back(test::chunk("data", samples));
+  return test::riff(chunks);
+}
+
+bytes with_riff_size(bytes wave, std::uint32_t size) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    wave[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  }
+  return wave;
+}
+
+// Levels from the whole range, both signs and the extremes.
+bytes spread(std::size_t count) {
+  bytes out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = static_cast<std::uint8_t>((i * 97 + i / 3) & 0xFF);
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SameAsRondo,
+    ::testing::Values(
+        identity_case{{"sixteen_bit_22050"}, wave_of({1, 1, 22050, 16}, spread(2000))},
+        identity_case{{"eight_bit_44100_odd_count"}, wave_of({1, 1, 44100, 8}, spread(999))},
+        identity_case{{"sixteen_bit_4135"}, wave_of({1, 1, 4135, 16}, spread(64))},
+        // RONDO never judges the RIFF size, and libsndfile only notes it.
+        identity_case{{"riff_size_zero"},
+                      with_riff_size(wave_of({1, 1, 8270, 16}, spread(300)), 0)},
+        identity_case{{"sixteen_bit_loop_to_the_end"},
+                      wave_of({1, 1, 11025, 16}, spread(1000), loop_to_end(100, 499))},
+        identity_case{{"eight_bit_loop_from_zero_to_the_end"},
+                      wave_of({1, 1, 31250, 8}, spread(777), loop_to_end(0, 776))},
+        identity_case{{"sixteen_bit_loop_of_one_frame"},
+                      wave_of({1, 1, 44100, 16}, spread(600), loop_to_end(299, 299))}),
+    test::case_name{});
+
+// ---- --wave: the file RONDO turns into the same .kvx
+
+struct wave_case : test::named_case {
+  std::string input;
+  setup_step make;
+  std::vector<std::string> options;
+  bool looped;
+};
+
+class PreparedWave : public test::kvxprep_test, public ::testing::WithParamInterface<wave_case> {};
+
+TEST_P(PreparedWave, IsWhatRondoTurnsIntoTheSameKvx) {
+  const wave_case& c = GetParam();
+  c.make(dir_);
+  std::vector<std::string> direct = c.options;
+  direct.push_back(c.input);
+  std::vector<std::string> as_wave = direct;
+  as_wave.insert(as_wave.begin(), "--wave");
+  ASSERT_EQ(kvxprep(direct).exit_status, 0);
+  ASSERT_EQ(kvxprep(as_wave).exit_status, 0);
+  const std::string stem = c.input.substr(0, c.input.rfind('.'));
+  ASSERT_TRUE(exists(stem + ".prep.wav"));
+  const test::program_result rondo_run = rondo({stem + ".prep.wav"});
+  ASSERT_EQ(rondo_run.exit_status, 0) << rondo_run.out;
+  const bytes direct_kvx = read_file(stem + ".kvx");
+  const auto kvx = test::decode_kvx(direct_kvx);
+  ASSERT_TRUE(kvx);
+  EXPECT_GT(kvx->sample_count, 0U);
+  EXPECT_EQ(kvx->loop_mode, c.looped ? loop_on : loop_off);
+  EXPECT_EQ(read_file(stem + ".prep.kvx"), direct_kvx);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PreparedWave,
+    ::testing::Values(
+        wave_case{{"resampled_loop_24bit_stereo_48000"},
+                  "daw.wav",
+                  tone_file("daw.wav", {wav24, 2, 48000}, 12000, {{SF_LOOP_FORWARD, 3000, 9001}}),
+                  {},
+                  true},
+        wave_case{{"eight_bit_resampled_loop"},
+                  "old.wav",
+                  tone_file("old.wav", {wav_u8, 1, 48000}, 9000, {{SF_LOOP_FORWARD, 1000, 7000}}),
+                  {},
+                  true},
+        wave_case{{"eight_bit_as_it_is"},
+                  "same.wav",
+                  tone_file("same.wav", {wav_u8, 1, 22050}, 1001),
+                  {},
+                  false},
+        wave_case{{"aiff_loop_kept_tail_at_22050"},
+                  "pad.aiff",
+                  tone_file("pad.aiff", {aiff16, 1, 44100}, 8000, {{SF_LOOP_FORWARD, 2000, 6000}}),
+                  {"-r", "22050", "--keep-tail"},
+                  true},
+        wave_case{{"flac_normalized_at_16540"},
+                  "hit.flac",
+                  tone_file("hit.flac", {flac16, 2, 44100}, 7000),
+                  {"--normalize", "-r", "16540"},
+                  false},
+        wave_case{{"float_to_eight_bit_odd_size"},
+                  "f.wav",
+                  tone_file("f.wav", {wav_float, 1, 44100}, 1001),
+                  {"-b", "8"},
+                  false}),
+    test::case_name{});
+
+// ---- Recordings cut short
+
+struct cut_case : test::named_case {
+  std::string input;
+  sound_format format;
+  std::size_t frames;
+  std::size_t kept_bytes;  // of the file as written
+  // The input frames left; 0 where the container tells only by decoding them.
+  std::uint32_t kept_frames;
+  double out_rate;  // the accepted rate nearest the input's
+};
+
+class CutShort : public test::kvxprep_test, public ::testing::WithParamInterface<cut_case> {};
+
+std::vector<std::int16_t> levels_of(const fs::path& file) {
+  SF_INFO info{};
+  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  std::vector<std::int16_t> levels(static_cast<std::size_t>(info.frames * info.channels));
+  if (sound != nullptr) {
+    levels.resize(static_cast<std::size_t>(sf_readf_short(sound, levels.data(), info.frames) *
+                                           info.channels));
+    sf_close(sound);
+  }
+  return levels;
+}
+
+// As far as it goes, with a warning naming the frames kept, and not a frame more.
+TEST_P(CutShort, ConvertsWhatThereIsAndSaysSo) {
+  const cut_case& c = GetParam();
+  write_tones(path(c.input), c.format, c.frames);
+  const std::vector<std::int16_t> whole = levels_of(path(c.input));
+  ASSERT_EQ(whole.size(), c.frames * static_cast<std::size_t>(c.format.channels));
+  bytes file = read_file(c.input);
+  ASSERT_LT(c.kept_bytes, file.size());
+  file.resize(c.kept_bytes);
+  write_file(c.input, file);
+
+  const test::program_result result = kvxprep({c.input});
+  EXPECT_EQ(result.exit_status, 0);
+  const auto kvx = test::decode_kvx(read_file(c.input.substr(0, c.input.rfind('.')) + ".kvx"));
+  ASSERT_TRUE(kvx);
+  const std::uint32_t out_frames = kvx->sample_count;
+  const std::uint32_t frames = c.kept_frames != 0 ? c.kept_frames : out_frames;
+  EXPECT_GT(frames, 0U);
+  EXPECT_LT(frames, c.frames);
+  EXPECT_EQ(kvx->samples.size(), out_frames);
+  EXPECT_EQ(out_frames, std::lround(frames * c.out_rate / c.format.rate));
+  EXPECT_EQ(result.err, utf8(u8"ファイル[") + c.input + utf8(u8"]は途中で切れています。") +
+                            std::to_string(frames) + utf8(u8"フレームまで変換しました。\n"));
+  // 16-bit input at an accepted rate passes unchanged: each level is the one stored.
+  if ((c.format.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && c.format.channels == 1) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      ASSERT_EQ(kvx->samples[i], whole[i] / 32768.0) << "frame " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CutShort,
+    ::testing::Values(
+        // 44 header bytes, then 1000 frames of two bytes; 601 frames are left, and half of one.
+        cut_case{{"wave_16bit"}, "cut.wav", {wav16, 1, 22050}, 1000, 44 + 1203, 601, 22050},
+        cut_case{{"wave_24bit_stereo_resampled"},
+                 "cut24.wav",
+                 {wav24, 2, 48000},
+                 4000,
+                 44 + 6000,
+                 1000,
+                 44100},
+        cut_case{{"flac_16bit"}, "cut.flac", {flac16, 1, 44100}, 30000, 20000, 0, 44100}),
+    test::case_name{});
+
+// ---- The same bytes every time, whatever runs at once
+
+TEST_F(KvxprepPrograms, GivesTheSameBytesEveryTimeAndWithAnyNumberOfJobs) {
+  std::vector<std::string> inputs;
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    const std::string looped = "loop" + std::to_string(i) + ".wav";
+    write_tones(path(looped), {i % 2 == 0 ? wav24 : wav_float, 2, 48000}, 6000 + 500 * i,
+                {{SF_LOOP_FORWARD, 1000, 5000 + 100 * i}}, 0.001 * i);
+    const std::string streamed = "stream" + std::to_string(i) + ".flac";
+    write_tones(path(streamed), {flac16, 1, static_cast<int>(32000 + 1000 * i)}, 8000, {},
+                0.002 * i);
+    inputs.push_back(looped);
+    inputs.push_back(streamed);
+  }
+  std::vector<std::map<std::string, bytes>> outputs;
+  std::vector<std::string> messages;
+  for (const std::string jobs : {"1", "8", "8"}) {
+    const std::string dir = "out" + std::to_string(outputs.size());
+    fs::create_directory(path(dir));
+    std::vector<std::string> args{"-j", jobs, "-d", dir, "--normalize"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const test::program_result result = kvxprep(args);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    messages.push_back(result.err);
+    std::map<std::string, bytes> made;
+    for (const std::string& input : inputs) {
+      const std::string name = input.substr(0, input.rfind('.')) + ".kvx";
+      made[name] = read_file(dir + "/" + name);
+      EXPECT_GT(made[name].size(), 256U) << name;
+    }
+    outputs.push_back(std::move(made));
+  }
+  EXPECT_EQ(outputs[1], outputs[0]);
+  EXPECT_EQ(outputs[2], outputs[0]);
+  EXPECT_EQ(messages[1], messages[0]);
+}
+
+}  // namespace
+}  // namespace rondo
