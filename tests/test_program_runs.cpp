@@ -13,6 +13,7 @@
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
+#include "util/encoding_rule.hpp"
 
 namespace rondo::test {
 
@@ -26,6 +27,11 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
     need(missing::file_size_limit);
   }
   need(unmade_conditions(c.how));
+  // Where a UTF-8 locale alone chooses UTF-8: Windows has no locale codeset to follow.
+  if (c.messages.utf8 && c.messages.locale != "C" &&
+      encoding_named(c.messages.variable.value_or("")) != encoding::utf8) {
+    need(missing::locale_codesets);
+  }
   if (c.setup && !IsSkipped()) {
     c.setup(dir_);
   }

@@ -52,6 +52,12 @@ struct missing {
       "Windows has no SIGPIPE: a pipe whose reader is gone is not a case of its own there";
   static constexpr std::string_view unprivileged =
       "Windows has no user nobody for the tests to run a program as";
+  static constexpr std::string_view failing_reads =
+      "Windows has no /proc/self/mem, a file that opens but whose read fails";
+  static constexpr std::string_view read_permission =
+      "Windows permission bits deny no reading: std::filesystem sets only the read-only attribute";
+  static constexpr std::string_view locale_codesets =
+      "Windows has no locale codeset: the companions follow the console's output code page";
 #else
   static constexpr std::string_view fifos = "";
   static constexpr std::string_view symlinks = "";
@@ -67,6 +73,9 @@ struct missing {
   static constexpr std::string_view signals = "";
   static constexpr std::string_view closed_stdout = "";
   static constexpr std::string_view unprivileged = "";
+  static constexpr std::string_view failing_reads = "";
+  static constexpr std::string_view read_permission = "";
+  static constexpr std::string_view locale_codesets = "";
 #endif
 };
 
