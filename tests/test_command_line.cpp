@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rondo/command_line.hpp"
+#include "support/platform.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
@@ -79,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"set.2/piano", "set.2/piano.kvx"}, name_case{"../piano", "../piano.kvx"},
         name_case{"../piano.wav", "../piano.kvx"}, name_case{"dir/.wav", "dir/.kvx"},
         name_case{"/abs/x.y/s.wav", "/abs/x.y/s.kvx"}, name_case{"dir/", "dir/.kvx"},
+        // A backslash separates folders on Windows only; elsewhere it is part of the name.
+        name_case{"set.2\\piano", test::on_windows ? "set.2\\piano.kvx" : "set.kvx"},
+        name_case{"C:\\x.y\\s.wav", "C:\\x.y\\s.kvx"},
         name_case{stem_60 + ".wav", stem_60 + ".kvx"},
         name_case{stem_60 + ".a-very-long-extension-indeed-of-many-characters", stem_60 + ".kvx"},
         name_case{stem_60, stem_60 + ".kvx"}, name_case{stem_60 + "t.wav", std::nullopt},

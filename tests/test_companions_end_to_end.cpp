@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "support/case_table.hpp"
 #include "support/companion_files.hpp"
 #include "support/kvx_bytes.hpp"
+#include "support/platform.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
@@ -59,7 +62,10 @@ const std::u8string unknown_encoding =
 // Files kvxinfo cannot read, one of each cause but permission: no such file, a path through a
 // file, a folder, and a file whose read fails (the process's own memory at address 0).
 const std::vector<std::string> unreadable{"none.kvx", "a.kvx/b.kvx", "d.kvx", "/proc/self/mem"};
-const auto make_folder = [](const fs::path& dir) { fs::create_directory(dir / "d.kvx"); };
+const auto make_folder = [](const fs::path& dir) {
+  test::need(test::missing::failing_reads);
+  fs::create_directory(dir / "d.kvx");
+};
 
 // Root reads every file, so as root the run drops to nobody first.
 program_case unreadable_for_its_user(std::string name, std::vector<std::string> args,
@@ -72,16 +78,19 @@ program_case unreadable_for_its_user(std::string name, std::vector<std::string> 
                  2,
                  {},
                  [](const fs::path& dir) {
+                   test::need(test::missing::read_permission);
                    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
                                             fs::perms::group_exec | fs::perms::others_read |
                                             fs::perms::others_exec);
                    fs::permissions(dir / "locked.kvx", fs::perms::none);
                  }};
+#ifndef _WIN32
   if (::geteuid() == 0) {
     c.args.insert(c.args.begin(),
                   {"--reuid=65534", "--regid=65534", "--clear-groups", "--", KVXINFO_PROGRAM});
     c.program = "/usr/bin/setpriv";
   }
+#endif
   return c;
 }
 
@@ -221,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C.UTF-8", std::nullopt, true}},
         program_case{"InfoShiftJisByTheVariableUnderAUtf8Locale",
                      KVXINFO_PROGRAM,
@@ -231,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C.UTF-8", "shift_jis", false}},
         program_case{"InfoSaysOnceThatAValueIsUnknown",
                      KVXINFO_PROGRAM,
@@ -241,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C.UTF-8", "UTF_8", true, unknown_encoding}},
         program_case{"WaveInUtf8ByTheVariable",
                      KVX2WAV_PROGRAM,
@@ -251,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C", "UTF-8", true}},
         program_case{"WaveSaysOnceThatAValueIsUnknown",
                      KVX2WAV_PROGRAM,
@@ -261,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                      3,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C", "UTF_8", false, unknown_encoding}},
         program_case{"WaveWithoutArguments", KVX2WAV_PROGRAM, {}, {}, kvx2wav_usage, 3, {}},
         program_case{"WaveBesideTheKvxFile",
@@ -315,7 +324,35 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {{"a.kvx.wav", std::nullopt}},
                      nullptr,
-                     100}),
+                     100},
+        // Windows: a share mode, and names beyond ASCII (see the table of RONDO's runs).
+        program_case{
+            "WaveNamedButHeldOpenAgainstWriting",
+            KVX2WAV_PROGRAM,
+            {{"a.kvx", kvx}, {"a.wav", old}},
+            {"a.kvx", "a.wav"},
+            u8"ファイル[a.wav]が開けません。\n",
+            1,
+            {{"a.wav", old}},
+            [](const std::filesystem::path& dir) { test::hold_denying_writes(dir / "a.wav"); }},
+        program_case{"WaveFromAKatakanaName",
+                     KVX2WAV_PROGRAM,
+                     {{test::utf8(u8"ピアノ.kvx"), kvx}},
+                     {test::utf8(u8"ピアノ.kvx")},
+                     u8"Complete.\n",
+                     0,
+                     {{test::utf8(u8"ピアノ.kvx.wav"), wave}}},
+        program_case{
+            "InfoOnAKatakanaName",
+            KVXINFO_PROGRAM,
+            {{test::utf8(u8"ピアノ.kvx"), kvx}},
+            {test::utf8(u8"ピアノ.kvx")},
+            u8"ファイル[ピアノ.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
+            u8"  サンプル数: 3\n  ループ: あり (ループアドレス:2H)\n  データ長: 3バイト\n"
+            u8"  正常なkvxファイルです。\n",
+            0,
+            {},
+            [](const std::filesystem::path&) { test::need(test::missing::code_page_932_names); }}),
     test::case_name());
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <clocale>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/case_table.hpp"
 #include "support/memory_console.hpp"
+#include "support/platform.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/sjis_oracle.hpp"
 #include "util/encoding_rule.hpp"
@@ -29,6 +35,9 @@ class EncodingRule : public ::testing::TestWithParam<rule_case> {
 
 TEST_P(EncodingRule, ChoosesAndSaysWhatItShould) {
   const rule_case& c = GetParam();
+  if (c.companions == encoding::utf8 && encoding_named(c.variable.value_or("")) != encoding::utf8) {
+    RONDO_SKIP_WHERE_MISSING(test::missing::locale_codesets);
+  }
   const test::scoped_environment environment(
       {{"LC_ALL", c.locale}, {"RONDO_ENCODING", c.variable}});
   EXPECT_EQ(rondo_encoding(), c.rondo);
@@ -61,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
                   u8"ロケールの文字コードで表示します。\n"},
         rule_case{"EmptyValueIsUnsetWithoutAWord", "C.UTF-8", "", utf8, sjis, u8""}),
     test::case_name());
+
+#ifdef _WIN32
+// What a locale's codeset is on Linux, the console's output code page is on Windows.
+TEST(ConsoleCodePage, ChoosesTheCompanionsEncodingWithoutTheVariable) {
+  const test::scoped_environment environment({{"RONDO_ENCODING", std::nullopt}});
+  const UINT before = ::GetConsoleOutputCP();
+  test::memory_console diagnostics;
+  for (const auto& [page, chosen] :
+       {std::pair{65001U, encoding::utf8}, std::pair{932U, encoding::shift_jis},
+        std::pair{437U, encoding::shift_jis}}) {
+    if (::SetConsoleOutputCP(page) == 0) {
+      GTEST_SKIP() << "this process has no console whose code page it may set (a run under "
+                      "ctest and wine has none)";
+    }
+    EXPECT_EQ(companion_encoding(diagnostics.stream()), chosen) << page;
+    EXPECT_EQ(rondo_encoding(), encoding::shift_jis) << page;
+  }
+  ::SetConsoleOutputCP(before);
+  EXPECT_EQ(diagnostics.text(), "");
+}
+#endif
 
 TEST(EncodingNames, AreTheTwoNamesInAnyCase) {
   EXPECT_EQ(encoding_named("SHIFT_JIS"), encoding::shift_jis);

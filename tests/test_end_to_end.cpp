@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include "support/case_table.hpp"
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "kvx/header.hpp"
 #include "support/kvx_bytes.hpp"
+#include "support/platform.hpp"
 #include "support/program_runs.hpp"
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
@@ -69,6 +69,22 @@ const std::u8string loop_forms =
 // RONDO_ENCODING alone decides RONDO's encoding; without it, a UTF-8 locale changes nothing.
 const test::message_settings utf8_by_variable{"C", "UTF-8", true};
 const test::message_settings utf8_locale{"C.UTF-8", std::nullopt, false};
+
+// Names beyond ASCII. A katakana takes three bytes in UTF-8 and two in Shift_JIS.
+std::string katakana_name(std::size_t count, std::string_view extension) {
+  std::string name;
+  for (std::size_t i = 0; i < count; ++i) {
+    name += test::utf8(u8"ア");
+  }
+  return name.append(extension);
+}
+const std::string piano_wav = test::utf8(u8"ピアノ.wav");
+const std::string piano_kvx = test::utf8(u8"ピアノ.kvx");
+
+// A set-up for a case that only one kind of system makes.
+std::function<void(const fs::path&)> only_where(std::string_view missing) {
+  return [missing](const fs::path&) { test::need(missing); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rondo, ProgramRun,
@@ -132,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      utf8_by_variable},
         program_case{"LoopAndCompleteInUtf8",
                      RONDO_PROGRAM,
@@ -142,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {{"loop.kvx", kvx_of(1, 4, 0x1F00, loop_on, samples)}},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      utf8_by_variable},
         program_case{"AUtf8NameInUtf8InAnyCase",
                      RONDO_PROGRAM,
@@ -152,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C.UTF-8", "utf-8", true}},
         program_case{"AUtf8LocaleKeepsShiftJis",
                      RONDO_PROGRAM,
@@ -162,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      utf8_locale},
         program_case{"ShiftJisByTheVariable",
                      RONDO_PROGRAM,
@@ -172,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                      3,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C.UTF-8", "SHIFT_JIS", false}},
         program_case{"AnUnknownValueIsSilentShiftJis",
                      RONDO_PROGRAM,
@@ -182,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {},
                      nullptr,
-                     RLIM_INFINITY,
+                     test::no_file_size_limit,
                      {"C.UTF-8", "UTF8", false}},
         program_case{"NameTooLongBeforeTooManyArguments",
                      RONDO_PROGRAM,
@@ -324,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[f.wav]が見つかりません。\n",
                      1,
                      {{"f.kvx", std::nullopt}},
-                     [](const fs::path& dir) { ::mkfifo((dir / "f.wav").c_str(), 0600); }},
+                     [](const fs::path& dir) { test::make_fifo(dir / "f.wav"); }},
         program_case{"InputIsADevice",
                      RONDO_PROGRAM,
                      {},
@@ -332,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[z.wav]が見つかりません。\n",
                      1,
                      {{"z.kvx", std::nullopt}},
-                     [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "z.wav"); }},
+                     [](const fs::path& dir) { test::link_device("/dev/zero", dir / "z.wav"); }},
         program_case{"EmptyFile",
                      RONDO_PROGRAM,
                      {{"a.wav", {}}, {"a.kvx", old_output}},
@@ -443,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ループアドレス:1f00H\nファイル[a.kvx]が開けません。\n",
                      1,
                      {{"a.wav", wave16_loop}},
-                     [](const fs::path& dir) { fs::create_symlink("a.wav", dir / "a.kvx"); }},
+                     [](const fs::path& dir) { test::make_symlink("a.wav", dir / "a.kvx"); }},
         program_case{
             "OutputNameIsAHardLinkOfTheInput",
             RONDO_PROGRAM,
@@ -468,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[a.kvx]が開けません。\n",
                      1,
                      {{"gone", std::nullopt}, {"a.wav", wave16}},
-                     [](const fs::path& dir) { fs::create_symlink("gone/a.kvx", dir / "a.kvx"); }},
+                     [](const fs::path& dir) { test::make_symlink("gone/a.kvx", dir / "a.kvx"); }},
         program_case{"OutputOnAFullDevice",
                      RONDO_PROGRAM,
                      {{"a.wav", wave16}},
@@ -476,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u8"ファイル[a.kvx]に書き込めません。\n",
                      1,
                      {},
-                     [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "a.kvx"); }},
+                     [](const fs::path& dir) { test::link_device("/dev/full", dir / "a.kvx"); }},
         program_case{"OutputOverAFileSizeLimit",
                      RONDO_PROGRAM,
                      {{"a.wav", wave16}},
@@ -485,19 +501,102 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {{"a.kvx", std::nullopt}, {"a.wav", wave16}},
                      nullptr,
-                     600}),
+                     600},
+        // Windows: what a share mode and the backslash do.
+        program_case{"OutputHeldOpenAgainstWriting",
+                     RONDO_PROGRAM,
+                     {{"a.wav", wave16}, {"a.kvx", old_output}},
+                     {"a.wav"},
+                     u8"ファイル[a.kvx]が開けません。\n",
+                     1,
+                     {{"a.kvx", old_output}, {"a.wav", wave16}},
+                     [](const fs::path& dir) { test::hold_denying_writes(dir / "a.kvx"); }},
+        program_case{"InputIsTheNullDevice",
+                     RONDO_PROGRAM,
+                     {},
+                     {"NUL"},
+                     u8"ファイル[NUL]が見つかりません。\n",
+                     1,
+                     {{"NUL.kvx", std::nullopt}}},
+        program_case{
+            "OutputBesideTheInputBehindABackslash",
+            RONDO_PROGRAM,
+            {{"set.2/piano", wave16}},
+            {"set.2\\piano"},
+            complete,
+            0,
+            {{"set.2/piano.kvx", kvx_of(1, 2, 0, loop_off, samples)}, {"set.kvx", std::nullopt}},
+            only_where(test::missing::backslash_is_a_name)},
+        // Names beyond ASCII: they open on every system, and on Windows they show and count in
+        // code page 932.
+        program_case{"KatakanaName",
+                     RONDO_PROGRAM,
+                     {{piano_wav, wave16}},
+                     {piano_wav},
+                     complete,
+                     0,
+                     {{piano_kvx, kvx_of(1, 2, 0, loop_off, samples)}, {piano_wav, wave16}}},
+        program_case{"KatakanaNameInAMessage",
+                     RONDO_PROGRAM,
+                     {},
+                     {piano_wav},
+                     u8"ファイル[ピアノ.wav]が見つかりません。\n",
+                     1,
+                     {{piano_kvx, std::nullopt}},
+                     only_where(test::missing::code_page_932_names)},
+        program_case{"CharactersOutsideCodePage932ShowAsQuestionMarks",
+                     RONDO_PROGRAM,
+                     {},
+                     {test::utf8(u8"café🎹.wav")},
+                     u8"ファイル[caf??.wav]が見つかりません。\n",
+                     1,
+                     {},
+                     only_where(test::missing::code_page_932_names)},
+        program_case{"OutputNameFitsInSixtyFourShiftJisBytes",
+                     RONDO_PROGRAM,
+                     {{katakana_name(30, ".wav"), wave16}},
+                     {katakana_name(30, ".wav")},
+                     complete,
+                     0,
+                     {{katakana_name(30, ".kvx"), kvx_of(1, 2, 0, loop_off, samples)}},
+                     only_where(test::missing::code_page_932_names)},
+        program_case{"OutputNameCountsItsUtf8Bytes",
+                     RONDO_PROGRAM,
+                     {{katakana_name(30, ".wav"), wave16}},
+                     {katakana_name(30, ".wav")},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{katakana_name(30, ".kvx"), std::nullopt}},
+                     only_where(test::missing::bytes_as_names)},
+        // In UTF-8 messages a name counts its UTF-8 bytes on every system.
+        program_case{"OutputNameCountsItsUtf8BytesInUtf8Messages",
+                     RONDO_PROGRAM,
+                     {{katakana_name(30, ".wav"), wave16}},
+                     {katakana_name(30, ".wav")},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{katakana_name(30, ".kvx"), std::nullopt}},
+                     nullptr,
+                     test::no_file_size_limit,
+                     utf8_by_variable},
+        program_case{"OutputNameTooLongInShiftJisBytesToo",
+                     RONDO_PROGRAM,
+                     {{katakana_name(31, ".wav"), wave16}},
+                     {katakana_name(31, ".wav")},
+                     u8"ファイル名が長すぎます。\n",
+                     10,
+                     {{katakana_name(31, ".kvx"), std::nullopt}}}),
     test::case_name());
 
 TEST(Example, TheShippedExampleConverts) {
   const fs::path example = fs::path(RONDO_EXAMPLES) / "piano.wav";
   ASSERT_TRUE(fs::exists(example));
-  std::string pattern = (fs::temp_directory_path() / "rondo-example-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const fs::path dir = test::make_temp_dir("rondo-example");
+  ASSERT_FALSE(dir.empty());
   fs::copy_file(example, dir / "piano.wav");
   const test::program_result result = test::run_program(RONDO_PROGRAM, {"piano.wav"}, {dir});
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_TRUE(result.out.ends_with("Complete.\n"));
+  EXPECT_TRUE(result.out.ends_with(test::console_text("Complete.\n")));
   EXPECT_EQ(result.err, "");
   EXPECT_GT(fs::file_size(dir / "piano.kvx"), kvx_header_size);
   fs::remove_all(dir);

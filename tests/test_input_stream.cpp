@@ -1,8 +1,8 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "support/platform.hpp"
 #include "support/temp_dir.hpp"
 #include "util/input_stream.hpp"
 
@@ -18,7 +18,7 @@ class InputStream : public test::temp_dir_test, public ::testing::WithParamInter
       return std::make_unique<input_stream>(content_);
     }
     write_file("input", content_);
-    const int descriptor = ::open(path("input").c_str(), O_RDONLY);
+    const int descriptor = test::open_for_reading(path("input"));
     EXPECT_GE(descriptor, 0);
     return std::make_unique<input_stream>(descriptor);
   }

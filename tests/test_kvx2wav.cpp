@@ -16,6 +16,7 @@
 #include "support/error_of.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/memory_console.hpp"
+#include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
@@ -202,13 +203,18 @@ TEST_F(Kvx2wav, ReplacesAFileThatWasNamed) {
 
 TEST_F(Kvx2wav, NeverWritesOverItsInput) {
   write_file("a.kvx", valid_kvx);
-  std::filesystem::create_symlink("a.kvx", path("link.wav"));
-  for (const std::string name : {"a.kvx", "link.wav"}) {
+  std::vector<std::string> names{"a.kvx"};
+  if (test::missing::symlinks.empty()) {
+    test::make_symlink("a.kvx", path("link.wav"));
+    names.emplace_back("link.wav");
+  }
+  for (const std::string& name : names) {
     const run_output run = to_wave("a.kvx", name);
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.text, file_message(name, u8"]が開けません。\n"));
     EXPECT_EQ(read_file("a.kvx"), valid_kvx);
   }
+  RONDO_SKIP_WHERE_MISSING(test::missing::symlinks);
 }
 
 TEST_F(Kvx2wav, RefusesAnInvalidFileBeforeWritingAnything) {
@@ -238,6 +244,7 @@ TEST_F(Kvx2wav, RefusesABodyTooLongForAWaveFile) {
 }
 
 TEST_F(Kvx2wav, AFailedWriteLeavesNoOutput) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::devices);
   write_file("a.kvx", valid_kvx);
   std::filesystem::create_symlink("/dev/full", path("full.wav"));
   EXPECT_EQ(to_wave("a.kvx", "full.wav").status, 1);

@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include "support/case_table.hpp"
 
 #include <filesystem>
@@ -12,9 +10,19 @@
 #include "kvx/sample_transfer.hpp"
 #include "support/error_of.hpp"
 #include "support/kvx_bytes.hpp"
+#include "support/platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
 #include "util/output_file.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <fstream>
+#include <vector>
+
+#include "util/windows/interrupt.hpp"
+#endif
 
 namespace rondo {
 namespace {
@@ -205,11 +213,15 @@ TEST_F(OutputFile, IsRemovedWhenNotClosed) {
 TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
   write_file("x.kvx", bytes{9, 8, 7});
   std::filesystem::create_hard_link(path("x.kvx"), path("hard.kvx"));
-  std::filesystem::create_symlink(path("x.kvx"), path("soft.kvx"));
-  const int descriptor = ::open(path("x.kvx").c_str(), O_RDONLY);
+  std::vector<std::string> names{"x.kvx", "hard.kvx", "./x.kvx", "sub/../x.kvx"};
+  if (test::missing::symlinks.empty()) {
+    test::make_symlink(path("x.kvx"), path("soft.kvx"));
+    names.emplace_back("soft.kvx");
+  }
+  const int descriptor = test::open_for_reading(path("x.kvx"));
   const auto input = identify(descriptor);
-  ::close(descriptor);
-  for (const std::string name : {"x.kvx", "hard.kvx", "soft.kvx", "./x.kvx", "sub/../x.kvx"}) {
+  test::close_descriptor(descriptor);
+  for (const std::string& name : names) {
     std::filesystem::create_directories(path("sub"));
     try {
       output_file out((dir_ / name).string(), input);
@@ -220,6 +232,7 @@ TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
     }
     EXPECT_EQ(read_file("x.kvx"), (bytes{9, 8, 7})) << name;
   }
+  RONDO_SKIP_WHERE_MISSING(test::missing::symlinks);
 }
 
 TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
@@ -236,6 +249,7 @@ TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
 }
 
 TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::devices);
   std::filesystem::create_symlink("/dev/full", path("full.kvx"));
   {
     output_file out(path("full.kvx").string(), std::nullopt);
@@ -251,6 +265,7 @@ TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
 }
 
 TEST_F(OutputFile, AnUnfinishedReplacementThroughALinkLeavesTheTargetAsItWas) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::symlinks);
   write_file("target.kvx", bytes(10, 0x22));
   std::filesystem::create_symlink(path("target.kvx"), path("link.kvx"));
   {
@@ -260,6 +275,38 @@ TEST_F(OutputFile, AnUnfinishedReplacementThroughALinkLeavesTheTargetAsItWas) {
   EXPECT_TRUE(std::filesystem::is_symlink(path("link.kvx")));
   EXPECT_EQ(read_file("target.kvx"), bytes(10, 0x22));
 }
+
+#ifdef _WIN32
+// The console handler cannot be reached under wine, which delivers no Ctrl-C: this calls what it
+// calls. A death test's child runs the test again from the start, so the folder is handed down
+// by name.
+TEST(Interrupt, RemovesTheTemporaryFileAndEndsAsAnInterruptedProgram) {
+  const std::filesystem::path dir = test::make_temp_dir("rondo-interrupt");
+  ASSERT_FALSE(dir.empty());
+  ::SetEnvironmentVariableW(L"RONDO_TEST_FOLDER", dir.c_str());
+  const auto interrupted_while_writing = [] {
+    wchar_t folder[MAX_PATH] = {};
+    ::GetEnvironmentVariableW(L"RONDO_TEST_FOLDER", folder, MAX_PATH);
+    output_file out((std::filesystem::path(folder) / "out.kvx").string(), std::nullopt);
+    out.write(bytes(100000, 1));
+    end_interrupted();
+  };
+  {
+    std::ofstream old(dir / "out.kvx", std::ios::binary);
+    old << "old";
+  }
+  EXPECT_EXIT(
+      interrupted_while_writing(),
+      [](int status) { return static_cast<unsigned long>(status) == interrupted_status; }, "");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"out.kvx"});
+  EXPECT_EQ(std::filesystem::file_size(dir / "out.kvx"), 3U);
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace rondo

@@ -8,6 +8,7 @@
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "support/case_table.hpp"
+#include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
 #include "util/encoding.hpp"
 #include "util/failure.hpp"
@@ -104,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The name between "ファイル[" and "]" is not converted: a UTF-8 name and a Latin-1 one come out
 // as the bytes they are, in either encoding.
 TEST(ErrorMessage, FileNamesPassThroughAsTheirBytes) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::bytes_as_names);
   for (const std::string name : {"ピアノ.wav", "caf\xE9.wav"}) {
     for (const encoding chosen : {encoding::shift_jis, encoding::utf8}) {
       const message_encoding_scope scope(chosen);

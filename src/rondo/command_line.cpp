@@ -4,6 +4,7 @@
 
 #include "util/failure.hpp"
 #include "util/messages.hpp"
+#include "util/name_text.hpp"
 #include "util/path_text.hpp"
 
 namespace rondo {
@@ -86,7 +87,7 @@ std::uint32_t parse_loop_address(std::string_view text) {
 
 std::string make_output_name(std::string_view input_name, std::string_view extension) {
   std::string name = replace_extension(input_name, extension);
-  if (name.size() > max_output_name) {
+  if (displayed_name(name).size() > max_output_name) {
     report_error(error_code::name_too_long);
   }
   return name;

@@ -11,7 +11,7 @@
 namespace rondo {
 
 inline constexpr std::string_view kvx_extension = ".kvx";
-// The longest output name the program accepts, in bytes.
+// The longest output name the program accepts, in bytes of the messages' encoding.
 inline constexpr std::size_t max_output_name = 64;
 
 struct command_line {

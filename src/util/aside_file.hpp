@@ -5,12 +5,9 @@
 #include <string>
 
 #include "util/pending_files.hpp"
+#include "util/temporary_kind.hpp"
 
 namespace rondo {
-
-// How the file written aside comes to be: unnamed where the file system allows it (then even
-// SIGKILL leaves nothing behind), or under a hidden name beside the target from the start.
-enum class temporary_kind { unnamed, named };
 
 // A new file written in the folder of its target and put at the target only once complete.
 // Its calls report failures by their result, with errno set.

@@ -1,8 +1,12 @@
 #include "util/encoding_rule.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <langinfo.h>
 
 #include <clocale>
+#endif
 #include <cstdlib>
 #include <string>
 
@@ -33,11 +37,20 @@ std::string_view variable_value() {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
+#ifdef _WIN32
+// A Windows console has no locale codeset: what it shows is its output code page, 65001 being
+// UTF-8.
+encoding locale_encoding() {
+  constexpr UINT utf8_code_page = 65001;
+  return ::GetConsoleOutputCP() == utf8_code_page ? encoding::utf8 : encoding::shift_jis;
+}
+#else
 encoding locale_encoding() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = ::nl_langinfo(CODESET);
   return codeset != nullptr && is_utf8_codeset(codeset) ? encoding::utf8 : encoding::shift_jis;
 }
+#endif
 
 // The value goes into the line as it is, except that control characters would break the line.
 std::string printable(std::string_view value) {

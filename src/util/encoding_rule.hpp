@@ -19,8 +19,9 @@ bool is_utf8_codeset(std::string_view codeset);
 encoding rondo_encoding();
 
 // The rule of every other program: RONDO_ENCODING, else the codeset of the locale (UTF-8 under
-// a UTF-8 locale, Shift_JIS under any other). A value that is set but unknown is reported in
-// one line on diagnostics, in the encoding that is taken instead.
+// a UTF-8 locale, Shift_JIS under any other); on Windows, where there is no such locale, the
+// console's output code page (UTF-8 under 65001, Shift_JIS under any other). A value that is set
+// but unknown is reported in one line on diagnostics, in the encoding that is taken instead.
 encoding companion_encoding(std::FILE* diagnostics);
 
 }  // namespace rondo

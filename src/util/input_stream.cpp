@@ -1,14 +1,9 @@
 #include "util/input_stream.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include "util/failure.hpp"
+#include "util/input_file.hpp"
 
 namespace rondo {
 
@@ -16,33 +11,11 @@ namespace {
 
 constexpr std::size_t buffer_size = std::size_t{64} * 1024;
 
-input_cause cause_of(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return input_cause::missing;
-    case EACCES:
-    case EPERM:
-      return input_cause::permission;
-    default:
-      return input_cause::read_failed;
-  }
-}
-
 }  // namespace
 
 // A read error is treated like the end of the file, as a C stream does, and remembered.
 std::size_t input_stream::read_some(std::uint8_t* into, std::size_t count) {
-  for (;;) {
-    const ssize_t got = ::read(descriptor_, into, count);
-    if (got >= 0) {
-      return static_cast<std::size_t>(got);
-    }
-    if (errno != EINTR) {
-      read_failed_ = true;
-      return 0;
-    }
-  }
+  return input_file::read_some(descriptor_, into, count, read_failed_);
 }
 
 input_stream::input_stream(int descriptor)
@@ -63,7 +36,7 @@ input_stream::~input_stream() {
 
 void input_stream::close() {
   if (descriptor_ >= 0) {
-    ::close(descriptor_);
+    input_file::close(descriptor_);
     descriptor_ = -1;
   }
 }
@@ -123,11 +96,7 @@ std::uint64_t input_stream::length() const {
   if (descriptor_ < 0) {
     return end_offset_;
   }
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0 || status.st_size < 0) {
-    return end_offset_;
-  }
-  return static_cast<std::uint64_t>(status.st_size);
+  return input_file::length(descriptor_).value_or(end_offset_);
 }
 
 std::uint64_t input_stream::bytes_left() {
@@ -154,7 +123,7 @@ bool input_stream::skip(std::uint64_t count) {
   }
   // The bytes are known to be there: seek over them instead of reading them.
   const std::uint64_t target = position() + count;
-  if (::lseek(descriptor_, static_cast<off_t>(target), SEEK_SET) < 0) {
+  if (!input_file::seek(descriptor_, target)) {
     next_ = end_;
     at_end_ = true;
     return false;
@@ -172,7 +141,7 @@ void input_stream::rewind() {
   }
   begin_ = next_ = end_ = buffer_.get();
   end_offset_ = 0;
-  if (::lseek(descriptor_, 0, SEEK_SET) != 0) {
+  if (!input_file::seek(descriptor_, 0)) {
     // Nothing can be read from a stream that cannot go back to its start.
     close();
   }
@@ -186,27 +155,11 @@ std::optional<file_identity> input_stream::identity() const {
 }
 
 int input_stream::duplicate_descriptor() const {
-  return descriptor_ < 0 ? -1 : ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+  return descriptor_ < 0 ? -1 : input_file::duplicate(descriptor_);
 }
 
 std::unique_ptr<input_stream> open_input_file(const std::string& name) {
-  // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    report_input_error(cause_of(errno), name);
-  }
-  struct stat status {};
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (::fstat(descriptor, &status) != 0 || flags < 0 ||
-      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(descriptor);
-    report_input_error(input_cause::read_failed, name);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    report_input_error(input_cause::not_regular, name);
-  }
-  return std::make_unique<input_stream>(descriptor);
+  return std::make_unique<input_stream>(input_file::open_regular(name));
 }
 
 }  // namespace rondo

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "util/message_text.hpp"
+#include "util/name_text.hpp"
 
 // Every text the programs print, in Shift_JIS and in UTF-8.
 namespace rondo::messages {
@@ -60,10 +61,10 @@ inline constexpr auto complete = message(u8"Complete.\n");
 
 namespace rondo {
 
-// "ファイル[" name suffix: the name goes in as it stands, never interpreted.
+// "ファイル[" name suffix: the name goes in as the messages show names.
 inline std::string file_text(std::string_view name, std::string_view suffix) {
   std::string text(messages::file_prefix.view());
-  return text.append(name).append(suffix);
+  return text.append(displayed_name(name)).append(suffix);
 }
 
 // "kvxinfo Ver.1.0.0" and the copyright notice, for a program's --version.

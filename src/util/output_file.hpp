@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "util/aside_file.hpp"
 #include "util/file_identity.hpp"
+#include "util/temporary_kind.hpp"
+#ifndef _WIN32
+#include "util/aside_file.hpp"
 #include "util/pending_files.hpp"
+#endif
 
 namespace rondo {
 
@@ -19,7 +24,8 @@ namespace rondo {
 // name, and put in place only when every write and the close have succeeded, so that a failed
 // or interrupted run leaves an earlier output as it was and nothing else. Two cases are written
 // in place: an output that is no regular file (a device, a FIFO), and an existing file in a
-// folder where no new file may be made; a failure there empties that file.
+// folder where no new file may be made; a failure there empties that file. On Windows every
+// output is written aside, and a name that is no file on a disk is refused.
 class output_file {
  public:
   enum class existing { replace, keep };
@@ -45,17 +51,25 @@ class output_file {
   void close();
 
  private:
+#ifndef _WIN32
   bool begin_aside(std::string target, temporary_kind temporary);
   void write_in_place(int descriptor, const struct stat& status);
+#endif
   void discard() noexcept;
 
   std::string name_;
   existing policy_ = existing::replace;
   int descriptor_ = -1;
+#ifdef _WIN32
+  // Windows has no unnamed temporary file: the output is written under this name beside its
+  // own and moved onto it when it is closed.
+  std::string aside_name_;
+#else
   bool regular_ = false;
   std::unique_ptr<aside_file> aside_;
   // Only for a regular file written in place: emptied by a signal.
   std::unique_ptr<pending_file> in_place_;
+#endif
   std::vector<std::uint8_t>* memory_ = nullptr;
   bool finished_ = false;
 };

@@ -2,7 +2,9 @@
 
 // What a folder holds after a run, entry by entry, and the file systems mounted in it for a run.
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -31,14 +33,22 @@ inline std::vector<std::string> folder_listing(const std::filesystem::path& fold
 }
 
 // A tmpfs of this size (as mount's "size=" takes it) on the folder, which is made for it; false
-// where this process may not mount.
+// where this process may not mount, as on Windows.
 inline bool mount_small_tmpfs(const std::filesystem::path& folder, const std::string& size) {
   std::filesystem::create_directories(folder);
+#ifdef _WIN32
+  static_cast<void>(size);
+  return false;
+#else
   return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+#endif
 }
 
 // Detaches every file system mounted below the folder, so that it can be removed.
 inline void unmount_below(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  static_cast<void>(folder);
+#else
   std::ifstream mounts("/proc/self/mounts");
   const std::string prefix = folder.string() + "/";
   std::vector<std::string> points;
@@ -53,6 +63,7 @@ inline void unmount_below(const std::filesystem::path& folder) {
   for (auto at = points.rbegin(); at != points.rend(); ++at) {
     ::umount2(at->c_str(), MNT_DETACH);
   }
+#endif
 }
 
 }  // namespace rondo::test

@@ -22,7 +22,11 @@ struct bounded_run {
 };
 
 inline bounded_run convert_counting(const std::string& wave) {
+#ifdef _WIN32
+  std::FILE* console = std::fopen("NUL", "w");
+#else
   std::FILE* console = std::fopen("/dev/null", "w");
+#endif
   const std::vector<std::string_view> arguments{wave};
   reset_allocation_peak();
   const int status = run_rondo(arguments, console);

@@ -7,9 +7,15 @@
 
 namespace {
 
+// On Windows an empty value removes the variable.
 const bool pinned = [] {
+#ifdef _WIN32
+  ::_putenv_s("LC_ALL", "C");
+  ::_putenv_s("RONDO_ENCODING", "");
+#else
   ::setenv("LC_ALL", "C", 1);
   ::unsetenv("RONDO_ENCODING");
+#endif
   return true;
 }();
 

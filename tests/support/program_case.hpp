@@ -4,8 +4,6 @@
 // everything it must leave behind (standard output, an empty standard error, the exit status,
 // the named files and, where given, the folder's complete list of entries).
 
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,7 +36,7 @@ struct program_case : named_case {
   // Each named file's content after the run; none: the file must not exist.
   std::vector<std::pair<std::string, std::optional<bytes>>> after;
   std::function<void(const std::filesystem::path&)> setup = nullptr;
-  rlim_t file_size_limit = RLIM_INFINITY;
+  file_size file_size_limit = no_file_size_limit;
   message_settings messages = {};
   // Every entry below the folder, sorted, as folder_listing gives them.
   std::optional<std::vector<std::string>> folder = std::nullopt;

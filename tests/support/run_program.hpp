@@ -3,6 +3,10 @@
 // Runs a program in a directory, as a user's shell would, and captures what it writes and how it
 // ends.
 
+#ifdef _WIN32
+#include "support/run_program_windows.hpp"
+#else
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -23,6 +27,9 @@
 #include <vector>
 
 namespace rondo::test {
+
+using file_size = rlim_t;
+inline constexpr file_size no_file_size_limit = RLIM_INFINITY;
 
 struct program_result {
   int exit_status = -1;  // as a shell reports it: the exit code, or 128 + the ending signal
@@ -209,3 +216,5 @@ inline program_result run_program(const std::string& program, const std::vector<
 }
 
 }  // namespace rondo::test
+
+#endif

@@ -1,15 +1,45 @@
 #pragma once
 
-// The Shift_JIS bytes of a UTF-8 text, converted by the C library rather than by the program's
-// own table, so that tests compare against an independent reference.
+// The Shift_JIS bytes of a UTF-8 text, converted by the C library (on Windows by the system's
+// code page 932) rather than by the program's own table, so that tests compare against an
+// independent reference.
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace rondo::test {
+
+#ifdef _WIN32
+
+inline std::string sjis(std::u8string_view utf8) {
+  const auto* in = reinterpret_cast<const char*>(utf8.data());
+  const int in_size = static_cast<int>(utf8.size());
+  if (in_size == 0) {
+    return {};
+  }
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+      CP_UTF8, MB_ERR_INVALID_CHARS, in, in_size, wide.data(), static_cast<int>(wide.size()))));
+  std::string out(wide.size() * 2, '\0');
+  BOOL lacking = FALSE;
+  const int length =
+      ::WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                            out.data(), static_cast<int>(out.size()), nullptr, &lacking);
+  if (wide.empty() || length <= 0 || lacking) {
+    throw std::runtime_error("text has no Shift_JIS form");
+  }
+  out.resize(static_cast<std::size_t>(length));
+  return out;
+}
+
+#else
 
 inline std::string sjis(std::u8string_view utf8) {
   const iconv_t converter = ::iconv_open("SHIFT_JIS", "UTF-8");
@@ -30,6 +60,8 @@ inline std::string sjis(std::u8string_view utf8) {
   out.resize(out.size() - out_left);
   return out;
 }
+
+#endif
 
 inline constexpr std::u8string_view banner_text =
     u8"RONDO -- wav -> kvx Converter Ver.1.0.0\nCopyright (C) 2026 the RONDO developers\n\n";

@@ -3,11 +3,13 @@
 // A fresh directory for one test, removed with everything in it afterwards.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +18,32 @@
 
 namespace rondo::test {
 
+// A new directory in the system's temporary folder, its name starting with prefix; empty when
+// none can be made.
+inline std::filesystem::path make_temp_dir(const std::string& prefix) {
+#ifdef _WIN32
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate =
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      return candidate;
+    }
+  }
+  return {};
+#else
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  return ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
+                                              : std::filesystem::path();
+#endif
+}
+
 class temp_dir_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rondo-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = make_temp_dir("rondo-test");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     std::error_code ignored;
@@ -30,7 +52,10 @@ class temp_dir_test : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  std::filesystem::path path(const std::string& name) const { return dir_ / name; }
+  // The name is UTF-8, on every system.
+  std::filesystem::path path(const std::string& name) const {
+    return dir_ / std::u8string(name.begin(), name.end());
+  }
 
   void write_file(const std::string& name, const bytes& content) const {
     std::ofstream out(path(name), std::ios::binary);
@@ -59,6 +84,19 @@ class temp_dir_test : public ::testing::Test {
         EXPECT_FALSE(exists(name)) << name << " exists";
       }
     }
+  }
+
+  // The hidden files that a program writes aside before an output takes its name: none may be
+  // left behind, whatever became of the run.
+  std::vector<std::string> temporary_files() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".") && name.ends_with(".tmp")) {
+        found.push_back(name);
+      }
+    }
+    return found;
   }
 
   std::filesystem::path dir_;

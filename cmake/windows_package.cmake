@@ -1,0 +1,43 @@
+# The Windows installation is one folder to put on PATH: the three programs, the README, the
+# licence and the manual pages as HTML. cpack -G ZIP packs it as rondo-VERSION-win64.zip.
+install(TARGETS RONDO kvxinfo kvx2wav RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+endif()
+
+# Windows has no man: the pages go in as HTML. Debian's groff-base has no HTML device, so the
+# full groff package is needed; without it the folder has no pages and configuring says so.
+find_program(GROFF_PROGRAM groff)
+if(GROFF_PROGRAM)
+  execute_process(COMMAND ${GROFF_PROGRAM} -Thtml -man
+                  INPUT_FILE ${PROJECT_SOURCE_DIR}/man/kvxinfo.1
+                  RESULT_VARIABLE groff_html_result OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(GROFF_PROGRAM AND groff_html_result EQUAL 0)
+  foreach(page RONDO kvxinfo kvx2wav)
+    set(html ${PROJECT_BINARY_DIR}/man/${page}.html)
+    add_custom_command(OUTPUT ${html}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                       COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/man_to_html.sh
+                               ${PROJECT_SOURCE_DIR}/man/${page}.1 ${html}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1
+                               ${PROJECT_SOURCE_DIR}/cmake/man_to_html.sh
+                       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                       VERBATIM)
+    list(APPEND manual_pages ${html})
+  endforeach()
+  add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+  install(FILES ${manual_pages} DESTINATION .)
+else()
+  message(WARNING "groff with its HTML device (Debian package groff) was not found: "
+                  "the manual pages are left out of the Windows package")
+endif()
+
+set(CPACK_PACKAGE_NAME rondo)
+set(CPACK_PACKAGE_VENDOR "the RONDO developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "WAVE to kvx sample converter, with kvxinfo and kvx2wav")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME rondo-${PROJECT_VERSION}-win64)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

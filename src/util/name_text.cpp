@@ -1,0 +1,10 @@
+#include "util/name_text.hpp"
+
+namespace rondo {
+
+// A name is bytes to the system, never text: it is shown as the user typed it.
+std::string displayed_name(std::string_view name) {
+  return std::string(name);
+}
+
+}  // namespace rondo

@@ -1,0 +1,28 @@
+#include "util/process_signals.hpp"
+
+#include <windows.h>
+
+#include "util/windows/interrupt.hpp"
+
+namespace rondo {
+
+namespace {
+
+// Runs in a thread of its own that the console starts; the other events (closing the console,
+// logging off) end the process as the system does.
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+    return FALSE;
+  }
+  end_interrupted();
+}
+
+}  // namespace
+
+// Windows has no SIGPIPE or SIGXFSZ: a failed write is already reported by its call.
+void prepare_process_signals() noexcept {
+  static const bool installed = ::SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
+  static_cast<void>(installed);
+}
+
+}  // namespace rondo

@@ -1,0 +1,88 @@
+// File names between the systems: UTF-16 from Windows and back, and how a name shows in the
+// messages.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/case_table.hpp"
+#include "support/platform.hpp"
+#include "util/name_text.hpp"
+#include "util/wide_text.hpp"
+
+namespace rondo {
+namespace {
+
+std::string bytes_of(std::u8string_view text) {
+  return std::string(text.begin(), text.end());
+}
+
+struct wide_case : test::named_case {
+  std::string utf8;
+  std::u16string utf16;
+};
+
+class WideText : public ::testing::TestWithParam<wide_case> {};
+
+TEST_P(WideText, GoesToUtf16AndBackUnchanged) {
+  EXPECT_EQ(utf16_of<char16_t>(GetParam().utf8), GetParam().utf16);
+  EXPECT_EQ(utf8_of(std::u16string_view(GetParam().utf16)), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WideText,
+    ::testing::Values(
+        wide_case{{"Empty"}, "", u""}, wide_case{{"Ascii"}, "piano.wav", u"piano.wav"},
+        wide_case{{"Katakana"}, bytes_of(u8"ピアノ.wav"), u"ピアノ.wav"},
+        wide_case{{"TwoByteAndFourByte"}, bytes_of(u8"é🎹"), u"é🎹"},
+        // A surrogate without its partner, as Windows allows in a name.
+        wide_case{{"LoneLeadSurrogate"}, "\xED\xA0\x80x", std::u16string{0xD800, u'x'}},
+        wide_case{{"LoneTrailSurrogate"}, "x\xED\xB0\x80", std::u16string{u'x', 0xDC00}},
+        wide_case{{"SurrogatesTheWrongWayRound"},
+                  "\xED\xB0\x80\xED\xA0\x80",
+                  std::u16string{0xDC00, 0xD800}}),
+    test::case_name());
+
+TEST(WideText, ABrokenUtf8ByteStandsForItself) {
+  EXPECT_EQ(utf16_of<char16_t>("a\xFF\xC3"), (std::u16string{u'a', 0xFF, 0xC3}));
+  EXPECT_EQ(utf16_of<char16_t>("\xC0\xAF"), (std::u16string{0xC0, 0xAF}));
+}
+
+TEST(WideText, ArgumentsLeaveOutTheProgramName) {
+  std::u16string program = u"RONDO.exe";
+  std::u16string name = u"ピアノ.wav";
+  std::u16string loop = u"0x10";
+  char16_t* argv[] = {program.data(), name.data(), loop.data()};
+  EXPECT_EQ(utf8_arguments(3, argv), (std::vector<std::string>{bytes_of(u8"ピアノ.wav"), "0x10"}));
+}
+
+struct shown_case : test::named_case {
+  std::string file_name;
+  std::string on_windows;  // code page 932; elsewhere a name shows as its bytes
+};
+
+class ShownName : public ::testing::TestWithParam<shown_case> {};
+
+TEST_P(ShownName, IsInTheEncodingOfTheMessages) {
+  EXPECT_EQ(displayed_name(GetParam().file_name),
+            test::on_windows ? GetParam().on_windows : GetParam().file_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ShownName,
+    ::testing::Values(
+        shown_case{{"Ascii"}, "set.2/piano.kvx", "set.2/piano.kvx"},
+        shown_case{{"Katakana"}, bytes_of(u8"ピアノ.kvx"), "\x83s\x83\x41\x83m.kvx"},
+        shown_case{{"NecSpecialCharacter"}, bytes_of(u8"①"), "\x87\x40"},
+        shown_case{{"FullWidthTilde"}, bytes_of(u8"～"), "\x81\x60"},
+        // No look-alike: é is not shown as e, and a character outside the plane is one "?".
+        shown_case{{"Accented"}, bytes_of(u8"café"), "caf?"},
+        shown_case{{"OutsideTheBasicPlane"}, bytes_of(u8"🎹.kvx"), "?.kvx"},
+        shown_case{{"WaveDash"}, bytes_of(u8"〜"), "?"},
+        shown_case{{"LoneSurrogate"}, "\xED\xA0\x80", "?"}),
+    test::case_name());
+
+}  // namespace
+}  // namespace rondo
