@@ -13,18 +13,13 @@ namespace {
 constexpr std::string_view kvx_extension = ".kvx";
 constexpr std::string_view wave_extension = ".prep.wav";
 
-std::string own_name(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string output_for(const std::string& input, const prep_options& options) {
   if (options.output) {
     return *options.output;
   }
   const std::string_view extension = options.wave ? wave_extension : kvx_extension;
   if (options.output_dir) {
-    return joined_path(*options.output_dir, replace_extension(own_name(input), extension));
+    return joined_path(*options.output_dir, replace_extension(own_name_of(input), extension));
   }
   return replace_extension(input, extension);
 }

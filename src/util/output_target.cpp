@@ -15,19 +15,6 @@ constexpr int most_links = 40;
 
 }  // namespace
 
-std::string folder_of(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) {
-    return ".";
-  }
-  return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
-}
-
-std::string_view own_name_of(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 std::optional<std::string> follow_links(std::string name) {
   for (int hop = 0; hop < most_links; ++hop) {
     struct stat status {};

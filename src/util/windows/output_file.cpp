@@ -39,7 +39,7 @@ HANDLE handle_of(int descriptor) {
 }
 
 // The folder part of a name, with its separator: "set\\piano.kvx" gives "set\\".
-std::string_view folder_of(std::string_view name) {
+std::string_view folder_prefix_of(std::string_view name) {
   const std::size_t separator = name.find_last_of("\\/:");
   return separator == std::string_view::npos ? std::string_view{} : name.substr(0, separator + 1);
 }
@@ -91,8 +91,8 @@ output_file::output_file(std::string name, const std::optional<file_identity>& i
   }
   // Hidden, in the output's own folder so that the move is a rename on one volume, and named
   // after the output and this process, so that parallel runs in one folder never meet.
-  const std::string stem = std::string(folder_of(name_)) + "." +
-                           name_.substr(folder_of(name_).size()) + "." +
+  const std::string stem = std::string(folder_prefix_of(name_)) + "." +
+                           name_.substr(folder_prefix_of(name_).size()) + "." +
                            std::to_string(::GetCurrentProcessId()) + "-";
   static unsigned serial = 0;
   aside_guard guard;
