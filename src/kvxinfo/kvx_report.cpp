@@ -4,6 +4,7 @@
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/messages.hpp"
 #include "util/number_text.hpp"
 #include "util/utf8_text.hpp"
@@ -80,21 +81,11 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
 }
 
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
-  using namespace kvxinfo_messages;
-  switch (cause) {
-    case input_cause::missing:
-      print(console, file_text(name, messages::input_not_found));
-      return;
-    case input_cause::not_regular:
-      print(console, file_text(name, not_regular));
-      return;
-    case input_cause::permission:
-      print(console, file_text(name, no_permission));
-      return;
-    case input_cause::read_failed:
-      break;
-  }
-  print(console, file_text(name, read_failed));
+  // kvxinfo's report names four causes, as its JSON does: a file it has no descriptor for is
+  // one it cannot read.
+  print(console,
+        unreadable_input_text(
+            name, cause == input_cause::out_of_descriptors ? input_cause::read_failed : cause));
 }
 
 void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
@@ -113,6 +104,7 @@ const char* cause_name(input_cause cause) {
       return "not_regular";
     case input_cause::permission:
       return "permission";
+    case input_cause::out_of_descriptors:
     case input_cause::read_failed:
       break;
   }

@@ -7,11 +7,6 @@ namespace rondo::kvxinfo_messages {
 inline constexpr auto usage = message(
     u8"usage: kvxinfo [--json] kvx_file...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n");
-// Behind "ファイル[" and the name, for each cause that keeps a file from being read; a file that
-// is not there has RONDO's own "]が見つかりません。".
-inline constexpr auto not_regular = message(u8"]は通常のファイルではありません。\n");
-inline constexpr auto no_permission = message(u8"]を読む権限がありません。\n");
-inline constexpr auto read_failed = message(u8"]が読めません。\n");
 // Behind "ファイル[" and the name, before the text that names a WAVE file.
 inline constexpr auto name_is = message(u8"]は");
 inline constexpr auto width = message(u8"  サンプル幅: ");

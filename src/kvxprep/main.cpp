@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kvxprep/run_kvxprep.hpp"
+#include "util/library_output.hpp"
 #include "util/memory_reuse.hpp"
 #include "util/process_signals.hpp"
 
@@ -10,5 +11,5 @@ int main(int argc, char* argv[]) {
   rondo::prepare_process_signals();
   rondo::keep_freed_memory_for_reuse();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return rondo::run_kvxprep(arguments, stdout, stderr);
+  return rondo::run_kvxprep(arguments, stdout, rondo::silence_library_output());
 }

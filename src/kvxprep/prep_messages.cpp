@@ -1,5 +1,6 @@
 #include "kvxprep/prep_messages.hpp"
 
+#include "util/input_cause_text.hpp"
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
 #include "util/number_text.hpp"
@@ -57,6 +58,17 @@ constexpr auto same_output_infix = message(u8"]の出力[");
 constexpr auto same_output_middle = message(u8"]は、先の入力[");
 constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n");
 
+constexpr auto replaces_input_middle = message(u8"]は、入力[");
+constexpr auto replaces_input_suffix = message(u8"]と同じファイルです。\n");
+
+constexpr auto unknown_format_reason = message(u8"フォーマットがわかりません");
+constexpr auto malformed_reason = message(u8"データが正しくありません");
+constexpr auto unsupported_encoding_reason = message(u8"対応していないエンコードです");
+constexpr auto system_error_reason = message(u8"読み込みでエラーになりました");
+constexpr auto not_decodable_reason = message(u8"デコードできません");
+constexpr auto out_of_memory_reason = message(u8"メモリーが足りません");
+constexpr auto processing_failed_reason = message(u8"途中で進められなくなりました");
+
 constexpr auto failed_infix = message(u8"]を変換できません (");
 constexpr auto no_sound_files_text = message(u8"変換する音声ファイルがありません。\n");
 
@@ -71,6 +83,26 @@ constexpr auto cut_short_suffix = message(u8"フレームまで変換しまし�
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
 constexpr std::string_view line_start = "\r";
 constexpr std::string_view line_clear = "\x1b[K";
+
+std::string_view reason_text(library_reason reason) {
+  switch (reason) {
+    case library_reason::unknown_format:
+      return unknown_format_reason;
+    case library_reason::malformed:
+      return malformed_reason;
+    case library_reason::unsupported_encoding:
+      return unsupported_encoding_reason;
+    case library_reason::system_error:
+      return system_error_reason;
+    case library_reason::not_decodable:
+      return not_decodable_reason;
+    case library_reason::out_of_memory:
+      return out_of_memory_reason;
+    case library_reason::processing_failed:
+      break;
+  }
+  return processing_failed_reason;
+}
 
 std::string in_brackets(std::string_view prefix, std::string_view name, std::string_view suffix) {
   return std::string(prefix).append(name).append(suffix);
@@ -111,8 +143,14 @@ std::string missing_output_dir(std::string_view dir) {
   return in_brackets(folder_prefix, dir, folder_missing_suffix);
 }
 
-std::string not_a_sound_file(std::string_view name, std::string_view reason) {
-  return file_text(name, not_sound_infix).append(reason).append(not_sound_suffix.view());
+std::string unreadable(std::string_view name, input_cause cause) {
+  return unreadable_input_text(name, cause);
+}
+
+std::string not_a_sound_file(std::string_view name, library_reason reason) {
+  return file_text(name, not_sound_infix)
+      .append(reason_text(reason))
+      .append(not_sound_suffix.view());
 }
 
 std::string no_audio(std::string_view name) {
@@ -155,8 +193,23 @@ std::string same_output(std::string_view name, std::string_view output, std::str
       .append(same_output_suffix.view());
 }
 
-std::string conversion_failed(std::string_view name, std::string_view reason) {
-  return file_text(name, failed_infix).append(reason).append(not_sound_suffix.view());
+std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
+  return file_text(name, same_output_infix)
+      .append(output)
+      .append(replaces_input_middle.view())
+      .append(input)
+      .append(replaces_input_suffix.view());
+}
+
+std::string conversion_failed(std::string_view name, library_reason reason) {
+  return file_text(name, failed_infix).append(reason_text(reason)).append(not_sound_suffix.view());
+}
+
+std::string failure_text(const failure& error) {
+  if (error.what == failure_kind{file_error::input_not_found}) {
+    return unreadable(error.file_name, error.cause);
+  }
+  return error_message(error);
 }
 
 std::string no_sound_files() {

@@ -5,10 +5,22 @@
 #include <string_view>
 
 #include "kvxprep/prep_options.hpp"
+#include "util/failure.hpp"
 
 // Everything kvxprep says, in the encoding the process chose. File names go in as the bytes
 // they are.
 namespace rondo::prep_messages {
+
+// Why a library could not read or convert an input, in the words of kvxprep.
+enum class library_reason : std::uint8_t {
+  unknown_format,        // no container libsndfile knows
+  malformed,             // a container it knows, but broken
+  unsupported_encoding,  // a known container holding an encoding it does not decode
+  system_error,          // the system failed a read or a seek
+  not_decodable,         // any other reason libsndfile has
+  out_of_memory,
+  processing_failed,  // a step of the conversion could not go on
+};
 
 std::string usage();
 std::string version();
@@ -16,15 +28,21 @@ std::string usage_error_text(const usage_error& error);
 std::string missing_output_dir(std::string_view dir);
 
 // Failures of one input.
-std::string not_a_sound_file(std::string_view name, std::string_view reason);
+// An input that cannot be opened or read, with its cause.
+std::string unreadable(std::string_view name, input_cause cause);
+std::string not_a_sound_file(std::string_view name, library_reason reason);
 std::string no_audio(std::string_view name);
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked);
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last);
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
 std::string too_large(std::string_view name);
 std::string same_output(std::string_view name, std::string_view output, std::string_view first);
-std::string conversion_failed(std::string_view name, std::string_view reason);
+std::string replaces_input(std::string_view name, std::string_view output, std::string_view input);
+std::string conversion_failed(std::string_view name, library_reason reason);
 std::string no_sound_files();
+
+// The message of a failure of one input.
+std::string failure_text(const failure& error);
 
 // Warnings.
 std::string several_loops(std::string_view name, std::size_t count);

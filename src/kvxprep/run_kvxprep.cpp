@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,10 @@ struct job_result {
 
 job_result convert_one(const prep_job& job, const prep_options& options) {
   job_result result;
+  if (job.replaces_input) {
+    result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
+    return result;
+  }
   if (job.clashes_with) {
     result.messages = prep_messages::same_output(job.input, job.output, *job.clashes_with);
     return result;
@@ -40,10 +45,14 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     }
     result.converted = true;
   } catch (const failure& error) {
-    result.messages += error_message(error);
-  } catch (const std::exception& error) {
-    // Whatever a library throws ends this input, never the others.
-    result.messages += prep_messages::conversion_failed(job.input, error.what());
+    result.messages += prep_messages::failure_text(error);
+  } catch (const std::bad_alloc&) {
+    result.messages +=
+        prep_messages::conversion_failed(job.input, prep_messages::library_reason::out_of_memory);
+  } catch (const std::exception&) {
+    // Whatever a library throws ends this input, never the others; its own words are not ours.
+    result.messages += prep_messages::conversion_failed(
+        job.input, prep_messages::library_reason::processing_failed);
   }
   return result;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kvxprep/prep_messages.hpp"
+#include "kvxprep/prep_status.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
@@ -58,6 +59,24 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
   return loops;
 }
 
+// libsndfile's error numbers past its four public ones are its own and change between versions:
+// they all say the file cannot be decoded.
+prep_messages::library_reason reason_of(int error) {
+  using enum prep_messages::library_reason;
+  switch (error) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+      return unknown_format;
+    case SF_ERR_SYSTEM:
+      return system_error;
+    case SF_ERR_MALFORMED_FILE:
+      return malformed;
+    case SF_ERR_UNSUPPORTED_ENCODING:
+      return unsupported_encoding;
+    default:
+      return not_decodable;
+  }
+}
+
 }  // namespace
 
 sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
@@ -67,9 +86,9 @@ sound_input::sound_input(const std::string& name) : stream_(open_input_file(name
   // gets a copy of its own, which it always closes.
   const int own = stream_->duplicate_descriptor();
   if (own < 0) {
-    report_file_error(file_error::input_not_found, name);
+    report_input_error(input_cause::out_of_descriptors, name);
   }
-  std::string reason;
+  int error = SF_ERR_NO_ERROR;
   {
     // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
     // same time would otherwise read each other's.
@@ -77,11 +96,11 @@ sound_input::sound_input(const std::string& name) : stream_(open_input_file(name
     const std::lock_guard lock(opening);
     file_ = sf_open_fd(own, SFM_READ, &info, SF_TRUE);
     if (file_ == nullptr) {
-      reason = sf_strerror(nullptr);
+      error = sf_error(nullptr);
     }
   }
   if (file_ == nullptr) {
-    report_refusal(1, prep_messages::not_a_sound_file(name, reason));
+    report_refusal(kvxprep_some_failed, prep_messages::not_a_sound_file(name, reason_of(error)));
   }
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
@@ -128,16 +147,6 @@ bool sound_input::declares_more() const {
     }
   }
   return false;
-}
-
-bool is_sound_file(const std::string& name) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(name.c_str(), SFM_READ, &info);
-  if (file == nullptr) {
-    return false;
-  }
-  sf_close(file);
-  return true;
 }
 
 }  // namespace rondo

@@ -97,6 +97,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30D8', 0x8377},  // ヘ
     sjis_mapping{U'\u30DE', 0x837D},  // マ
     sjis_mapping{U'\u30E0', 0x8380},  // ム
+    sjis_mapping{U'\u30E1', 0x8381},  // メ
     sjis_mapping{U'\u30E2', 0x8382},  // モ
     sjis_mapping{U'\u30E3', 0x8383},  // ャ
     sjis_mapping{U'\u30E7', 0x8387},  // ョ
@@ -183,6 +184,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u8AAD', 0x93C7},  // 読
     sjis_mapping{U'\u8B66', 0x8C78},  // 警
     sjis_mapping{U'\u8D8A', 0x897A},  // 越
+    sjis_mapping{U'\u8DB3', 0x91AB},  // 足
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
     sjis_mapping{U'\u8FD1', 0x8BDF},  // 近
     sjis_mapping{U'\u9014', 0x9372},  // 途
