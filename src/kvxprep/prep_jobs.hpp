@@ -16,6 +16,8 @@ struct prep_job {
   std::optional<std::string> clashes_with = std::nullopt;
   // Another input of the same run that the output, as a name of the same file, would replace.
   std::optional<std::string> replaces_input = std::nullopt;
+
+  friend bool operator==(const prep_job&, const prep_job&) = default;
 };
 
 // The inputs of the command line, a folder standing for the sound files directly in it (by the
