@@ -70,6 +70,41 @@ setup_step bytes_file(std::string name, bytes content) {
   };
 }
 
+// A second name of a file there is.
+setup_step hard_link(std::string name, std::string target) {
+  return [=](const fs::path& dir) { fs::create_hard_link(dir / target, dir / name); };
+}
+
+// The first frames of a sound file of the given container, and nothing behind them.
+setup_step cut_file(std::string name, sound_format format, std::size_t frames, std::size_t kept) {
+  return [=](const fs::path& dir) {
+    write_tones(dir / name, format, frames);
+    fs::resize_file(dir / name, kept);
+  };
+}
+
+// An MP3 file whose frames behind the first few hundred bytes are partly overwritten with noise,
+// as a bad copy leaves it: its decoder has its own words to say about it.
+const setup_step damaged_mp3 = [](const fs::path& dir) {
+  const fs::path file = dir / "hit.mp3";
+  write_tones(file, {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100}, 44100);
+  bytes content = test::detail::read_bytes(file);
+  std::uint32_t noise = 1;
+  for (std::size_t i = 400; i < content.size(); ++i) {
+    noise = noise * 1664525U + 1013904223U;
+    if ((noise >> 24) < 77) {
+      content[i] = static_cast<std::uint8_t>(noise >> 16);
+    }
+  }
+  test::detail::write_bytes(file, content);
+};
+
+// A WAVE file whose format tag names no encoding there is.
+bytes unknown_encoding_wave() {
+  bytes fmt{0x34, 0x12, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0};
+  return test::riff({test::chunk("fmt ", fmt), test::chunk("data", bytes(200, 0))});
+}
+
 // ---- Statuses, messages and the files left
 
 struct run_case {
@@ -290,6 +325,54 @@ INSTANTIATE_TEST_SUITE_P(
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"kick.aiff", "kick.kvx", "kick.wav"}},
+        run_case{.name = "output_is_another_input",
+                 .setup = {tone_file("s/kick.wav"), tone_file("s/kick.prep.wav")},
+                 .args = {"-w", "s/kick.wav", "s/kick.prep.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[s/kick.wav]の出力[s/kick.prep.wav]は、"
+                        u8"入力[s/kick.prep.wav]と同じファイルです。\n",
+                 .files_after = {"s/kick.prep.prep.wav", "s/kick.prep.wav", "s/kick.wav"}},
+        // Whichever job runs first, the output name that leads to the other input is refused.
+        run_case{.name = "output_by_another_name_is_another_input",
+                 .setup = {tone_file("a.wav"), tone_file("b.wav"), hard_link("a.kvx", "b.wav")},
+                 .args = {"-j", "2", "a.wav", "b.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[a.wav]の出力[a.kvx]は、入力[b.wav]と同じファイルです。\n",
+                 .files_after = {"a.kvx", "a.wav", "b.kvx", "b.wav"}},
+        run_case{
+            .name = "folder_candidates_named_and_other_names_skipped",
+            .setup = {tone_file("kit/good.wav"), bytes_file("kit/bad.wav", not_sound),
+                      bytes_file("kit/empty.aif", {}),
+                      cut_file("kit/cut.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100}, 30000,
+                               3000),
+                      bytes_file("kit/odd.wav", unknown_encoding_wave()),
+                      bytes_file("kit/._good.wav", not_sound),
+                      bytes_file("kit/.DS_Store", not_sound),
+                      bytes_file("kit/notes.txt", not_sound),
+                      bytes_file("kit/cover.jpg", not_sound), bytes_file("kit/old.kvx", not_sound)},
+            .args = {"-q", "kit"},
+            .status = 1,
+            .err = u8"ファイル[kit/bad.wav]は音声ファイルとして読めません "
+                   u8"(フォーマットがわかりません)。\n"
+                   u8"ファイル[kit/cut.ogg]は音声ファイルとして読めません "
+                   u8"(データが正しくありません)。\n"
+                   u8"ファイル[kit/empty.aif]は音声ファイルとして読めません "
+                   u8"(フォーマットがわかりません)。\n"
+                   u8"ファイル[kit/odd.wav]は音声ファイルとして読めません "
+                   u8"(デコードできません)。\n",
+            .files_after = {"kit/.DS_Store", "kit/._good.wav", "kit/bad.wav", "kit/cover.jpg",
+                            "kit/cut.ogg", "kit/empty.aif", "kit/good.kvx", "kit/good.wav",
+                            "kit/notes.txt", "kit/odd.wav", "kit/old.kvx"}},
+        run_case{.name = "not_a_regular_file",
+                 .args = {"/dev/null"},
+                 .status = 1,
+                 .err = u8"ファイル[/dev/null]は通常のファイルではありません。\n"},
+        run_case{.name = "damaged_mp3_quiet",
+                 .setup = {damaged_mp3},
+                 .args = {"-q", "hit.mp3"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"hit.kvx", "hit.mp3"}},
         run_case{.name = "each_container_into_output_dir",
                  .setup = {tone_file("kit/a.aiff", {aiff16, 1, 22050}),
                            tone_file("kit/b.flac", {flac16, 2, 48000}),
@@ -372,6 +455,56 @@ TEST_F(KvxprepPrograms, AFailedRunLeavesAnExistingOutputAlone) {
   ASSERT_EQ(kvxprep({"a.wav"}).exit_status, 0);
   EXPECT_EQ(read_file("a.kvx").size(), 256U + 2000U);
   EXPECT_EQ(files(), (std::vector<std::string>{"a.kvx", "a.wav"}));
+}
+
+// The outputs of --wave beside their inputs are not inputs of the next run over the folder, and
+// what a run makes does not depend on how many jobs make it.
+TEST_F(KvxprepPrograms, WaveTwiceOverAFolderMakesEachOutputOnce) {
+  fs::create_directory(path("s"));
+  write_tones(path("s/kick.wav"), {wav24, 2, 48000}, 6000, {{SF_LOOP_FORWARD, 1000, 5000}});
+  write_tones(path("s/snare.flac"), {flac16, 1, 44100}, 4000);
+  std::vector<std::map<std::string, bytes>> made;
+  for (const std::string jobs : {"1", "1", "2", "2"}) {
+    const test::program_result result = kvxprep({"-w", "-j", jobs, "s"});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(files(), (std::vector<std::string>{"s/kick.prep.wav", "s/kick.wav", "s/snare.flac",
+                                                 "s/snare.prep.wav"}));
+    made.push_back(
+        {{"kick", read_file("s/kick.prep.wav")}, {"snare", read_file("s/snare.prep.wav")}});
+  }
+  for (const auto& run : made) {
+    EXPECT_EQ(run, made.front());
+  }
+}
+
+// Each reason an input cannot be opened has its own words. Unreadable by its mode, as the user
+// nobody where the tests run as root, since root reads any file.
+TEST_F(KvxprepPrograms, AnInputWithoutReadPermissionIsNamedSo) {
+  write_tones(path("a.wav"), {}, 100);
+  fs::permissions(path("a.wav"), fs::perms::none);
+  fs::permissions(dir_, fs::perms(0755));
+  test::run_conditions how;
+  how.unprivileged = true;
+  const test::program_result result = test::run_program(
+      KVXPREP_PROGRAM, {"a.wav"}, {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}}, how});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, utf8(u8"ファイル[a.wav]を読む権限がありません。\n"));
+  EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
+}
+
+// Four descriptors: the three standard ones and one that the loader and kvxprep use in turn.
+TEST_F(KvxprepPrograms, AnInputWithoutADescriptorLeftIsNamedSo) {
+  write_tones(path("a.wav"), {}, 100);
+  const std::string limited =
+      "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\" \"$@\"";
+  const test::program_result result =
+      test::run_program("/bin/sh", {"-c", limited, KVXPREP_PROGRAM, "a.wav"},
+                        {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err,
+            utf8(u8"ファイル[a.wav]を開けません (開いているファイルの数が上限です)。\n"));
+  EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
 }
 
 // ---- The same bytes as RONDO's
