@@ -75,13 +75,9 @@ setup_step hard_link(std::string name, std::string target) {
   return [=](const fs::path& dir) { fs::create_hard_link(dir / target, dir / name); };
 }
 
-// The first frames of a sound file of the given container, and nothing behind them.
-setup_step cut_file(std::string name, sound_format format, std::size_t frames, std::size_t kept) {
-  return [=](const fs::path& dir) {
-    write_tones(dir / name, format, frames);
-    fs::resize_file(dir / name, kept);
-  };
-}
+// A CAF file whose description chunk is cut off behind its size.
+const bytes broken_caf{'c', 'a', 'f', 'f', 0, 1, 0, 0, 'd', 'e', 's', 'c', 0, 0, 0, 0,
+                       0,   0,   0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0, 0, 0, 0};
 
 // An MP3 file whose frames behind the first few hundred bytes are partly overwritten with noise,
 // as a bad copy leaves it: its decoder has its own words to say about it.
@@ -342,9 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{
             .name = "folder_candidates_named_and_other_names_skipped",
             .setup = {tone_file("kit/good.wav"), bytes_file("kit/bad.wav", not_sound),
-                      bytes_file("kit/empty.aif", {}),
-                      cut_file("kit/cut.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100}, 30000,
-                               3000),
+                      bytes_file("kit/empty.aif", {}), bytes_file("kit/cut.caf", broken_caf),
                       bytes_file("kit/odd.wav", unknown_encoding_wave()),
                       bytes_file("kit/._good.wav", not_sound),
                       bytes_file("kit/.DS_Store", not_sound),
@@ -354,14 +348,14 @@ INSTANTIATE_TEST_SUITE_P(
             .status = 1,
             .err = u8"ファイル[kit/bad.wav]は音声ファイルとして読めません "
                    u8"(フォーマットがわかりません)。\n"
-                   u8"ファイル[kit/cut.ogg]は音声ファイルとして読めません "
+                   u8"ファイル[kit/cut.caf]は音声ファイルとして読めません "
                    u8"(データが正しくありません)。\n"
                    u8"ファイル[kit/empty.aif]は音声ファイルとして読めません "
                    u8"(フォーマットがわかりません)。\n"
                    u8"ファイル[kit/odd.wav]は音声ファイルとして読めません "
                    u8"(デコードできません)。\n",
             .files_after = {"kit/.DS_Store", "kit/._good.wav", "kit/bad.wav", "kit/cover.jpg",
-                            "kit/cut.ogg", "kit/empty.aif", "kit/good.kvx", "kit/good.wav",
+                            "kit/cut.caf", "kit/empty.aif", "kit/good.kvx", "kit/good.wav",
                             "kit/notes.txt", "kit/odd.wav", "kit/old.kvx"}},
         run_case{.name = "not_a_regular_file",
                  .args = {"/dev/null"},
