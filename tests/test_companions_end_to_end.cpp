@@ -69,13 +69,14 @@ const auto make_folder = [](const fs::path& dir) {
 
 // Root reads every file, so as root the run drops to nobody first.
 program_case unreadable_for_its_user(std::string name, std::vector<std::string> args,
-                                     std::u8string out) {
+                                     std::u8string out, std::string program = KVXINFO_PROGRAM,
+                                     int status = 2) {
   program_case c{.name = std::move(name),
-                 .program = KVXINFO_PROGRAM,
+                 .program = program,
                  .files = {{"locked.kvx", kvx}},
                  .args = std::move(args),
                  .out = std::move(out),
-                 .status = 2,
+                 .status = status,
                  .setup = [](const fs::path& dir) {
                    test::need(test::missing::read_permission);
                    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
@@ -86,7 +87,7 @@ program_case unreadable_for_its_user(std::string name, std::vector<std::string> 
 #ifndef _WIN32
   if (::geteuid() == 0) {
     c.args.insert(c.args.begin(),
-                  {"--reuid=65534", "--regid=65534", "--clear-groups", "--", KVXINFO_PROGRAM});
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program});
     c.program = "/usr/bin/setpriv";
   }
 #endif
@@ -319,6 +320,17 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"ファイル[none.kvx]が見つかりません。\n",
                      .status = 1,
                      .after = {{"none.kvx.wav", std::nullopt}}},
+        // Why a file cannot be read, named as kvxinfo names it.
+        program_case{.name = "WaveFromAFolder",
+                     .program = KVX2WAV_PROGRAM,
+                     .args = {"d.kvx"},
+                     .out = u8"ファイル[d.kvx]は通常のファイルではありません。\n",
+                     .status = 1,
+                     .after = {{"d.kvx.wav", std::nullopt}},
+                     .setup = [](const fs::path& dir) { fs::create_directory(dir / "d.kvx"); }},
+        unreadable_for_its_user("WaveWithoutPermission", {"locked.kvx"},
+                                u8"ファイル[locked.kvx]を読む権限がありません。\n", KVX2WAV_PROGRAM,
+                                1),
         program_case{.name = "WaveOverAFileSizeLimit",
                      .program = KVX2WAV_PROGRAM,
                      .files = {{"a.kvx", kvx}},

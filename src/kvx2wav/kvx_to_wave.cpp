@@ -9,6 +9,7 @@
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
@@ -93,7 +94,7 @@ int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console)
                          try {
                            convert_kvx_to_wave(command, console);
                          } catch (const failure& error) {
-                           print(console, error_message(error));
+                           print(console, companion_error_message(error));
                            return exit_status(error);
                          }
                          return 0;

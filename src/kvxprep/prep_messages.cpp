@@ -106,6 +106,17 @@ std::string in_brackets(std::string_view prefix, std::string_view name, std::str
   return std::string(prefix).append(name).append(suffix);
 }
 
+// "ファイル[name]の出力[output]" and what it says of the other input.
+std::string output_and_input(std::string_view name, std::string_view output,
+                             std::string_view middle, std::string_view other,
+                             std::string_view suffix) {
+  return file_text(name, same_output_infix)
+      .append(output)
+      .append(middle)
+      .append(other)
+      .append(suffix);
+}
+
 }  // namespace
 
 std::string usage() {
@@ -139,10 +150,6 @@ std::string usage_error_text(const usage_error& error) {
 
 std::string missing_output_dir(std::string_view dir) {
   return in_brackets(folder_prefix, dir, folder_missing_suffix);
-}
-
-std::string unreadable(std::string_view name, input_cause cause) {
-  return unreadable_input_text(name, cause);
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {
@@ -184,19 +191,11 @@ std::string too_large(std::string_view name) {
 }
 
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
-  return file_text(name, same_output_infix)
-      .append(output)
-      .append(same_output_middle.view())
-      .append(first)
-      .append(same_output_suffix.view());
+  return output_and_input(name, output, same_output_middle, first, same_output_suffix);
 }
 
 std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
-  return file_text(name, same_output_infix)
-      .append(output)
-      .append(replaces_input_middle.view())
-      .append(input)
-      .append(replaces_input_suffix.view());
+  return output_and_input(name, output, replaces_input_middle, input, replaces_input_suffix);
 }
 
 std::string conversion_failed(std::string_view name, library_reason reason) {
@@ -204,10 +203,7 @@ std::string conversion_failed(std::string_view name, library_reason reason) {
 }
 
 std::string failure_text(const failure& error) {
-  if (error.what == failure_kind{file_error::input_not_found}) {
-    return unreadable(error.file_name, error.cause);
-  }
-  return error_message(error);
+  return companion_error_message(error);
 }
 
 std::string no_sound_files() {

@@ -28,8 +28,6 @@ std::string usage_error_text(const usage_error& error);
 std::string missing_output_dir(std::string_view dir);
 
 // Failures of one input.
-// An input that cannot be opened or read, with its cause.
-std::string unreadable(std::string_view name, input_cause cause);
 std::string not_a_sound_file(std::string_view name, library_reason reason);
 std::string no_audio(std::string_view name);
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked);
@@ -41,7 +39,7 @@ std::string replaces_input(std::string_view name, std::string_view output, std::
 std::string conversion_failed(std::string_view name, library_reason reason);
 std::string no_sound_files();
 
-// The message of a failure of one input.
+// The message of a failure of one input: an input that cannot be read names its cause.
 std::string failure_text(const failure& error);
 
 // Warnings.

@@ -39,4 +39,13 @@ inline std::string unreadable_input_text(std::string_view name, input_cause caus
   return file_text(name, read_failed);
 }
 
+// The message of the companions for a failure: an input that cannot be read is named with its
+// cause, where RONDO says of every such input that it is not found.
+inline std::string companion_error_message(const failure& error) {
+  if (error.what == failure_kind{file_error::input_not_found}) {
+    return unreadable_input_text(error.file_name, error.cause);
+  }
+  return error_message(error);
+}
+
 }  // namespace rondo
