@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      nullptr,
                      test::no_file_size_limit,
-                     {"C.UTF-8", "UTF8", false}},
+                     {"C.UTF-8", "UTF-16", false}},
         program_case{"NameTooLongBeforeTooManyArguments",
                      RONDO_PROGRAM,
                      {},
