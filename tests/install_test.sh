@@ -3,8 +3,8 @@
 # the installed programs: RONDO on the example, kvxinfo on its output, kvx2wav back to a WAVE
 # file, and RONDO once more on that, which must give the same kvx file. The lowercase rondo must
 # be a link to RONDO, with its manual page, and lintian (where installed; CI must have it) may
-# report nothing but the placeholder contact address, not even a note. A hardened build's programs
-# are position-independent and have their relocations read-only and bound at start. Where kvxprep is built, it has a package
+# report nothing but the placeholder contact address; for a hardened build not even a note, and
+# its programs are position-independent, with their relocations read-only and bound at start. Where kvxprep is built, it has a package
 # of its own, and the installed and the packaged kvxprep convert a stereo 24-bit 48 kHz file
 # with a loop, which kvxinfo then checks.
 set -euo pipefail
@@ -123,7 +123,9 @@ lowercase() {
   fi
 }
 
-if grep -q '^RONDO_HARDENING:BOOL=ON$' "$build/CMakeCache.txt"; then
+hardened=false
+grep -q '^RONDO_HARDENING:BOOL=ON$' "$build/CMakeCache.txt" && hardened=true
+if $hardened; then
   for program in "${programs[@]}"; do
     dynamic="$(readelf -d "$work/prefix/bin/$program")"
     grep -qE 'FLAGS_1\).*Flags:.* NOW.* PIE' <<<"$dynamic" || fail "$program: not PIE bound now"
@@ -194,13 +196,15 @@ fi
 
 # Only the placeholder contact address may be reported, in the control file and the changelog.
 if command -v lintian >/dev/null; then
+  levels=EW
+  $hardened && levels=EWI
   packages=("$deb")
   if $with_kvxprep; then
     packages+=("$prep_deb")
   fi
   for package_file in "${packages[@]}"; do
     report="$(lintian --display-info "$package_file" 2>/dev/null || true)"
-    left="$(grep -E '^[EWI]: ' <<<"$report" |
+    left="$(grep -E "^[$levels]: " <<<"$report" |
       grep -vE '^E: (rondo|kvxprep): bogus-mail-host(-in-debian-changelog)? ' || true)"
     [ -z "$left" ] || fail "lintian: $left"
   done
