@@ -11,6 +11,7 @@
 
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
+#include "util/encoding.hpp"
 #include "util/failure.hpp"
 #include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
@@ -104,21 +105,20 @@ TEST_F(InputFile, WithoutADescriptorLeftIsNamedAsSuch) {
   ::close(first_free);
   const rlimit lowered{static_cast<rlim_t>(first_free), before.rlim_max};
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  const message_encoding_scope utf8(encoding::utf8);
   std::optional<failure> failed;
   try {
-    open_input_file(path("a.kvx").string());
+    open_input_naming_cause(path("a.kvx").string());
   } catch (const failure& error) {
     failed = error;
   }
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
   ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->cause, input_cause::out_of_descriptors);
-  const message_encoding_scope utf8(encoding::utf8);
+  EXPECT_EQ(failed->status, 1);
   const std::u8string prefix = u8"ファイル[";
   const std::u8string cause = u8"]を開けません (開いているファイルの数が上限です)。\n";
-  EXPECT_EQ(companion_error_message(*failed), std::string(prefix.begin(), prefix.end()) +
-                                                  path("a.kvx").string() +
-                                                  std::string(cause.begin(), cause.end()));
+  EXPECT_EQ(failed->text, std::string(prefix.begin(), prefix.end()) + path("a.kvx").string() +
+                              std::string(cause.begin(), cause.end()));
 }
 #endif
 

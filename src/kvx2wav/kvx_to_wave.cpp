@@ -48,7 +48,7 @@ std::string too_large_message(std::string_view file_name) {
 }
 
 void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
-  const auto input = open_input_file(command.kvx_file);
+  const auto input = open_input_naming_cause(command.kvx_file);
   const kvx_summary summary = read_kvx_summary(*input);
   if (!summary.valid()) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
@@ -94,7 +94,7 @@ int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console)
                          try {
                            convert_kvx_to_wave(command, console);
                          } catch (const failure& error) {
-                           print(console, companion_error_message(error));
+                           print(console, error_message(error));
                            return exit_status(error);
                          }
                          return 0;

@@ -31,7 +31,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
     text.append(loop.view());
     if (fields.loop_mode == rondo::loop_on) {
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
-      text.append(loop_present.view()).append(messages::loop_address_prefix.view());
+      text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
       text.append(number_text(fields.loop_address, 16)).append("H)\n");
     } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
@@ -80,12 +80,26 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, json);
 }
 
+namespace {
+
+// The text behind "ファイル[" and the name, "]" to the line break. kvxinfo's report names four
+// causes, as its JSON does: a file it has no descriptor for is one it cannot read.
+std::string_view unreadable_suffix(input_cause cause) {
+  return input_cause_suffix(cause == input_cause::out_of_descriptors ? input_cause::read_failed
+                                                                     : cause);
+}
+
+}  // namespace
+
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
-  // kvxinfo's report names four causes, as its JSON does: a file it has no descriptor for is
-  // one it cannot read.
-  print(console,
-        unreadable_input_text(
-            name, cause == input_cause::out_of_descriptors ? input_cause::read_failed : cause));
+  print(console, file_text(name, unreadable_suffix(cause)));
+}
+
+std::string_view unreadable_text(input_cause cause) {
+  std::string_view text = unreadable_suffix(cause);
+  text.remove_prefix(1);
+  text.remove_suffix(1);
+  return text;
 }
 
 void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause) {

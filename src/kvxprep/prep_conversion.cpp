@@ -10,6 +10,7 @@
 #include "kvx/header_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/prep_status.hpp"
 #include "kvxprep/sample_encoding.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "sound/dither.hpp"
@@ -192,18 +193,20 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
                          const prep_options& options) {
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
-      report_refusal(1, prep_messages::no_audio(input));
+      report_refusal(kvxprep_some_failed, prep_messages::no_audio(input));
     case plan_refusal::kind::no_such_channel:
-      report_refusal(
-          1, prep_messages::no_such_channel(input, static_cast<std::uint32_t>(refusal.value),
-                                            *options.channel + 1));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::no_such_channel(
+                         input, static_cast<std::uint32_t>(refusal.value), *options.channel + 1));
     case plan_refusal::kind::loop_start_too_late:
-      report_refusal(1, prep_messages::loop_start_too_late(
-                            input, std::get<std::uint64_t>(options.loop), refusal.value));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::loop_start_too_late(
+                         input, std::get<std::uint64_t>(options.loop), refusal.value));
     case plan_refusal::kind::does_not_fit:
       break;
   }
-  report_refusal(1, prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
+  report_refusal(kvxprep_some_failed,
+                 prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
 }  // namespace
@@ -233,7 +236,7 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
                              shape.loop_start};
     if (data_size > largest_data_size ||
         (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_data_size)) {
-      report_refusal(1, prep_messages::too_large(input));
+      report_refusal(kvxprep_some_failed, prep_messages::too_large(input));
     }
     try {
       body_writer out(output, in, plan, options.wave);

@@ -202,10 +202,6 @@ std::string conversion_failed(std::string_view name, library_reason reason) {
   return file_text(name, failed_infix).append(reason_text(reason)).append(not_sound_suffix.view());
 }
 
-std::string failure_text(const failure& error) {
-  return companion_error_message(error);
-}
-
 std::string no_sound_files() {
   return std::string(no_sound_files_text.view());
 }

@@ -39,9 +39,6 @@ std::string replaces_input(std::string_view name, std::string_view output, std::
 std::string conversion_failed(std::string_view name, library_reason reason);
 std::string no_sound_files();
 
-// The message of a failure of one input: an input that cannot be read names its cause.
-std::string failure_text(const failure& error);
-
 // Warnings.
 std::string several_loops(std::string_view name, std::size_t count);
 std::string not_forward(std::string_view name);

@@ -45,7 +45,7 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     }
     result.converted = true;
   } catch (const failure& error) {
-    result.messages += prep_messages::failure_text(error);
+    result.messages += error_message(error);
   } catch (const std::bad_alloc&) {
     result.messages +=
         prep_messages::conversion_failed(job.input, prep_messages::library_reason::out_of_memory);

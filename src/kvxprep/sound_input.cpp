@@ -11,6 +11,7 @@
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_status.hpp"
 #include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 
 namespace rondo {
 
@@ -79,14 +80,15 @@ prep_messages::library_reason reason_of(int error) {
 
 }  // namespace
 
-sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
+sound_input::sound_input(const std::string& name) : stream_(open_input_naming_cause(name)) {
   SF_INFO info{};
   // libsndfile closes the descriptor it was given when it cannot read the file, even when told
   // not to; closed again by the stream, the number could by then be another job's file. So it
   // gets a copy of its own, which it always closes.
   const int own = stream_->duplicate_descriptor();
   if (own < 0) {
-    report_input_error(input_cause::out_of_descriptors, name);
+    report_failure(kvxprep_some_failed,
+                   unreadable_input_text(name, input_cause::out_of_descriptors));
   }
   int error = SF_ERR_NO_ERROR;
   {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "util/failure.hpp"
+#include "util/input_stream.hpp"
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
 
@@ -21,31 +23,37 @@ inline constexpr auto read_failed = message(u8"]が読めません。\n");
 
 }  // namespace input_cause_messages
 
-// The message of the companions for an input that cannot be read, naming the cause.
-inline std::string unreadable_input_text(std::string_view name, input_cause cause) {
+// The text behind "ファイル[" and the name for each cause, "]" to the line break.
+inline std::string_view input_cause_suffix(input_cause cause) {
   using namespace input_cause_messages;
   switch (cause) {
     case input_cause::missing:
-      return file_text(name, messages::input_not_found);
+      return messages::input_not_found;
     case input_cause::not_regular:
-      return file_text(name, not_regular);
+      return not_regular;
     case input_cause::permission:
-      return file_text(name, no_permission);
+      return no_permission;
     case input_cause::out_of_descriptors:
-      return file_text(name, no_descriptors);
+      return no_descriptors;
     case input_cause::read_failed:
       break;
   }
-  return file_text(name, read_failed);
+  return read_failed;
 }
 
-// The message of the companions for a failure: an input that cannot be read is named with its
-// cause, where RONDO says of every such input that it is not found.
-inline std::string companion_error_message(const failure& error) {
-  if (error.what == failure_kind{file_error::input_not_found}) {
-    return unreadable_input_text(error.file_name, error.cause);
+// The message of the companions for an input that cannot be read, naming the cause.
+inline std::string unreadable_input_text(std::string_view name, input_cause cause) {
+  return file_text(name, input_cause_suffix(cause));
+}
+
+// Opens an input as the companions do: a file that cannot be read fails with the text that
+// names its cause, where RONDO says of every such file that it is not found.
+inline std::unique_ptr<input_stream> open_input_naming_cause(const std::string& name) {
+  try {
+    return open_input_file(name);
+  } catch (const failure& error) {
+    report_failure(error.status, unreadable_input_text(name, error.cause));
   }
-  return error_message(error);
 }
 
 }  // namespace rondo
