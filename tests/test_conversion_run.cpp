@@ -11,6 +11,7 @@
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
+#include "util/output_file.hpp"
 #include "wave/chunk_walk.hpp"
 
 namespace rondo {
