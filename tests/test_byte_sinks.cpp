@@ -143,7 +143,7 @@ TEST(PipeSink, BytesAlreadySentCannotBeWrittenAgain) {
     sink.write_at(1, bytes{9});
     FAIL() << "a byte already sent was written again";
   } catch (const failure& error) {
-    EXPECT_EQ(error.what, failure_kind{file_error::output_not_written});
+    EXPECT_EQ(error.text, file_error_text(file_error::output_not_written, pipe.name()));
   }
 }
 

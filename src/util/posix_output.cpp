@@ -23,7 +23,7 @@ namespace {
 // owner's own files.
 void keep_owner_and_mode(int descriptor, const struct stat& old) noexcept {
   if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
-    static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
+    [[maybe_unused]] const int status = ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
   }
   static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
 }
@@ -44,7 +44,7 @@ class descriptor_output final : public byte_sink {
     if (regular) {
       in_place_ = std::make_unique<pending_file>();
       if (!in_place_->on_interrupt(
-              [descriptor] { static_cast<void>(::ftruncate(descriptor, 0)); })) {
+              [descriptor] { [[maybe_unused]] const int status = ::ftruncate(descriptor, 0); })) {
         ::close(descriptor_);
         report_file_error(file_error::output_not_opened, name_);
       }
@@ -160,7 +160,7 @@ void descriptor_output::discard() noexcept {
   }
   const auto empty_and_close = [this] {
     if (regular_) {
-      static_cast<void>(::ftruncate(descriptor_, 0));
+      [[maybe_unused]] const int status = ::ftruncate(descriptor_, 0);
     }
     ::close(std::exchange(descriptor_, -1));
   };
