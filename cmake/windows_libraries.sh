@@ -175,8 +175,10 @@ dir="$(source_dir libvorbis)"
 cmake_library libvorbis "$dir" "$base_flags -ffast-math -fsigned-char"
 licences libvorbis "$dir" COPYING
 
+# Debian's libFLAC comes from its configure script too, which defines NDEBUG unless debugging is
+# asked for: without it the decoder tells stderr of every damaged frame.
 dir="$(source_dir flac)"
-cmake_library flac "$dir" "$base_flags" \
+cmake_library flac "$dir" "$base_flags -DNDEBUG" \
   -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOCS=OFF \
   -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF
 licences flac "$dir" COPYING.Xiph
