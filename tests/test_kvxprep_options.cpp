@@ -630,11 +630,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"snare.wav", "snare.kvx", {}},
                   {"kick.aiff", "kick.kvx", "kick.wav"},
                   {"kick.flac", "kick.kvx", "kick.wav"}}},
-        job_case{
-            {"same_own_name_in_output_dir"},
-            {"-d", "out", "a/kick.wav", "b/kick.wav"},
-            {{"a/kick.wav", in_folder("out", "kick.kvx"), {}},
-             {"b/kick.wav", in_folder("out", "kick.kvx"), "a/kick.wav"}}}),
+        job_case{{"same_own_name_in_output_dir"},
+                 {"-d", "out", "a/kick.wav", "b/kick.wav"},
+                 {{"a/kick.wav", in_folder("out", "kick.kvx"), {}},
+                  {"b/kick.wav", in_folder("out", "kick.kvx"), "a/kick.wav"}}}),
     test::case_name{});
 
 class JobsOfAFolder : public test::temp_dir_test {};

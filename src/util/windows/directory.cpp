@@ -15,8 +15,8 @@ namespace {
 class folder_search {
  public:
   folder_search(const std::wstring& pattern, WIN32_FIND_DATAW& found)
-      : handle_(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)) {}
+      : handle_(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH)) {}
   ~folder_search() {
     if (handle_ != INVALID_HANDLE_VALUE) {
       ::FindClose(handle_);
