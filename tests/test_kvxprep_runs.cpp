@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvx/header_layout.hpp"
@@ -82,6 +83,15 @@ const bytes broken_caf{'c', 'a', 'f', 'f', 0, 1, 0, 0, 'd', 'e', 's', 'c', 0, 0,
 // An MP3 file whose frames behind the first few hundred bytes are partly overwritten with noise,
 // as a bad copy leaves it: its decoder has its own words to say about it.
 const setup_step damaged_mp3 = [](const fs::path& dir) {
+  SF_INFO mp3{.frames = 0,
+              .samplerate = 44100,
+              .channels = 1,
+              .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+              .sections = 0,
+              .seekable = 0};
+  if (sf_format_check(&mp3) != SF_TRUE) {
+    GTEST_SKIP() << "this libsndfile writes no MPEG";
+  }
   const fs::path file = dir / "hit.mp3";
   write_tones(file, {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100}, 44100);
   bytes content = test::detail::read_bytes(file);
@@ -100,6 +110,19 @@ bytes unknown_encoding_wave() {
   bytes fmt{0x34, 0x12, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0};
   return test::riff({test::chunk("fmt ", fmt), test::chunk("data", bytes(200, 0))});
 }
+
+// What a Windows run cannot be made to meet, and why; empty elsewhere.
+#ifdef _WIN32
+constexpr std::string_view without_devices = "Windows has no /dev/null to name as an input";
+constexpr std::string_view without_read_permission =
+    "Windows permission bits deny no reading: std::filesystem sets only the read-only attribute";
+constexpr std::string_view without_descriptor_limit =
+    "Windows has no limit on a process's descriptors to lower from a shell";
+#else
+constexpr std::string_view without_devices;
+constexpr std::string_view without_read_permission;
+constexpr std::string_view without_descriptor_limit;
+#endif
 
 // ---- Statuses, messages and the files left
 
@@ -120,6 +143,9 @@ TEST_P(KvxprepRun, EndsAsItShould) {
   const run_case& c = GetParam();
   for (const setup_step& step : c.setup) {
     step(dir_);
+  }
+  if (IsSkipped()) {
+    return;
   }
   std::map<std::string, bytes> before;
   for (const std::string& name : files()) {
@@ -344,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       bytes_file("kit/.DS_Store", not_sound),
                       bytes_file("kit/notes.txt", not_sound),
                       bytes_file("kit/cover.jpg", not_sound), bytes_file("kit/old.kvx", not_sound)},
-            .args = {"-q", "kit"},
+            .args = {"-q", "kit/"},
             .status = 1,
             .err = u8"ファイル[kit/bad.wav]は音声ファイルとして読めません "
                    u8"(フォーマットがわかりません)。\n"
@@ -358,6 +384,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "kit/cut.caf", "kit/empty.aif", "kit/good.kvx", "kit/good.wav",
                             "kit/notes.txt", "kit/odd.wav", "kit/old.kvx"}},
         run_case{.name = "not_a_regular_file",
+                 .setup = {[](const fs::path&) {
+                   if (!without_devices.empty()) {
+                     GTEST_SKIP() << without_devices;
+                   }
+                 }},
                  .args = {"/dev/null"},
                  .status = 1,
                  .err = u8"ファイル[/dev/null]は通常のファイルではありません。\n"},
@@ -475,6 +506,9 @@ TEST_F(KvxprepPrograms, WaveTwiceOverAFolderMakesEachOutputOnce) {
 // Each reason an input cannot be opened has its own words. Unreadable by its mode, as the user
 // nobody where the tests run as root, since root reads any file.
 TEST_F(KvxprepPrograms, AnInputWithoutReadPermissionIsNamedSo) {
+  if (!without_read_permission.empty()) {
+    GTEST_SKIP() << without_read_permission;
+  }
   write_tones(path("a.wav"), {}, 100);
   fs::permissions(path("a.wav"), fs::perms::none);
   fs::permissions(dir_, fs::perms(0755));
@@ -489,6 +523,9 @@ TEST_F(KvxprepPrograms, AnInputWithoutReadPermissionIsNamedSo) {
 
 // Four descriptors: the three standard ones and one that the loader and kvxprep use in turn.
 TEST_F(KvxprepPrograms, AnInputWithoutADescriptorLeftIsNamedSo) {
+  if (!without_descriptor_limit.empty()) {
+    GTEST_SKIP() << without_descriptor_limit;
+  }
   write_tones(path("a.wav"), {}, 100);
   const std::string limited =
       "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\" \"$@\"";

@@ -12,7 +12,8 @@ std::FILE* silence_library_output() {
     return stderr;
   }
   const int null = ::_open("NUL", _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-  std::FILE* own = null >= 0 ? ::_fdopen(copy, "wb") : nullptr;
+  // Text mode, as standard error has: a message ends its lines as the console does.
+  std::FILE* own = null >= 0 ? ::_fdopen(copy, "wt") : nullptr;
   if (own == nullptr) {
     if (null >= 0) {
       ::_close(null);
