@@ -512,10 +512,11 @@ TEST_F(KvxprepPrograms, AnInputWithoutReadPermissionIsNamedSo) {
   write_tones(path("a.wav"), {}, 100);
   fs::permissions(path("a.wav"), fs::perms::none);
   fs::permissions(dir_, fs::perms(0755));
-  test::run_conditions how;
-  how.unprivileged = true;
-  const test::program_result result = test::run_program(
-      KVXPREP_PROGRAM, {"a.wav"}, {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}}, how});
+  const test::program_result result =
+      test::run_program(KVXPREP_PROGRAM, {"a.wav"},
+                        {.directory = dir_,
+                         .environment = {{"RONDO_ENCODING", "UTF-8"}},
+                         .conditions = {.unprivileged = true}});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, utf8(u8"ファイル[a.wav]を読む権限がありません。\n"));
   EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
@@ -531,7 +532,7 @@ TEST_F(KvxprepPrograms, AnInputWithoutADescriptorLeftIsNamedSo) {
       "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\" \"$@\"";
   const test::program_result result =
       test::run_program("/bin/sh", {"-c", limited, KVXPREP_PROGRAM, "a.wav"},
-                        {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}}});
+                        {.directory = dir_, .environment = {{"RONDO_ENCODING", "UTF-8"}}});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err,
             utf8(u8"ファイル[a.wav]を開けません (開いているファイルの数が上限です)。\n"));
