@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,17 +84,12 @@ const bytes broken_caf{'c', 'a', 'f', 'f', 0, 1, 0, 0, 'd', 'e', 's', 'c', 0, 0,
 // An MP3 file whose frames behind the first few hundred bytes are partly overwritten with noise,
 // as a bad copy leaves it: its decoder has its own words to say about it.
 const setup_step damaged_mp3 = [](const fs::path& dir) {
-  SF_INFO mp3{.frames = 0,
-              .samplerate = 44100,
-              .channels = 1,
-              .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
-              .sections = 0,
-              .seekable = 0};
-  if (sf_format_check(&mp3) != SF_TRUE) {
-    GTEST_SKIP() << "this libsndfile writes no MPEG";
-  }
   const fs::path file = dir / "hit.mp3";
-  write_tones(file, {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100}, 44100);
+  try {
+    write_tones(file, {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100}, 44100);
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << "this libsndfile writes no MPEG: " << error.what();
+  }
   bytes content = test::detail::read_bytes(file);
   std::uint32_t noise = 1;
   for (std::size_t i = 400; i < content.size(); ++i) {
