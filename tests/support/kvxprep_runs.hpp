@@ -20,9 +20,14 @@ inline std::string utf8(std::u8string_view text) {
 
 class kvxprep_test : public temp_dir_test {
  protected:
+  // A sanitizer's report fails the run whatever else it checks, even one that looks only for a
+  // part of what is printed.
   program_result kvxprep(const std::vector<std::string>& args) const {
-    return run_program(KVXPREP_PROGRAM, args,
-                       {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
+    program_result result =
+        run_program(KVXPREP_PROGRAM, args,
+                    {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
+    EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+    return result;
   }
 
   program_result rondo(const std::vector<std::string>& args) const {
