@@ -71,7 +71,7 @@ TEST_P(AsideOutput, ANameTakenWhileWritingIsNotReplacedWhereItMustNotBe) {
     out.close();
     FAIL() << "a taken name was replaced";
   } catch (const failure& error) {
-    EXPECT_EQ(error.what, failure_kind{file_error::output_exists});
+    EXPECT_EQ(error.text, file_error_text(file_error::output_exists, path("new.wav").string()));
   }
   EXPECT_EQ(read_file("new.wav"), old_bytes);
   EXPECT_EQ(listing(), std::vector<std::string>{"new.wav"});
@@ -86,7 +86,9 @@ TEST_P(AsideOutput, ASignalRemovesTheFileInProgressAndEndsTheProcessByIt) {
           output_file out(path("out.kvx").string(), std::nullopt, output_file::existing::replace,
                           GetParam().kind);
           out.write(new_bytes);
-          ::raise(number);
+          // Sent to the process, as kill does: the signal's own thread takes it.
+          ::kill(::getpid(), number);
+          ::sleep(10);
           ::_exit(0);
         },
         ::testing::KilledBySignal(number), "");
