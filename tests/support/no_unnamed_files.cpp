@@ -36,9 +36,7 @@ Function next(std::atomic<Function>& found, const char* name) {
 }
 
 std::atomic<open_function> real_open{nullptr};
-std::atomic<open_function> real_open64{nullptr};
 std::atomic<openat_function> real_openat{nullptr};
-std::atomic<openat_function> real_openat64{nullptr};
 
 int refused() {
   errno = EOPNOTSUPP;
@@ -57,14 +55,6 @@ int open(const char* path, int flags, ...) {
   return unnamed(flags) ? refused() : next(real_open, "open")(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = mode_of(flags, arguments);
-  va_end(arguments);
-  return unnamed(flags) ? refused() : next(real_open64, "open64")(path, flags, mode);
-}
-
 int openat(int folder, const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
@@ -73,12 +63,8 @@ int openat(int folder, const char* path, int flags, ...) {
   return unnamed(flags) ? refused() : next(real_openat, "openat")(folder, path, flags, mode);
 }
 
-int openat64(int folder, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = mode_of(flags, arguments);
-  va_end(arguments);
-  return unnamed(flags) ? refused() : next(real_openat64, "openat64")(folder, path, flags, mode);
-}
+// With 64-bit file offsets the two are one function.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 }  // extern "C"
