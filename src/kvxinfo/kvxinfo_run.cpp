@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "kvx/kvx_inspection.hpp"
+#include "kvx/kvx_messages.hpp"
+#include "kvx/kvx_problem_text.hpp"
+#include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/encoding_rule.hpp"
+#include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -14,6 +17,7 @@ namespace rondo {
 
 int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
+  brief_table brief;
   for (const std::string& name : command.files) {
     try {
       const auto input = open_input_file(name);
@@ -21,7 +25,14 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }
-      if (command.json) {
+      if (command.brief) {
+        if (summary.valid()) {
+          brief.add_valid(name, summary);
+        } else {
+          brief.add_other(name, summary.wave_file() ? kvx_messages::wave_file.view()
+                                                    : describe_problem(summary.problems.front()));
+        }
+      } else if (command.json) {
         print_json_report(console, name, summary);
       } else {
         print_text_report(console, name, summary);
@@ -30,7 +41,9 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         status = std::max(status, kvxinfo_some_invalid);
       }
     } catch (const failure& error) {
-      if (command.json) {
+      if (command.brief) {
+        brief.add_other(name, unreadable_text(error.cause));
+      } else if (command.json) {
         print_json_unreadable(console, name, error.cause);
       } else {
         print_text_unreadable(console, name, error.cause);
@@ -38,26 +51,30 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       status = kvxinfo_some_unreadable;
     }
   }
+  if (command.brief) {
+    print(console, brief.text());
+  }
   return status;
 }
 
+namespace {
+
+constexpr companion kvxinfo{.name = "kvxinfo",
+                            .usage = [] { return std::string(kvxinfo_messages::usage.view()); },
+                            .help_adds_common_options = true,
+                            .usage_status = kvxinfo_usage,
+                            .usage_errors_to_diagnostics = false};
+
+companion_reading<kvxinfo_command> read_command(std::span<const std::string_view> arguments) {
+  return reading_of(parse_kvxinfo_command(arguments));
+}
+
+}  // namespace
+
 int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console) {
-  const message_encoding_scope encoding(companion_encoding(stderr));
-  const auto command = parse_kvxinfo_command(arguments);
-  if (!command) {
-    print(console, kvxinfo_messages::usage);
-    return kvxinfo_usage;
-  }
-  if (command->help) {
-    print(console, kvxinfo_messages::usage);
-    print(console, messages::common_options);
-    return kvxinfo_all_valid;
-  }
-  if (command->version) {
-    print(console, version_text("kvxinfo"));
-    return kvxinfo_all_valid;
-  }
-  return report_files(*command, console);
+  return run_companion(
+      kvxinfo, arguments, console, stderr, read_command,
+      [console](const kvxinfo_command& command) { return report_files(command, console); });
 }
 
 }  // namespace rondo
