@@ -5,7 +5,7 @@
 
 namespace rondo {
 
-// A file without a name in the temporary folder (TMPDIR, or the system's), for data too large to
+// A scratch file (no name, in TMPDIR or the system's temporary folder) for data too large to
 // hold in memory that is read back in another order than it was written. The system removes it
 // when it is closed, or when the process ends in any way. Each call says whether it succeeded;
 // what a failure means is the caller's to say.
