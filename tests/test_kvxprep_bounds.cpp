@@ -12,8 +12,8 @@
 #include <fstream>
 #include <numbers>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_table.hpp"

@@ -35,15 +35,10 @@ std::uint32_t integer_bits_of(int format) {
 // The bytes of one stored sample of uncompressed PCM, or of the PCM that FLAC holds; 0 for
 // anything else.
 std::uint64_t bytes_per_pcm_sample(int format) {
+  if (const std::uint32_t bits = integer_bits_of(format); bits != 0) {
+    return bits / 8;
+  }
   switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8:
-      return 1;
-    case SF_FORMAT_PCM_16:
-      return 2;
-    case SF_FORMAT_PCM_24:
-      return 3;
-    case SF_FORMAT_PCM_32:
     case SF_FORMAT_FLOAT:
       return 4;
     case SF_FORMAT_DOUBLE:
