@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +46,16 @@ constexpr bool sanitized = false;
 constexpr long job_memory_bound_kib = 64 * 1024;
 
 // The largest peak resident memory of the children this test has run and waited for. Each
-// test runs in a process of its own, so only its own runs count.
-long children_peak_kib() {
+// test runs in a process of its own, so only its own runs count. None where the system does
+// not keep it.
+std::optional<long> children_peak_kib() {
+#ifdef _WIN32
+  return std::nullopt;
+#else
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
   return usage.ru_maxrss;
+#endif
 }
 
 void put_u16(bytes& out, std::uint16_t value) {
@@ -207,8 +214,8 @@ class LongLoop : public test::kvxprep_test, public ::testing::WithParamInterface
 // the file system holds as a hole, but that libsndfile decodes and kvxprep converts like any
 // other audio.
 TEST_P(LongLoop, ConvertsInBoundedMemory) {
-  if (sanitized) {
-    GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+  if (sanitized || !children_peak_kib()) {
+    GTEST_SKIP() << "the sanitizer's own memory hides the program's, or no peak is kept";
   }
   constexpr std::uint64_t frames = 10 * 60 * 48000;
   constexpr std::uint64_t data_size = frames * 6;
@@ -235,8 +242,8 @@ TEST_P(LongLoop, ConvertsInBoundedMemory) {
   const std::uint64_t out_frames =
       (start * 44100 + 24000) / 48000 + ((frames - start) * 44100 + 24000) / 48000;
   EXPECT_EQ(fs::file_size(path("long.kvx")), 256 + 2 * out_frames);
-  RecordProperty("peak_rss_kib", std::to_string(children_peak_kib()));
-  EXPECT_LE(children_peak_kib(), job_memory_bound_kib);
+  RecordProperty("peak_rss_kib", std::to_string(*children_peak_kib()));
+  EXPECT_LE(*children_peak_kib(), job_memory_bound_kib);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, LongLoop,
@@ -259,7 +266,7 @@ TEST_F(KvxprepBounds, ALossyInputLoopsAsTheSamplesItDecodesTo) {
                     stereo);
   // The samples as libsndfile decodes them, into a file of doubles, which reads back exactly.
   SF_INFO info{};
-  SNDFILE* ogg = sf_open(path("in.ogg").c_str(), SFM_READ, &info);
+  SNDFILE* ogg = test::open_sound(path("in.ogg"), SFM_READ, info);
   ASSERT_NE(ogg, nullptr);
   std::vector<double> decoded(static_cast<std::size_t>(info.frames) * 2);
   ASSERT_EQ(sf_readf_double(ogg, decoded.data(), info.frames), info.frames);
