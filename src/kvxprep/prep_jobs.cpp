@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "kvx/header_layout.hpp"
 #include "kvxprep/sound_names.hpp"
 #include "util/directory.hpp"
 #include "util/path_identity.hpp"
@@ -12,7 +13,6 @@ namespace rondo {
 
 namespace {
 
-constexpr std::string_view kvx_extension = ".kvx";
 constexpr std::string_view wave_extension = ".prep.wav";
 
 std::string output_for(const std::string& input, const prep_options& options) {
