@@ -171,10 +171,6 @@ std::optional<file_identity> input_stream::identity() const {
   return identify(descriptor_);
 }
 
-int input_stream::duplicate_descriptor() const {
-  return descriptor_ < 0 ? -1 : input_file::duplicate(descriptor_);
-}
-
 std::unique_ptr<input_stream> open_input_file(const std::string& name) {
   return std::make_unique<input_stream>(input_file::open_regular(name));
 }

@@ -61,13 +61,6 @@ class input_stream {
   // The file behind the stream; none for bytes in memory.
   std::optional<file_identity> identity() const;
 
-  // The open file itself, for a reader of its own (such as a sound-file library), which then
-  // moves the file offset under the stream: only one of the two may read. -1 for memory.
-  int descriptor() const { return descriptor_; }
-  // A second descriptor of the same open file, closed on exec, for a reader that closes what it
-  // is given; -1 when there is none.
-  int duplicate_descriptor() const;
-
   void close();
 
  private:
