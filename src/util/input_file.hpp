@@ -22,7 +22,6 @@ std::optional<std::uint64_t> length(int descriptor);
 
 void close(int descriptor);
 
-
 // The descriptor of the named regular file, opened for reading. Anything else is reported as
 // the input not found, with its cause.
 int open_regular(const std::string& name);
