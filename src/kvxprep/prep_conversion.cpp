@@ -7,19 +7,21 @@
 #include <type_traits>
 #include <vector>
 
+#include "kvx/body_encoding.hpp"
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
-#include "kvxprep/sample_encoding.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "sound/dither.hpp"
 #include "sound/loop_resampler.hpp"
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
+#include "util/little_endian.hpp"
 #include "util/output_file.hpp"
 #include "util/spill_file.hpp"
+#include "wave/data_encoding.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {
@@ -27,7 +29,6 @@ namespace rondo {
 namespace {
 
 constexpr std::size_t block_frames = 16384;
-constexpr std::uint64_t largest_data_size = 0xFFFFFFFF;
 
 // The input held fewer frames than it declared; the conversion starts again with this many.
 struct ended_early {
@@ -111,9 +112,9 @@ class body_writer {
     const std::span<std::uint8_t> bytes =
         sized(buffers().bytes, levels.size() * bytes_per_sample(width_));
     if (wave_) {
-      encode_wave_data(levels, width_, bytes);
+      encode_wave_levels(levels, static_cast<std::uint8_t>(width_), bytes);
     } else {
-      encode_kvx_body(levels, width_, bytes);
+      encode_kvx_levels(levels, static_cast<std::uint8_t>(width_), bytes);
     }
     return bytes;
   }
@@ -432,8 +433,8 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     const std::uint64_t data_size = shape.frames * bytes_per_sample(plan.width);
     const wave_layout layout{static_cast<std::uint16_t>(plan.width), plan.out_rate, 0, 0,
                              shape.loop_start};
-    if (data_size > largest_data_size ||
-        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_data_size)) {
+    if (data_size > largest_32bit_size ||
+        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_32bit_size)) {
       report_refusal(1, prep_messages::too_large(input));
     }
     try {
