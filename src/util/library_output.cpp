@@ -11,20 +11,24 @@ std::FILE* silence_library_output() {
   if (copy < 0) {
     return stderr;
   }
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  std::FILE* own = null >= 0 ? ::fdopen(copy, "w") : nullptr;
+  std::FILE* own = ::fdopen(copy, "w");
   if (own == nullptr) {
-    if (null >= 0) {
-      ::close(null);
-    }
     ::close(copy);
     return stderr;
   }
   // Unbuffered as standard error is: a message is out before the next job starts, and before
   // a signal ends the run.
   std::setvbuf(own, nullptr, _IONBF, 0);
-  ::dup2(null, STDERR_FILENO);
-  ::close(null);
+  // The null device takes number 2 itself, the lowest free one while 0 and 1 are open, so that
+  // the run holds a single descriptor more than it was given.
+  ::close(STDERR_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY);
+  if (null != STDERR_FILENO) {
+    ::dup2(null >= 0 ? null : copy, STDERR_FILENO);
+    if (null >= 0) {
+      ::close(null);
+    }
+  }
   return own;
 }
 
