@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -545,7 +546,13 @@ TEST_F(KvxprepPrograms, AnInputWithoutADescriptorLeftIsNamedSo) {
       "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\" \"$@\"";
   const test::program_result result =
       test::run_program("/bin/sh", {"-c", limited, KVXPREP_PROGRAM, "a.wav"},
-                        {.directory = dir_, .environment = {{"RONDO_ENCODING", "UTF-8"}}});
+                        {.directory = dir_,
+                         // A sanitizer's runtime with a log file to open and no descriptor for
+                         // it hangs at the end: this one run keeps its reports where they go
+                         // by default.
+                         .environment = {{"RONDO_ENCODING", "UTF-8"},
+                                         {"ASAN_OPTIONS", std::nullopt},
+                                         {"UBSAN_OPTIONS", std::nullopt}}});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err,
             utf8(u8"ファイル[a.wav]を開けません (開いているファイルの数が上限です)。\n"));
