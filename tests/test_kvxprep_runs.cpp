@@ -552,7 +552,8 @@ TEST_F(KvxprepPrograms, AnInputWithoutADescriptorLeftIsNamedSo) {
                          // by default.
                          .environment = {{"RONDO_ENCODING", "UTF-8"},
                                          {"ASAN_OPTIONS", std::nullopt},
-                                         {"UBSAN_OPTIONS", std::nullopt}}});
+                                         {"UBSAN_OPTIONS", std::nullopt},
+                                         {"TSAN_OPTIONS", std::nullopt}}});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err,
             utf8(u8"ファイル[a.wav]を開けません (開いているファイルの数が上限です)。\n"));
