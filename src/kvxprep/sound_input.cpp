@@ -151,6 +151,15 @@ void sound_input::seek(std::uint64_t frame) {
   }
 }
 
+bool sound_input::holds_frame(std::uint64_t frame) {
+  if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
+      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) != static_cast<sf_count_t>(frame)) {
+    return false;
+  }
+  std::vector<double> one(info_.channels);
+  return sf_readf_double(file_, one.data(), 1) == 1;
+}
+
 bool sound_input::declares_more() const {
   char log[16384] = {};
   sf_command(file_, SFC_GET_LOG_INFO, log, sizeof log);
