@@ -202,14 +202,15 @@ std::vector<program_case> descriptor_cases() {
                    .args = {"-r", "44100", "-j", "200", "in"},
                    .status = 0,
                    .verify = kvxprep_outputs_exact({"-r", "44100"})},
-      // Room for the process and its signal thread, none for a worker: this thread does it all.
+      // Room for the process, its signal thread and one worker of the seven asked for: the two
+      // do it all (and a leak checker's thread finds room at the end).
       program_case{.name = "KvxprepWorkersThatCannotStart",
                    .program = KVXPREP_PROGRAM,
                    .files = numbered("in", 30, ".wav", two_loops),
                    .args = {"-j", "8", "-q", "in"},
                    .status = 0,
                    .setup = open_to_others,
-                   .how = {.process_limit = 2},
+                   .how = {.process_limit = 3},
                    .verify = kvxprep_outputs_exact()},
       program_case{.name = "KvxprepSignalThreadCannotStart",
                    .program = KVXPREP_PROGRAM,
