@@ -11,6 +11,7 @@
 #include "util/failure.hpp"
 #include "util/file_identity.hpp"
 #include "util/input_stream.hpp"
+#include "util/little_endian.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
 #include "wave/wave_header.hpp"
@@ -18,8 +19,6 @@
 namespace rondo {
 
 namespace {
-
-constexpr std::uint64_t largest_riff_size = 0xFFFFFFFF;
 
 wave_layout layout_of(const kvx_summary& summary) {
   wave_layout layout;
@@ -54,7 +53,7 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }
   const wave_layout layout = layout_of(summary);
-  if (riff_size_of(layout) > largest_riff_size) {
+  if (riff_size_of(layout) > largest_32bit_size) {
     report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   output_file output(
