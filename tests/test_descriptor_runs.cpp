@@ -118,6 +118,20 @@ std::function<void(const fs::path&)> kvxprep_outputs_exact(std::vector<std::stri
 }
 #endif
 
+// Made apart from the rows: GCC 12 warns of a string left uninitialized inside a nested
+// designated initializer.
+test::run_conditions closing(unsigned closed) {
+  test::run_conditions how;
+  how.closed = closed;
+  return how;
+}
+
+test::run_conditions at_most(rlim_t processes) {
+  test::run_conditions how;
+  how.process_limit = processes;
+  return how;
+}
+
 std::vector<program_case> descriptor_cases() {
   const auto& kvx = test::companion_kvx;
   const auto& wave = test::companion_wave;
@@ -130,7 +144,7 @@ std::vector<program_case> descriptor_cases() {
                    .status = 0,
                    .after = {{"a.kvx", converted}},
                    .folder = std::vector<std::string>{"a.kvx", "a.wav"},
-                   .how = {.closed = test::closed_input | test::closed_error}},
+                   .how = closing(test::closed_input | test::closed_error)},
       program_case{.name = "KvxinfoWithStandardInputAndOutputClosed",
                    .program = KVXINFO_PROGRAM,
                    .files = {{"a.kvx", kvx}},
@@ -138,7 +152,7 @@ std::vector<program_case> descriptor_cases() {
                    .status = 0,
                    .after = {{"a.kvx", kvx}},
                    .folder = std::vector<std::string>{"a.kvx"},
-                   .how = {.closed = test::closed_input | test::closed_output}},
+                   .how = closing(test::closed_input | test::closed_output)},
       program_case{.name = "Kvx2wavWithStandardErrorClosed",
                    .program = KVX2WAV_PROGRAM,
                    .files = {{"a.kvx", kvx}},
@@ -147,7 +161,7 @@ std::vector<program_case> descriptor_cases() {
                    .status = 0,
                    .after = {{"a.wav", wave}},
                    .folder = std::vector<std::string>{"a.kvx", "a.wav"},
-                   .how = {.closed = test::closed_error}},
+                   .how = closing(test::closed_error)},
       program_case{.name = "Kvx2wavWithStandardInputAndOutputClosed",
                    .program = KVX2WAV_PROGRAM,
                    .files = {{"a.kvx", kvx}},
@@ -155,7 +169,7 @@ std::vector<program_case> descriptor_cases() {
                    .status = 0,
                    .after = {{"a.wav", wave}},
                    .folder = std::vector<std::string>{"a.kvx", "a.wav"},
-                   .how = {.closed = test::closed_input | test::closed_output}},
+                   .how = closing(test::closed_input | test::closed_output)},
       // The wave is the standard output; its message goes beside it.
       program_case{.name = "Kvx2wavToStandardOutput",
                    .program = KVX2WAV_PROGRAM,
@@ -174,7 +188,7 @@ std::vector<program_case> descriptor_cases() {
                    .messages = {.variable = std::nullopt,
                                 .err = u8"割り込みを受けるスレッドを開始できません。\n"},
                    .folder = std::vector<std::string>{"a.kvx"},
-                   .how = {.process_limit = 1}},
+                   .how = at_most(1)},
   };
 #ifdef KVXPREP_PROGRAM
   const std::vector<program_case> kvxprep_cases{
@@ -184,7 +198,7 @@ std::vector<program_case> descriptor_cases() {
                    .files = numbered("in", 120, ".wav", two_loops),
                    .args = {"-j", "8", "in"},
                    .status = 0,
-                   .how = {.closed = test::closed_error},
+                   .how = closing(test::closed_error),
                    .verify = kvxprep_outputs_exact()},
       // More outputs in progress at once than any fixed table would hold, each replacing one.
       program_case{.name = "Kvxprep200JobsOver300ExistingOutputs",
@@ -210,7 +224,7 @@ std::vector<program_case> descriptor_cases() {
                    .args = {"-j", "8", "-q", "in"},
                    .status = 0,
                    .setup = open_to_others,
-                   .how = {.process_limit = 3},
+                   .how = at_most(3),
                    .verify = kvxprep_outputs_exact()},
       program_case{.name = "KvxprepSignalThreadCannotStart",
                    .program = KVXPREP_PROGRAM,
@@ -221,7 +235,7 @@ std::vector<program_case> descriptor_cases() {
                    .messages = {.variable = std::nullopt,
                                 .err = u8"割り込みを受けるスレッドを開始できません。\n"},
                    .folder = std::vector<std::string>{"in/", "in/a.wav"},
-                   .how = {.process_limit = 1}},
+                   .how = at_most(1)},
       program_case{.name = "KvxprepToStandardOutputIntoAPipe",
                    .program = KVXPREP_PROGRAM,
                    .files = {{"a.wav", wave16}},

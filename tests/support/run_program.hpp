@@ -50,8 +50,6 @@ struct run_conditions {
   int interrupt = 0;
   bool closed_stdout = false;  // standard output is a pipe whose reader is gone from the start
   bool unprivileged = false;   // as the user nobody where the tests run as root
-  // A library loaded ahead of every other (LD_PRELOAD) that makes the system fail as asked.
-  std::string preload = {};
   // The standard descriptors closed when the program starts, as `2>&-` leaves them: bit d for
   // descriptor d (closed_input, closed_output, closed_error).
   unsigned closed = 0;
@@ -59,6 +57,8 @@ struct run_conditions {
   // its own, whose processes are only this run's, so that the limit means the same wherever the
   // tests run; only root can do that.
   rlim_t process_limit = RLIM_INFINITY;
+  // A library loaded ahead of every other (LD_PRELOAD) that makes the system fail as asked.
+  std::string preload = {};
 };
 
 struct run_options {
