@@ -18,6 +18,7 @@
 #include "support/kvx_bytes.hpp"
 #include "support/program_case.hpp"
 #include "support/program_runs.hpp"
+#include "support/run_files.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
@@ -29,12 +30,6 @@ namespace fs = std::filesystem;
 using test::bytes;
 using test::program_case;
 using test::ProgramRun;
-
-const bytes samples = test::ramp(1000, 0x10);
-const bytes wave16 = test::simple_wave({1, 1, 22050, 16}, samples);
-const bytes converted = test::kvx_file(test::header_fields(1, 1000, 2, 0, loop_off), samples);
-const bytes old_output(77, 0x33);
-const std::u8string complete = u8"Complete.\n";
 
 bytes read_bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -79,9 +74,9 @@ void open_to_others(const fs::path& dir) {
 
 #ifdef KVXPREP_PROGRAM
 // Each input warns (two loops, the first is used), so that a run has messages for every job.
-const bytes two_loops =
-    test::riff({test::chunk("fmt ", test::fmt_payload({1, 1, 22050, 16})),
-                test::chunk("smpl", test::smpl_payload(100, 2)), test::chunk("data", samples)});
+const bytes two_loops = test::riff({test::chunk("fmt ", test::fmt_payload({1, 1, 22050, 16})),
+                                    test::chunk("smpl", test::smpl_payload(100, 2)),
+                                    test::chunk("data", test::run_samples)});
 
 // Every .kvx below the folder is what kvxprep makes of its input undisturbed: run again with
 // the same options on the same inputs in a folder of its own, one job, standard error open.
@@ -138,11 +133,11 @@ std::vector<program_case> descriptor_cases() {
   std::vector<program_case> cases{
       program_case{.name = "RondoWithStandardInputAndErrorClosed",
                    .program = RONDO_PROGRAM,
-                   .files = {{"a.wav", wave16}, {"a.kvx", old_output}},
+                   .files = {{"a.wav", test::run_wave16}, {"a.kvx", test::run_old_output}},
                    .args = {"a.wav"},
-                   .out = complete,
+                   .out = test::run_complete,
                    .status = 0,
-                   .after = {{"a.kvx", converted}},
+                   .after = {{"a.kvx", test::run_converted}},
                    .folder = std::vector<std::string>{"a.kvx", "a.wav"},
                    .how = closing(test::closed_input | test::closed_error)},
       program_case{.name = "KvxinfoWithStandardInputAndOutputClosed",
@@ -157,7 +152,7 @@ std::vector<program_case> descriptor_cases() {
                    .program = KVX2WAV_PROGRAM,
                    .files = {{"a.kvx", kvx}},
                    .args = {"a.kvx", "a.wav"},
-                   .out = complete,
+                   .out = test::run_complete,
                    .status = 0,
                    .after = {{"a.wav", wave}},
                    .folder = std::vector<std::string>{"a.kvx", "a.wav"},
@@ -177,7 +172,7 @@ std::vector<program_case> descriptor_cases() {
                    .args = {"a.kvx", "/dev/stdout"},
                    .out = as_text(wave),
                    .status = 0,
-                   .messages = {.variable = "UTF-8", .utf8 = true, .err = complete},
+                   .messages = {.variable = "UTF-8", .utf8 = true, .err = test::run_complete},
                    .folder = std::vector<std::string>{"a.kvx"}},
       program_case{.name = "Kvx2wavSignalThreadCannotStart",
                    .program = KVX2WAV_PROGRAM,
@@ -209,7 +204,7 @@ std::vector<program_case> descriptor_cases() {
                          auto files =
                              numbered("in", 300, ".wav",
                                       test::simple_wave({1, 1, 22050, 16}, test::ramp(65536)));
-                         const auto old = numbered("in", 300, ".kvx", old_output);
+                         const auto old = numbered("in", 300, ".kvx", test::run_old_output);
                          files.insert(files.end(), old.begin(), old.end());
                          return files;
                        }(),
@@ -228,7 +223,7 @@ std::vector<program_case> descriptor_cases() {
                    .verify = kvxprep_outputs_exact()},
       program_case{.name = "KvxprepSignalThreadCannotStart",
                    .program = KVXPREP_PROGRAM,
-                   .files = {{"in/a.wav", wave16}},
+                   .files = {{"in/a.wav", test::run_wave16}},
                    .args = {"-j", "8", "in"},
                    .status = 1,
                    .setup = open_to_others,
@@ -238,9 +233,9 @@ std::vector<program_case> descriptor_cases() {
                    .how = at_most(1)},
       program_case{.name = "KvxprepToStandardOutputIntoAPipe",
                    .program = KVXPREP_PROGRAM,
-                   .files = {{"a.wav", wave16}},
+                   .files = {{"a.wav", test::run_wave16}},
                    .args = {"-o", "/dev/stdout", "a.wav"},
-                   .out = as_text(converted),
+                   .out = as_text(test::run_converted),
                    .status = 0,
                    .messages = {.variable = "UTF-8", .utf8 = true},
                    .folder = std::vector<std::string>{"a.wav"}},
