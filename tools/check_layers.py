@@ -10,7 +10,7 @@ import re
 import sys
 
 FOUNDATION = {"util"}
-FORMATS = {"wave", "kvx"}
+FORMATS = {"wave", "kvx", "sound"}
 PROGRAMS = {"rondo", "kvxinfo", "kvx2wav", "kvxprep"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
