@@ -13,6 +13,9 @@ the comparison (sox; -j 1), and the peak resident memory (the largest maxrss of 
                                         # 200 drum hits
     bench/bench_kvxprep.py --minutes 1 --runs 3 --hits 50
     bench/bench_kvxprep.py --smoke      # a few seconds, to show that the script still works
+    bench/bench_kvxprep.py --outputs DIR --kvxprep OTHER/kvxprep
+                                        # the outputs of every path into DIR, to compare two
+                                        # builds with diff -r
 """
 
 import argparse
@@ -166,6 +169,61 @@ def drum_hits(kvxprep: str, work: Path, count: int, runs: int) -> list[str]:
     return rows_of(f"{count} hits of 0.3 s, 44.1/48 kHz stereo → 22050", contenders, count * 0.3)
 
 
+def sox_convert(source: Path, target: Path, *effects: str) -> bool:
+    """The same sound in another container or encoding, the same bytes every time (no dither,
+    a fixed seed); False where sox cannot write it."""
+    if not shutil.which("sox"):
+        return False
+    return subprocess.run(["sox", "-R", "-D", str(source), *effects, str(target)],
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
+def path_outputs(kvxprep: str, work: Path, target: Path) -> None:
+    """Converts inputs that take every way through kvxprep (copied exactly, streamed, looped,
+    8-bit, normalised, as WAVE, lossy and lossless containers), each output named after its
+    input and options, so that two builds' folders compare with diff -r."""
+    inputs = work / "paths"
+    shutil.rmtree(inputs, ignore_errors=True)
+    inputs.mkdir(parents=True)
+    target.mkdir(parents=True, exist_ok=True)
+    seconds = 3
+    write_wave(inputs / "mono16.wav", 44100, 1, 16, seconds * 44100)
+    write_wave(inputs / "mono16-loop.wav", 44100, 1, 16, seconds * 44100, 44100)
+    write_wave(inputs / "stereo24.wav", 48000, 2, 24, seconds * 48000, seed=2)
+    write_wave(inputs / "stereo24-loop.wav", 48000, 2, 24, seconds * 48000, 48000 // 2, seed=3)
+    write_wave(inputs / "stereo24-lastten.wav", 48000, 2, 24, seconds * 48000,
+               seconds * 48000 * 9 // 10, seed=4)
+    write_wave(inputs / "loop0.wav", 22050, 1, 16, 22050, 0, seed=5)
+    write_wave(inputs / "low8000.wav", 8000, 1, 16, seconds * 8000, 4000, seed=6)
+    sox_convert(inputs / "mono16.wav", inputs / "mono8.wav", "-b", "8")
+    sox_convert(inputs / "stereo24-loop.wav", inputs / "stereo24-loop.flac")
+    sox_convert(inputs / "stereo24.wav", inputs / "stereo24.flac")
+    sox_convert(inputs / "stereo24.wav", inputs / "float.wav", "-e", "floating-point", "-b", "32")
+    sox_convert(inputs / "stereo24.wav", inputs / "stereo.aiff", "-b", "16")
+    sox_convert(inputs / "stereo24.wav", inputs / "lossy.ogg")
+    variants = {
+        "default": [],
+        "r22050": ["-r", "22050"],
+        "r16540-b8": ["-r", "16540", "-b", "8"],
+        "normalize": ["--normalize"],
+        "r31250-normalize-b8": ["-r", "31250", "--normalize", "-b", "8"],
+        "c1-keep-tail": ["-c", "1", "--keep-tail"],
+        "l1000-r11025": ["-l", "1000", "-r", "11025"],
+        "no-loop": ["-l", "none", "-r", "33075"],
+        "fit64k": ["--fit", "64K"],
+    }
+    for source in sorted(inputs.iterdir()):
+        for name, options in variants.items():
+            for wave in (False, True):
+                out = target / f"{source.name}.{name}{'.wave.wav' if wave else '.kvx'}"
+                argv = [kvxprep, "-q", *options, *(["-w"] if wave else []), "-o", str(out),
+                        str(source)]
+                result = subprocess.run(argv, stderr=subprocess.PIPE)
+                if result.returncode != 0:
+                    (target / f"{out.name}.status").write_text(
+                        f"{result.returncode}\n{result.stderr.decode(errors='replace')}")
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     parser.add_argument("--kvxprep", default=str(ROOT / "build/release/kvxprep"))
@@ -176,6 +234,7 @@ def main() -> None:
     parser.add_argument("--hits", type=int, default=200, help="files in the drum-hit folder")
     parser.add_argument("--hit-runs", type=int, default=7)
     parser.add_argument("--smoke", action="store_true", help="tiny sizes, one run each")
+    parser.add_argument("--outputs", help="only convert the inputs of every path into this folder")
     args = parser.parse_args()
     if args.smoke:
         args.minutes, args.runs, args.memory_minutes = 0.02, 1, [0.01, 0.02]
@@ -184,6 +243,9 @@ def main() -> None:
         sys.exit(f"bench: no kvxprep at {args.kvxprep}; build it with the release preset first")
     work = Path(args.work)
     work.mkdir(parents=True, exist_ok=True)
+    if args.outputs:
+        path_outputs(args.kvxprep, work, Path(args.outputs))
+        return
 
     speed = against_sox(args.kvxprep, work, args.minutes, args.runs)
     memory = memory_by_length(args.kvxprep, work, args.memory_minutes)

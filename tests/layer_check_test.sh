@@ -22,6 +22,9 @@ expect_refused util wave/riff_layout.hpp
 expect_refused wave kvx/header.hpp
 expect_refused kvx wave/riff_layout.hpp
 expect_refused kvx rondo/command_line.hpp
+expect_refused sound kvx/header.hpp
+expect_refused wave sound/frames.hpp
+expect_refused sound kvxprep/prep_plan.hpp
 expect_refused rondo kvxinfo/kvx_report.hpp
 expect_refused driver util/failure.hpp
 echo "layer check: every forbidden edge is refused"

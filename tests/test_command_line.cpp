@@ -94,6 +94,7 @@ struct arguments_case {
   std::vector<std::string_view> arguments;
   std::optional<error_code> error;
   std::optional<std::uint32_t> loop_address;
+  std::string output_name = {};  // where no error is raised
 
   friend void PrintTo(const arguments_case& c, std::ostream* os) {
     *os << c.arguments.size() << " arguments";
@@ -107,8 +108,9 @@ TEST_P(CommandLine, SetsTheLoopOrReportsItsError) {
   try {
     const command_line files = parse_command_line(c.arguments);
     ASSERT_FALSE(c.error) << "no error raised";
-    EXPECT_EQ(files.wave_file, c.arguments[0]);
-    EXPECT_EQ(files.loop_address, c.loop_address);
+    const command_line expected{std::string(c.arguments[0]), c.output_name, c.loop_address};
+    EXPECT_EQ(files, expected) << files.wave_file << " " << files.output_name << " "
+                               << files.loop_address.value_or(0);
   } catch (const failure& error) {
     ASSERT_TRUE(c.error) << "unexpected error";
     EXPECT_EQ(error.what, failure_kind{*c.error});
@@ -120,10 +122,10 @@ const std::string long_name = std::string(61, 'n') + ".wav";
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
     ::testing::Values(arguments_case{{}, error_code::usage, std::nullopt},
-                      arguments_case{{"a.wav"}, std::nullopt, std::nullopt},
-                      arguments_case{{"a.wav", "0x1F00"}, std::nullopt, 0x1F00},
-                      arguments_case{{"a.wav", "0"}, std::nullopt, 0},
-                      arguments_case{{"a.wav", "junk"}, std::nullopt, 0},
+                      arguments_case{{"a.wav"}, std::nullopt, std::nullopt, "a.kvx"},
+                      arguments_case{{"a.wav", "0x1F00"}, std::nullopt, 0x1F00, "a.kvx"},
+                      arguments_case{{"a.wav", "0"}, std::nullopt, 0, "a.kvx"},
+                      arguments_case{{"a.wav", "junk"}, std::nullopt, 0, "a.kvx"},
                       arguments_case{{"a.wav", "1", "2"}, error_code::usage, std::nullopt},
                       // The name is judged before the argument count.
                       arguments_case{

@@ -83,7 +83,8 @@ TEST_P(AcceptedCommandLine, GivesTheOptions) {
   const parsed_command_line& line = std::get<parsed_command_line>(parsed);
   EXPECT_EQ(line.request, c.request);
   if (c.request == prep_request::convert) {
-    EXPECT_EQ(described(line.options), described(c.options));
+    EXPECT_EQ(line.options, c.options) << "got:    " << described(line.options) << "\n"
+                                       << "wanted: " << described(c.options);
   }
 }
 
@@ -593,8 +594,10 @@ std::string described(const std::vector<prep_job>& jobs) {
 TEST_P(Jobs, NameTheOutputs) {
   const auto parsed = parse(GetParam().words);
   ASSERT_TRUE(std::holds_alternative<parsed_command_line>(parsed));
-  EXPECT_EQ(described(plan_jobs(std::get<parsed_command_line>(parsed).options)),
-            described(GetParam().jobs));
+  const std::vector<prep_job> jobs = plan_jobs(std::get<parsed_command_line>(parsed).options);
+  EXPECT_EQ(jobs, GetParam().jobs) << "got:\n"
+                                   << described(jobs) << "wanted:\n"
+                                   << described(GetParam().jobs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

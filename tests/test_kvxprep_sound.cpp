@@ -17,16 +17,18 @@
 #include <tuple>
 #include <vector>
 
-#include "kvxprep/channel_mix.hpp"
-#include "kvxprep/dither_rule.hpp"
-#include "kvxprep/frame_scaling.hpp"
-#include "kvxprep/loop_resampler.hpp"
-#include "kvxprep/peak_gain.hpp"
+#include "kvxprep/prep_conversion.hpp"
+#include "kvxprep/prep_options.hpp"
 #include "kvxprep/rate_choice.hpp"
 #include "kvxprep/sample_encoding.hpp"
-#include "kvxprep/stream_resampler.hpp"
-#include "kvxprep/tpdf_quantiser.hpp"
+#include "sound/dither.hpp"
+#include "sound/frames.hpp"
+#include "sound/loop_resampler.hpp"
+#include "sound/mono_signal.hpp"
+#include "sound/stream_resampler.hpp"
 #include "support/signal_measure.hpp"
+#include "support/sound_files.hpp"
+#include "support/temp_dir.hpp"
 
 namespace rondo {
 namespace {
@@ -323,30 +325,6 @@ INSTANTIATE_TEST_SUITE_P(
         encoding_case{"highest_16bit", sample_width::bits16, 32767, {0xFF, 0x7F}, {0xFF, 0x7F}}),
     test::case_name{});
 
-struct dither_rule_case : test::named_case {
-  sample_path path;
-  bool dithered;
-};
-
-class DitherRule : public ::testing::TestWithParam<dither_rule_case> {};
-
-TEST_P(DitherRule, CopiesOnlyUnchangedSamples) {
-  EXPECT_EQ(needs_dither(GetParam().path), GetParam().dithered);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, DitherRule,
-    ::testing::Values(
-        dither_rule_case{"same_16bit", {16, false, false, false, sample_width::bits16}, false},
-        dither_rule_case{"same_8bit", {8, false, false, false, sample_width::bits8}, false},
-        dither_rule_case{"24bit_to_16", {24, false, false, false, sample_width::bits16}, true},
-        dither_rule_case{"float", {0, false, false, false, sample_width::bits16}, true},
-        dither_rule_case{"16bit_to_8", {16, false, false, false, sample_width::bits8}, true},
-        dither_rule_case{"mixed", {16, true, false, false, sample_width::bits16}, true},
-        dither_rule_case{"resampled", {16, false, true, false, sample_width::bits16}, true},
-        dither_rule_case{"gain", {8, false, false, true, sample_width::bits8}, true}),
-    test::case_name{});
-
 // ---- Gain
 
 TEST(Gain, PutsThePeakAtMinusATenthOfADecibel) {
@@ -591,58 +569,57 @@ TEST(Streaming, RefusesInputAfterTheEnd) {
 
 // ---- Determinism
 
-std::vector<std::uint8_t> looped_chain(std::span<const double> stereo) {
-  const auto mono = mix_to_mono(stereo, 2, std::nullopt);
-  looped_sound sound = resample_looped(mono, {3000, 7999}, 48000, 22050);
-  peak_tracker peak;
-  peak.add(sound.samples);
-  apply_gain(sound.samples, normalize_gain(peak.peak()));
-  std::vector<std::int16_t> levels(sound.samples.size());
-  tpdf_quantiser(sample_width::bits8).quantise(sound.samples, levels);
-  std::vector<std::uint8_t> bytes(levels.size());
-  encode_kvx_body(levels, sample_width::bits8, bytes);
-  return bytes;
-}
+struct determinism_case : test::named_case {
+  int channels;
+  std::uint32_t frames;
+  std::vector<test::sound_loop> loops;
+  prep_options options;
+};
 
-// Two passes, as the caller makes them: one for the peak, one for the bytes.
-std::vector<std::uint8_t> streamed_chain(std::span<const double> mono, std::size_t block) {
-  peak_tracker peak;
-  peak.add(stream(mono, 48000, 16540, block));
-  const double gain = normalize_gain(peak.peak());
-  stream_resampler resampler(48000, 16540);
-  tpdf_quantiser quantiser(sample_width::bits16);
-  std::vector<std::uint8_t> bytes;
-  const auto take = [&](std::span<const double> piece) {
-    std::vector<double> scaled(piece.begin(), piece.end());
-    apply_gain(scaled, gain);
-    std::vector<std::int16_t> levels(scaled.size());
-    quantiser.quantise(scaled, levels);
-    std::vector<std::uint8_t> encoded(2 * levels.size());
-    encode_kvx_body(levels, sample_width::bits16, encoded);
-    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-  };
-  for (std::size_t at = 0; at < mono.size(); at += block) {
-    take(resampler.process(mono.subspan(at, std::min(block, mono.size() - at))));
+class Determinism : public test::temp_dir_test,
+                    public ::testing::WithParamInterface<determinism_case> {};
+
+// The conversion itself, twice over the same file, which is longer than one block, so that the
+// dither runs on from block to block.
+TEST_P(Determinism, TheSameInputGivesTheSameBytes) {
+  const determinism_case& c = GetParam();
+  auto samples = make_tone(static_cast<std::size_t>(c.channels) * c.frames, 0.0051, 0.3);
+  const auto other = make_tone(samples.size(), 0.21, 0.2);
+  std::ranges::transform(samples, other, samples.begin(), std::plus<>{});
+  test::write_sound(
+      path("in.wav"),
+      {.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, .channels = c.channels, .rate = 48000}, samples,
+      c.loops);
+  for (const char* name : {"first.kvx", "second.kvx"}) {
+    EXPECT_TRUE(
+        convert_sound_file(path("in.wav").string(), path(name).string(), c.options).empty());
   }
-  take(resampler.finish());
-  return bytes;
+  const auto first = read_file("first.kvx");
+  EXPECT_EQ(read_file("second.kvx"), first);
+  const std::uint32_t rate = *c.options.rate;
+  const std::uint64_t frames =
+      c.loops.empty() ? scaled_frames(c.frames, 48000, rate)
+                      : scaled_frames(c.loops[0].start, 48000, rate) +
+                            scaled_frames(c.loops[0].end - c.loops[0].start, 48000, rate);
+  EXPECT_EQ(first.size(), 256 + frames * *c.options.bits / 8);
 }
 
-TEST(Determinism, TheSameInputGivesTheSameBytes) {
-  auto stereo = make_tone(2 * 10000, 0.0051, 0.3);
-  const auto other = make_tone(stereo.size(), 0.21, 0.2);
-  std::ranges::transform(stereo, other, stereo.begin(), std::plus<>{});
-  const auto first = looped_chain(stereo);
-  EXPECT_EQ(looped_chain(stereo), first);
-  EXPECT_EQ(first.size(), scaled_frames(3000, 48000, 22050) + scaled_frames(5000, 48000, 22050));
-
-  const auto mono = std::span<const double>(stereo).first(10000);
-  const auto streamed = streamed_chain(mono, 10000);
-  EXPECT_EQ(streamed.size(), 2 * scaled_frames(10000, 48000, 16540));
-  // The dither runs on from block to block.
-  EXPECT_EQ(streamed_chain(mono, 333), streamed);
-  EXPECT_EQ(streamed_chain(mono, 1), streamed);
+// Normalised: a streamed conversion then makes two passes.
+prep_options normalized_to(std::uint32_t rate, std::uint8_t bits) {
+  prep_options options;
+  options.rate = rate;
+  options.bits = bits;
+  options.normalize = true;
+  return options;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Determinism,
+    ::testing::Values(
+        determinism_case{
+            {"looped_8bit"}, 2, 10000, {{.start = 3000, .end = 8000}}, normalized_to(22050, 8)},
+        determinism_case{{"streamed_16bit"}, 1, 40000, {}, normalized_to(16540, 16)}),
+    test::case_name{});
 
 }  // namespace
 }  // namespace rondo

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Fails when a source file includes across a forbidden edge between the folders of src/.
 
-The foundation (util) includes nothing else of src/; the two formats (wave, kvx) include only
-the foundation; a program folder includes the foundation and the formats, never another
-program. The folder graph must also be free of cycles.
+The folders stand on floors, read from their names alone: the foundation (util); the formats
+and the sound layer (wave, kvx, sound); the programs. A folder includes only folders on the
+floors below its own, so util includes nothing else of src/, wave, kvx and sound include only
+util, and no program includes another. The folder graph must also be free of cycles.
 """
 import pathlib
 import re
 import sys
 
-FOUNDATION = {"util"}
-FORMATS = {"wave", "kvx", "sound"}
-PROGRAMS = {"rondo", "kvxinfo", "kvx2wav", "kvxprep"}
+FLOORS = [
+    ["util"],
+    ["wave", "kvx", "sound"],
+    ["rondo", "kvxinfo", "kvx2wav", "kvxprep"],
+]
+FLOOR_OF = {folder: level for level, folders in enumerate(FLOORS) for folder in folders}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 
@@ -19,13 +23,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 def allowed(source, target):
     if source == target:
         return True
-    if source in FOUNDATION:
-        return False
-    if source in FORMATS:
-        return target in FOUNDATION
-    if source in PROGRAMS:
-        return target in FOUNDATION or target in FORMATS
-    return False
+    return target in FLOOR_OF and FLOOR_OF[target] < FLOOR_OF[source]
 
 
 def find_cycle(edges):
@@ -59,7 +57,7 @@ def main():
         if path.suffix not in (".hpp", ".cpp") or not path.is_file():
             continue
         folder = path.relative_to(root).parts[0]
-        if folder not in FOUNDATION | FORMATS | PROGRAMS:
+        if folder not in FLOOR_OF:
             problems.append(f"{path}: folder '{folder}' has no place in the layers")
             continue
         for target in INCLUDE.findall(path.read_text(encoding="utf-8")):
@@ -72,6 +70,7 @@ def main():
         problems.append("folder cycle: " + " -> ".join(cycle))
     for problem in problems:
         print(problem)
+    print("floors: " + " -> ".join(", ".join(folders) for folders in FLOORS))
     for source in sorted(edges):
         print(f"{source} -> {', '.join(sorted(edges[source]))}")
     return 1 if problems else 0

@@ -7,7 +7,7 @@
 #include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
-#include "util/encoding_rule.hpp"
+#include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -73,29 +73,31 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   print(console, messages::complete);
 }
 
+namespace {
+
+constexpr companion kvx2wav{.name = "kvx2wav",
+                            .usage = [] { return std::string(kvx2wav_messages::usage.view()); },
+                            .help_adds_common_options = true,
+                            .usage_status = kvx2wav_usage,
+                            .usage_errors_to_diagnostics = false};
+
+companion_reading<kvx2wav_command> read_command(std::span<const std::string_view> arguments) {
+  return reading_of(parse_kvx2wav_command(arguments));
+}
+
+}  // namespace
+
 int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console) {
-  const message_encoding_scope encoding(companion_encoding(stderr));
-  const auto command = parse_kvx2wav_command(arguments);
-  if (!command) {
-    print(console, kvx2wav_messages::usage);
-    return kvx2wav_usage;
-  }
-  if (command->help) {
-    print(console, kvx2wav_messages::usage);
-    print(console, messages::common_options);
-    return 0;
-  }
-  if (command->version) {
-    print(console, version_text("kvx2wav"));
-    return 0;
-  }
-  try {
-    convert_kvx_to_wave(*command, console);
-  } catch (const failure& error) {
-    print(console, error_message(error));
-    return exit_status(error);
-  }
-  return 0;
+  return run_companion(kvx2wav, arguments, console, stderr, read_command,
+                       [console](const kvx2wav_command& command) {
+                         try {
+                           convert_kvx_to_wave(command, console);
+                         } catch (const failure& error) {
+                           print(console, error_message(error));
+                           return exit_status(error);
+                         }
+                         return 0;
+                       });
 }
 
 }  // namespace rondo

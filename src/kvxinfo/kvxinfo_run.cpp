@@ -5,7 +5,7 @@
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/encoding_rule.hpp"
+#include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -41,23 +41,24 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
   return status;
 }
 
+namespace {
+
+constexpr companion kvxinfo{.name = "kvxinfo",
+                            .usage = [] { return std::string(kvxinfo_messages::usage.view()); },
+                            .help_adds_common_options = true,
+                            .usage_status = kvxinfo_usage,
+                            .usage_errors_to_diagnostics = false};
+
+companion_reading<kvxinfo_command> read_command(std::span<const std::string_view> arguments) {
+  return reading_of(parse_kvxinfo_command(arguments));
+}
+
+}  // namespace
+
 int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console) {
-  const message_encoding_scope encoding(companion_encoding(stderr));
-  const auto command = parse_kvxinfo_command(arguments);
-  if (!command) {
-    print(console, kvxinfo_messages::usage);
-    return kvxinfo_usage;
-  }
-  if (command->help) {
-    print(console, kvxinfo_messages::usage);
-    print(console, messages::common_options);
-    return kvxinfo_all_valid;
-  }
-  if (command->version) {
-    print(console, version_text("kvxinfo"));
-    return kvxinfo_all_valid;
-  }
-  return report_files(*command, console);
+  return run_companion(
+      kvxinfo, arguments, console, stderr, read_command,
+      [console](const kvxinfo_command& command) { return report_files(command, console); });
 }
 
 }  // namespace rondo

@@ -1,20 +1,9 @@
 #include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "kvxinfo/kvxinfo_run.hpp"
-#include "util/wide_text.hpp"
+#include "util/program_main.hpp"
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) {
-  const std::vector<std::string> utf8 = rondo::utf8_arguments(argc, argv);
-  const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
-  return rondo::run_kvxinfo(arguments, stdout);
+// kvxinfo writes no file, so it keeps the signal dispositions it was started with.
+int rondo::program_main(std::span<const std::string_view> arguments) {
+  return run_kvxinfo(arguments, stdout);
 }
-#else
-int main(int argc, char* argv[]) {
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return rondo::run_kvxinfo(arguments, stdout);
-}
-#endif

@@ -1,14 +1,12 @@
 #include <cstdio>
-#include <string_view>
-#include <vector>
 
 #include "kvxprep/run_kvxprep.hpp"
 #include "util/memory_reuse.hpp"
 #include "util/process_signals.hpp"
+#include "util/program_main.hpp"
 
-int main(int argc, char* argv[]) {
-  rondo::prepare_process_signals();
-  rondo::keep_freed_memory_for_reuse();
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return rondo::run_kvxprep(arguments, stdout, stderr);
+int rondo::program_main(std::span<const std::string_view> arguments) {
+  prepare_process_signals();
+  keep_freed_memory_for_reuse();
+  return run_kvxprep(arguments, stdout, stderr);
 }

@@ -14,6 +14,8 @@ struct prep_job {
   std::string output;
   // The earlier input of the same run whose output has this name already.
   std::optional<std::string> clashes_with;
+
+  friend bool operator==(const prep_job&, const prep_job&) = default;
 };
 
 // The inputs of the command line, a folder standing for the sound files directly in it, each

@@ -3,6 +3,7 @@
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
 #include "util/number_text.hpp"
+#include "util/version_text.hpp"
 
 namespace rondo::prep_messages {
 
@@ -25,9 +26,6 @@ constexpr auto usage_text = message(
     u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
     u8"      --help             この説明を表示する\n"
     u8"      --version          バージョンを表示する\n");
-constexpr auto version_text = message(
-    u8"kvxprep Ver.1.0.0\n"
-    u8"Copyright (C) 2026 the RONDO developers\n");
 
 constexpr auto option_prefix = message(u8"オプション[");
 constexpr auto unknown_option_suffix = message(u8"]は使えません。\n");
@@ -83,7 +81,7 @@ std::string usage() {
 }
 
 std::string version() {
-  return std::string(version_text.view());
+  return version_text("kvxprep");
 }
 
 std::string usage_error_text(const usage_error& error) {

@@ -11,8 +11,12 @@
 namespace rondo {
 
 // What --loop asks for: the input's own first loop, no loop, or a loop from a given frame.
-struct loop_from_input {};
-struct no_loop {};
+struct loop_from_input {
+  friend bool operator==(loop_from_input, loop_from_input) = default;
+};
+struct no_loop {
+  friend bool operator==(no_loop, no_loop) = default;
+};
 using loop_request = std::variant<loop_from_input, no_loop, std::uint64_t>;
 
 struct prep_options {
@@ -29,6 +33,8 @@ struct prep_options {
   unsigned jobs = 0;  // 0: one per processor
   bool quiet = false;
   std::vector<std::string> inputs;
+
+  friend bool operator==(const prep_options&, const prep_options&) = default;
 };
 
 enum class prep_request : std::uint8_t { convert, help, version };

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "kvx/header_layout.hpp"
-#include "kvxprep/frame_scaling.hpp"
 #include "kvxprep/rate_choice.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

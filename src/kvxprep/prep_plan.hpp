@@ -6,11 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "kvxprep/channel_mix.hpp"
-#include "kvxprep/loop_layout.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/sound_input.hpp"
-#include "kvxprep/tpdf_quantiser.hpp"
+#include "sound/dither.hpp"
+#include "sound/frames.hpp"
+#include "sound/mono_signal.hpp"
 
 namespace rondo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "kvxprep/frame_scaling.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

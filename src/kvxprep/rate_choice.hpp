@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "kvxprep/loop_layout.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

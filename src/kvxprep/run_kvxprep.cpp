@@ -11,8 +11,8 @@
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_jobs.hpp"
 #include "kvxprep/prep_messages.hpp"
+#include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
-#include "util/encoding_rule.hpp"
 #include "util/failure.hpp"
 #include "util/messages.hpp"
 #include "util/terminal.hpp"
@@ -131,26 +131,26 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options,
   return printer.all_converted() ? kvxprep_all_converted : kvxprep_some_failed;
 }
 
-}  // namespace
+constexpr companion kvxprep{.name = "kvxprep",
+                            .usage = prep_messages::usage,
+                            .help_adds_common_options = false,
+                            .usage_status = kvxprep_usage,
+                            .usage_errors_to_diagnostics = true};
 
-int run_kvxprep(std::span<const std::string_view> arguments, std::FILE* out,
-                std::FILE* diagnostics) {
-  const message_encoding_scope chosen(companion_encoding(diagnostics));
+companion_reading<prep_options> read_command(std::span<const std::string_view> arguments) {
   const auto parsed = parse_prep_command_line(arguments);
   if (const auto* error = std::get_if<usage_error>(&parsed)) {
-    print(diagnostics, prep_messages::usage_error_text(*error) + prep_messages::usage());
-    return kvxprep_usage;
+    return {.wrong = prep_messages::usage_error_text(*error)};
   }
   const parsed_command_line& command = std::get<parsed_command_line>(parsed);
-  if (command.request == prep_request::help) {
-    print(out, prep_messages::usage());
-    return kvxprep_all_converted;
-  }
-  if (command.request == prep_request::version) {
-    print(out, prep_messages::version());
-    return kvxprep_all_converted;
-  }
-  const prep_options& options = command.options;
+  const companion_request request = command.request == prep_request::help ? companion_request::help
+                                    : command.request == prep_request::version
+                                        ? companion_request::version
+                                        : companion_request::work;
+  return {.request = request, .command = command.options};
+}
+
+int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
   if (options.output_dir && !is_directory(*options.output_dir)) {
     print(diagnostics, prep_messages::missing_output_dir(*options.output_dir));
     return kvxprep_some_failed;
@@ -166,6 +166,15 @@ int run_kvxprep(std::span<const std::string_view> arguments, std::FILE* out,
     return kvxprep_some_failed;
   }
   return convert_all(jobs, options, diagnostics);
+}
+
+}  // namespace
+
+int run_kvxprep(std::span<const std::string_view> arguments, std::FILE* out,
+                std::FILE* diagnostics) {
+  return run_companion(
+      kvxprep, arguments, out, diagnostics, read_command,
+      [diagnostics](const prep_options& options) { return convert_inputs(options, diagnostics); });
 }
 
 }  // namespace rondo

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "kvxprep/tpdf_quantiser.hpp"
+#include "sound/dither.hpp"
 
 namespace rondo {
 

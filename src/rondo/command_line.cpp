@@ -6,6 +6,7 @@
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
 #include "util/path_text.hpp"
+#include "util/version_text.hpp"
 
 namespace rondo {
 
@@ -29,7 +30,7 @@ int digit_value(char c) {
 
 void print_banner(std::FILE* console) {
   print(console, messages::banner_title);
-  print(console, messages::program_version);
+  print(console, program_version());
   print(console, "\n");
   print(console, messages::banner_notice);
   print(console, "\n");

@@ -19,6 +19,8 @@ struct command_line {
   std::string output_name;
   // The loop address given on the command line, which switches the loop on.
   std::optional<std::uint32_t> loop_address;
+
+  friend bool operator==(const command_line&, const command_line&) = default;
 };
 
 void print_banner(std::FILE* console);

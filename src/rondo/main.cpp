@@ -1,23 +1,10 @@
 #include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "rondo/conversion_run.hpp"
 #include "util/process_signals.hpp"
-#include "util/wide_text.hpp"
+#include "util/program_main.hpp"
 
-#ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) {
-  rondo::prepare_process_signals();
-  const std::vector<std::string> utf8 = rondo::utf8_arguments(argc, argv);
-  const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
-  return rondo::run_rondo(arguments, stdout);
+int rondo::program_main(std::span<const std::string_view> arguments) {
+  prepare_process_signals();
+  return run_rondo(arguments, stdout);
 }
-#else
-int main(int argc, char* argv[]) {
-  rondo::prepare_process_signals();
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return rondo::run_rondo(arguments, stdout);
-}
-#endif

@@ -6,21 +6,18 @@ namespace rondo {
 
 void clip_meter::add(std::span<const double> samples) {
   for (const double sample : samples) {
-    const double magnitude = std::fabs(sample);
-    if (magnitude > 1.0) {
+    if (std::fabs(sample) > 1.0) {
       ++clipped_;
     }
-    if (magnitude > peak_) {
-      peak_ = magnitude;
-    }
   }
+  peak_.add(samples);
 }
 
 std::optional<double> clip_meter::peak_dbfs() const {
-  if (!(peak_ > 0.0)) {
+  if (!(peak() > 0.0)) {
     return std::nullopt;
   }
-  return 20.0 * std::log10(peak_);
+  return 20.0 * std::log10(peak());
 }
 
 }  // namespace rondo

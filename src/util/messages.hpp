@@ -10,7 +10,6 @@
 // Every text the programs print, in Shift_JIS and in UTF-8.
 namespace rondo::messages {
 
-inline constexpr std::string_view program_version = "Ver.1.0.0";
 inline constexpr auto banner_title = message(u8"RONDO -- wav -> kvx Converter ");
 // The banner ends in an empty line behind the notice.
 inline constexpr auto banner_notice = message(u8"Copyright (C) 2026 the RONDO developers\n");
@@ -65,13 +64,6 @@ namespace rondo {
 inline std::string file_text(std::string_view name, std::string_view suffix) {
   std::string text(messages::file_prefix.view());
   return text.append(displayed_name(name)).append(suffix);
-}
-
-// "kvxinfo Ver.1.0.0" and the copyright notice, for a program's --version.
-inline std::string version_text(std::string_view program) {
-  std::string text(program);
-  text.append(" ").append(messages::program_version).append("\n");
-  return text.append(messages::banner_notice.view());
 }
 
 // Messages are informative: a console that cannot be written to does not stop a conversion.

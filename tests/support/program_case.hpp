@@ -27,14 +27,15 @@ struct message_settings {
   std::u8string err = u8"";             // standard error
 };
 
-struct program_case : named_case {
-  std::string program;
-  std::vector<std::pair<std::string, bytes>> files;  // made before the run
-  std::vector<std::string> args;
-  std::u8string out;  // behind RONDO's banner, for RONDO
-  int status;
+struct program_case {
+  std::string name = {};
+  std::string program = {};
+  std::vector<std::pair<std::string, bytes>> files = {};  // made before the run
+  std::vector<std::string> args = {};
+  std::u8string out = {};  // behind RONDO's banner, for RONDO
+  int status = 0;
   // Each named file's content after the run; none: the file must not exist.
-  std::vector<std::pair<std::string, std::optional<bytes>>> after;
+  std::vector<std::pair<std::string, std::optional<bytes>>> after = {};
   std::function<void(const std::filesystem::path&)> setup = nullptr;
   file_size file_size_limit = no_file_size_limit;
   message_settings messages = {};

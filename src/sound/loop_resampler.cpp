@@ -1,10 +1,10 @@
-#include "kvxprep/loop_resampler.hpp"
+#include "sound/loop_resampler.hpp"
 
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
 
-#include "kvxprep/soxr_session.hpp"
+#include "sound/soxr_session.hpp"
 
 namespace rondo {
 

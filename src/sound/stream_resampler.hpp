@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "kvxprep/soxr_session.hpp"
+#include "sound/soxr_session.hpp"
 
 namespace rondo {
 

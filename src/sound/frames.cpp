@@ -1,5 +1,6 @@
-#include "kvxprep/frame_scaling.hpp"
+#include "sound/frames.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -17,6 +18,15 @@ std::uint64_t scaled_frames(std::uint64_t frames, std::uint32_t in_rate, std::ui
   }
   // in_rate / 2 rounds down for odd rates, which still rounds the exact quotient half up.
   return whole * out_rate + (rest * out_rate + in_rate / 2) / in_rate;
+}
+
+loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate) {
+  if (loop.last < loop.start) {
+    throw std::invalid_argument("converted_loop: loop ends before it starts");
+  }
+  // A loop shorter than one output frame still keeps one frame to jump back to.
+  return {scaled_frames(loop.start, in_rate, out_rate),
+          std::max<std::uint64_t>(1, scaled_frames(loop_length(loop), in_rate, out_rate))};
 }
 
 }  // namespace rondo

@@ -1,5 +1,6 @@
-#include "kvxprep/channel_mix.hpp"
+#include "sound/mono_signal.hpp"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace rondo {
@@ -30,6 +31,22 @@ std::vector<double> mix_to_mono(std::span<const double> interleaved, std::uint32
   std::vector<double> mono(channels == 0 ? 0 : interleaved.size() / channels);
   mix_to_mono(interleaved, channels, choice, mono);
   return mono;
+}
+
+void peak_tracker::add(std::span<const double> samples) {
+  for (const double sample : samples) {
+    peak_ = std::fmax(peak_, std::fabs(sample));
+  }
+}
+
+double normalize_gain(double peak) {
+  return peak > 0.0 ? normalized_peak / peak : 1.0;
+}
+
+void apply_gain(std::span<double> samples, double gain) {
+  for (double& sample : samples) {
+    sample *= gain;
+  }
 }
 
 }  // namespace rondo

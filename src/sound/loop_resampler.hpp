@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "kvxprep/loop_layout.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

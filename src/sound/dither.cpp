@@ -1,4 +1,4 @@
-#include "kvxprep/tpdf_quantiser.hpp"
+#include "sound/dither.hpp"
 
 #include <algorithm>
 #include <cmath>

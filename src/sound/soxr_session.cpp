@@ -1,4 +1,4 @@
-#include "kvxprep/soxr_session.hpp"
+#include "sound/soxr_session.hpp"
 
 #include <soxr.h>
 

@@ -1,8 +1,8 @@
-#include "kvxprep/stream_resampler.hpp"
+#include "sound/stream_resampler.hpp"
 
 #include <stdexcept>
 
-#include "kvxprep/frame_scaling.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

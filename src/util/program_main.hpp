@@ -1,0 +1,13 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace rondo {
+
+// The entry point that each program's main.cpp defines. The one main of all programs (wmain on
+// Windows, where the command line comes in UTF-16) hands it the arguments behind the program's
+// name, in UTF-8 on Windows and as their bytes elsewhere; what it returns is the exit status.
+int program_main(std::span<const std::string_view> arguments);
+
+}  // namespace rondo
