@@ -313,9 +313,9 @@ class searcher {
       // `position` is q + 1: the energy is that before it, the frames up to it are in the buffer.
       for (; position < base + filled; ++position) {
         const auto at = static_cast<std::size_t>(position - base);
-        const double before = buffer[at - 1];
         const double here = buffer[at];
         if (position >= first_start) {
+          const double before = buffer[at - 1];
           const auto [list, range] = levels_.crossed(before, here);
           for (std::size_t i = range.first; i < range.second; ++i) {
             loop_end& end = ends_[(*list)[i].second];
@@ -324,7 +324,7 @@ class searcher {
             const std::uint64_t start = later ? position + 1 : position;
             if (start <= end.latest_start) {
               use(end, start, later ? energy + here * here : energy,
-                  std::span<const double>(buffer).subspan(at + 1 - window_ + (later ? 1 : 0) - 1,
+                  std::span<const double>(buffer).subspan(at - window_ + (later ? 1 : 0),
                                                           keep - 1));
             }
           }
