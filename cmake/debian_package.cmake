@@ -6,6 +6,23 @@ if(RONDO_HAVE_KVXPREP)
   install(TARGETS kvxprep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT kvxprep)
 endif()
 
+# A stripped installation (the packages' one) also loses the compilers' version notes, as a
+# Debian package's strip removes them.
+function(rondo_strip_notes component)
+  set(code "if(CMAKE_INSTALL_DO_STRIP)\n")
+  foreach(program ${ARGN})
+    string(APPEND code "  execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment "
+           "\"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" "
+           "COMMAND_ERROR_IS_FATAL ANY)\n")
+  endforeach()
+  string(APPEND code "endif()")
+  install(CODE "${code}" COMPONENT ${component})
+endfunction()
+rondo_strip_notes(rondo RONDO kvxinfo kvx2wav)
+if(RONDO_HAVE_KVXPREP)
+  rondo_strip_notes(kvxprep kvxprep)
+endif()
+
 # Manual pages and the changelog, compressed as Debian installs them; without gzip the pages go
 # in as they are.
 find_program(GZIP_PROGRAM gzip)
@@ -75,6 +92,14 @@ if(RONDO_HAVE_KVXPREP)
   endif()
 endif()
 
+# lintian's note on the fortified functions, explained in the override files.
+set(lintian_overrides ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian/rondo DESTINATION ${lintian_overrides})
+if(RONDO_HAVE_KVXPREP)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian/kvxprep
+          DESTINATION ${lintian_overrides} COMPONENT kvxprep)
+endif()
+
 # cpack -G DEB: one package per component. rondo holds the three programs that need only the C
 # library, the lowercase link, their manual pages, the copyright file and the changelog;
 # kvxprep, where it is built, is a package of its own that brings in libsndfile and libsoxr.
@@ -94,6 +119,9 @@ set(CPACK_DEBIAN_RONDO_PACKAGE_NAME rondo)
 set(CPACK_DEBIAN_KVXPREP_PACKAGE_NAME kvxprep)
 set(CPACK_DEBIAN_KVXPREP_DESCRIPTION
     "any sound file to a kvx sample, its loop intact\nkvxprep reads what libsndfile reads (WAVE of any width, float, AIFF, FLAC\nand more), mixes it to mono, converts its rate with libsoxr, keeps its\nsampler loop seamless and writes a kvx file, or the WAVE file RONDO accepts.")
+# kvxprep's output is what RONDO makes, and kvxinfo and kvx2wav read it: the rondo package is
+# what a kvxprep user wants beside it, though kvxprep runs without it.
+set(CPACK_DEBIAN_KVXPREP_PACKAGE_RECOMMENDS rondo)
 find_program(DPKG_SHLIBDEPS_PROGRAM dpkg-shlibdeps)
 # The package-wide values also serve a build without kvxprep: with rondo its only component,
 # CPack makes one package and reads no component's values.

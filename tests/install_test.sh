@@ -3,7 +3,8 @@
 # the installed programs: RONDO on the example, kvxinfo on its output, kvx2wav back to a WAVE
 # file, and RONDO once more on that, which must give the same kvx file. The lowercase rondo must
 # be a link to RONDO, with its manual page, and lintian (where installed; CI must have it) may
-# report nothing but the placeholder contact address. Where kvxprep is built, it has a package
+# report nothing but the placeholder contact address; for a hardened build not even a note, and
+# its programs are position-independent, with their relocations read-only and bound at start. Where kvxprep is built, it has a package
 # of its own, and the installed and the packaged kvxprep convert a stereo 24-bit 48 kHz file
 # with a loop, which kvxinfo then checks.
 set -euo pipefail
@@ -100,6 +101,12 @@ for program in "${programs[@]}"; do
     warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
     [ -z "$warnings" ] || fail "$program.1: $warnings"
   fi
+  # Each page points to every sibling.
+  see_also="$(zcat "$page" | sed -n '/^\.SH SEE ALSO/,/^\.SH [^S]/p')"
+  for sibling in "${programs[@]}"; do
+    [ "$sibling" = "$program" ] || grep -q "^\.BR $sibling (1)" <<<"$see_also" ||
+      fail "$program.1 does not name $sibling under SEE ALSO"
+  done
 done
 # The lowercase name: a relative link to the program and to its page.
 lowercase() {
@@ -115,6 +122,16 @@ lowercase() {
     grep -q 'RONDO, rondo - convert' <<<"$page" || fail "man -I rondo does not show RONDO's page"
   fi
 }
+
+hardened=false
+grep -q '^RONDO_HARDENING:BOOL=ON$' "$build/CMakeCache.txt" && hardened=true
+if $hardened; then
+  for program in "${programs[@]}"; do
+    dynamic="$(readelf -d "$work/prefix/bin/$program")"
+    grep -qE 'FLAGS_1\).*Flags:.* NOW.* PIE' <<<"$dynamic" || fail "$program: not PIE bound now"
+    readelf -lW "$work/prefix/bin/$program" | grep -q GNU_RELRO || fail "$program: no RELRO"
+  done
+fi
 
 round_trip "$work/prefix/bin" "$work/installed"
 lowercase "$work/prefix"
@@ -162,6 +179,7 @@ if $with_kvxprep; then
   extra="$(grep -E '\./usr/(bin|share/man/man1)/.' <<<"$prep_contents" |
     grep -vE '\./usr/(bin/kvxprep|share/man/man1/kvxprep\.1\.gz)$' || true)"
   [ -z "$extra" ] || fail "the kvxprep package holds more: $extra"
+  [ "$(dpkg-deb -f "$prep_deb" Recommends)" = rondo ] || fail "kvxprep does not recommend rondo"
   prep_depends="$(depends_of "$prep_deb")"
   if $static_runtime; then
     [ "$prep_depends" = "libc6 libsndfile1 libsoxr0" ] ||
@@ -178,13 +196,15 @@ fi
 
 # Only the placeholder contact address may be reported, in the control file and the changelog.
 if command -v lintian >/dev/null; then
+  levels=EW
+  $hardened && levels=EWI
   packages=("$deb")
   if $with_kvxprep; then
     packages+=("$prep_deb")
   fi
   for package_file in "${packages[@]}"; do
-    report="$(lintian "$package_file" 2>/dev/null || true)"
-    left="$(grep -E '^[EW]: ' <<<"$report" |
+    report="$(lintian --display-info "$package_file" 2>/dev/null || true)"
+    left="$(grep -E "^[$levels]: " <<<"$report" |
       grep -vE '^E: (rondo|kvxprep): bogus-mail-host(-in-debian-changelog)? ' || true)"
     [ -z "$left" ] || fail "lintian: $left"
   done

@@ -43,8 +43,9 @@ using test::program_case;
 using test::ProgramRun;
 
 const std::u8string kvxinfo_usage =
-    u8"usage: kvxinfo [--json] kvx_file...\n"
-    u8"       --json をつけると1ファイル1行のJSONで出力します。\n";
+    u8"usage: kvxinfo [--json | --brief] kvx_file...\n"
+    u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
+    u8"       --brief をつけると1ファイル1行の表で出力します。\n";
 const std::u8string kvx2wav_usage =
     u8"usage: kvx2wav kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"

@@ -59,8 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         rule_case{"LowerCaseVariable", "C", "utf-8", utf8, utf8, u8""},
         rule_case{"ShiftJisOverAUtf8Locale", "C.UTF-8", "Shift_JIS", sjis, sjis, u8""},
         // Any other value counts as unset; only the companions say so.
-        rule_case{"UnknownValueUnderAUtf8Locale", "C.UTF-8", "UTF8", utf8, sjis,
-                  u8"環境変数RONDO_ENCODINGの値[UTF8]は使えません(SHIFT_JISかUTF-8のみ)。"
+        // The usual other spellings switch RONDO too.
+        rule_case{"Utf8WithoutTheDash", "C", "utf8", utf8, utf8, u8""},
+        rule_case{"Cp932OverAUtf8Locale", "C.UTF-8", "cp932", sjis, sjis, u8""},
+        rule_case{"UnknownValueUnderAUtf8Locale", "C.UTF-8", "UTF-16", utf8, sjis,
+                  u8"環境変数RONDO_ENCODINGの値[UTF-16]は使えません(SHIFT_JISかUTF-8のみ)。"
                   u8"ロケールの文字コードで表示します。\n"},
         rule_case{"UnknownValueInC", "C", "EUC-JP", sjis, sjis,
                   u8"環境変数RONDO_ENCODINGの値[EUC-JP]は使えません(SHIFT_JISかUTF-8のみ)。"
@@ -68,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         rule_case{"ValueWithALineBreakStaysOneLine", "C.UTF-8", "UTF-8\nx", utf8, sjis,
                   u8"環境変数RONDO_ENCODINGの値[UTF-8?x]は使えません(SHIFT_JISかUTF-8のみ)。"
                   u8"ロケールの文字コードで表示します。\n"},
-        rule_case{"EmptyValueIsUnsetWithoutAWord", "C.UTF-8", "", utf8, sjis, u8""}),
+        rule_case{"EmptyValueIsUnsetWithoutAWord", "C.UTF-8", "", utf8, sjis, u8""},
+        // A locale that is not installed cannot be set: its name says the codeset.
+        rule_case{"MissingUtf8LocaleByItsName", "xx_YY.UTF-8", std::nullopt, utf8, sjis, u8""},
+        rule_case{"MissingUtf8LocaleWithAModifier", "xx_YY.utf8@euro", std::nullopt, utf8, sjis,
+                  u8""},
+        rule_case{"MissingLocaleOfAnotherCodeset", "xx_YY.ISO-8859-1", std::nullopt, sjis, sjis,
+                  u8""},
+        rule_case{"MissingLocaleWithoutACodeset", "xx_YY", std::nullopt, sjis, sjis, u8""}),
     test::case_name());
 
 #ifdef _WIN32
@@ -92,11 +102,15 @@ TEST(ConsoleCodePage, ChoosesTheCompanionsEncodingWithoutTheVariable) {
 }
 #endif
 
-TEST(EncodingNames, AreTheTwoNamesInAnyCase) {
-  EXPECT_EQ(encoding_named("SHIFT_JIS"), encoding::shift_jis);
-  EXPECT_EQ(encoding_named("shift_jis"), encoding::shift_jis);
-  EXPECT_EQ(encoding_named("Utf-8"), encoding::utf8);
-  for (const char* other : {"SJIS", "UTF8", "UTF-8 ", "", "CP932"}) {
+TEST(EncodingNames, AreTheUsualSpellingsInAnyCase) {
+  for (const char* name :
+       {"SHIFT_JIS", "shift_jis", "Shift-JIS", "sjis", "SJIS", "cp932", "CP932", "windows-31j"}) {
+    EXPECT_EQ(encoding_named(name), encoding::shift_jis) << name;
+  }
+  for (const char* name : {"UTF-8", "Utf-8", "utf8", "UTF8"}) {
+    EXPECT_EQ(encoding_named(name), encoding::utf8) << name;
+  }
+  for (const char* other : {"UTF-8 ", "", "CP437", "EUC-JP", "UTF-16", "SHIFT JIS"}) {
     EXPECT_EQ(encoding_named(other), std::nullopt) << other;
   }
   EXPECT_TRUE(is_utf8_codeset("UTF-8"));

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .status = 1,
                      .setup = nullptr,
                      .file_size_limit = test::no_file_size_limit,
-                     .messages = {"C.UTF-8", "UTF8", false}},
+                     .messages = {"C.UTF-8", "UTF-16", false}},
         program_case{.name = "NameTooLongBeforeTooManyArguments",
                      .program = RONDO_PROGRAM,
                      .args = {long_stem + ".wav", "1", "2"},

@@ -30,7 +30,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
     text.append(loop.view());
     if (fields.loop_mode == rondo::loop_on) {
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
-      text.append(loop_present.view()).append(messages::loop_address_prefix.view());
+      text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
       text.append(number_text(fields.loop_address, 16)).append("H)\n");
     } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
@@ -79,22 +79,35 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, json);
 }
 
-void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
+namespace {
+
+// The text behind "ファイル[" and the name, "]" to the line break.
+std::string_view unreadable_suffix(input_cause cause) {
   using namespace kvxinfo_messages;
   switch (cause) {
     case input_cause::missing:
-      print(console, file_text(name, messages::input_not_found));
-      return;
+      return messages::input_not_found;
     case input_cause::not_regular:
-      print(console, file_text(name, not_regular));
-      return;
+      return not_regular;
     case input_cause::permission:
-      print(console, file_text(name, no_permission));
-      return;
+      return no_permission;
     case input_cause::read_failed:
       break;
   }
-  print(console, file_text(name, read_failed));
+  return read_failed;
+}
+
+}  // namespace
+
+void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
+  print(console, file_text(name, unreadable_suffix(cause)));
+}
+
+std::string_view unreadable_text(input_cause cause) {
+  std::string_view text = unreadable_suffix(cause);
+  text.remove_prefix(1);
+  text.remove_suffix(1);
+  return text;
 }
 
 void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause) {

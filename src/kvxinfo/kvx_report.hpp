@@ -13,6 +13,9 @@ namespace rondo {
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary);
 // Why the file could not be read, in one line.
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause);
+// The same cause without the name: the text behind "ファイル[name]", without its bracket and
+// its line break.
+std::string_view unreadable_text(input_cause cause);
 
 // One JSON object on one line, for scripts.
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary);

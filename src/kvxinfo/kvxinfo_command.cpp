@@ -8,7 +8,7 @@
 namespace rondo {
 
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments) {
-  constexpr std::array<std::string_view, 3> names{"json", "help", "version"};
+  constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
   const long_options options = parse_long_options(arguments, names);
   if (options.unknown) {
     return std::nullopt;
@@ -16,7 +16,11 @@ std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string
   const auto given = [&](std::string_view name) {
     return std::ranges::find(options.given, name) != options.given.end();
   };
-  kvxinfo_command command{given("json"), given("help"), given("version"), options.operands};
+  kvxinfo_command command{given("json"), given("brief"), given("help"), given("version"),
+                          options.operands};
+  if (command.json && command.brief) {
+    return std::nullopt;
+  }
   if (command.files.empty() && !command.help && !command.version) {
     return std::nullopt;
   }

@@ -5,8 +5,9 @@
 namespace rondo::kvxinfo_messages {
 
 inline constexpr auto usage = message(
-    u8"usage: kvxinfo [--json] kvx_file...\n"
-    u8"       --json をつけると1ファイル1行のJSONで出力します。\n");
+    u8"usage: kvxinfo [--json | --brief] kvx_file...\n"
+    u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
+    u8"       --brief をつけると1ファイル1行の表で出力します。\n");
 // Behind "ファイル[" and the name, for each cause that keeps a file from being read; a file that
 // is not there has RONDO's own "]が見つかりません。".
 inline constexpr auto not_regular = message(u8"]は通常のファイルではありません。\n");
@@ -27,5 +28,9 @@ inline constexpr auto body_length = message(u8"  データ長: ");
 inline constexpr auto bytes_unit = message(u8"バイト\n");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n");
 inline constexpr auto not_valid = message(u8"  kvxファイルとして正しくありません。\n");
+// The last line of --brief: the number of valid files and the bytes they take.
+inline constexpr auto brief_total = message(u8"全");
+inline constexpr auto brief_files = message(u8"ファイル、");
+inline constexpr auto brief_bytes = message(u8"バイト\n");
 
 }  // namespace rondo::kvxinfo_messages

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "kvx/kvx_inspection.hpp"
+#include "kvx/kvx_messages.hpp"
+#include "kvx/kvx_problem_text.hpp"
+#include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "util/companion_prologue.hpp"
@@ -14,6 +17,7 @@ namespace rondo {
 
 int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
+  brief_table brief;
   for (const std::string& name : command.files) {
     try {
       const auto input = open_input_file(name);
@@ -21,7 +25,14 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }
-      if (command.json) {
+      if (command.brief) {
+        if (summary.valid()) {
+          brief.add_valid(name, summary);
+        } else {
+          brief.add_other(name, summary.wave_file() ? kvx_messages::wave_file.view()
+                                                    : describe_problem(summary.problems.front()));
+        }
+      } else if (command.json) {
         print_json_report(console, name, summary);
       } else {
         print_text_report(console, name, summary);
@@ -30,13 +41,18 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         status = std::max(status, kvxinfo_some_invalid);
       }
     } catch (const failure& error) {
-      if (command.json) {
+      if (command.brief) {
+        brief.add_other(name, unreadable_text(error.cause));
+      } else if (command.json) {
         print_json_unreadable(console, name, error.cause);
       } else {
         print_text_unreadable(console, name, error.cause);
       }
       status = kvxinfo_some_unreadable;
     }
+  }
+  if (command.brief) {
+    print(console, brief.text());
   }
   return status;
 }

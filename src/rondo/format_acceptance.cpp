@@ -1,7 +1,7 @@
 #include "rondo/format_acceptance.hpp"
 
 #include "kvx/header_layout.hpp"
-#include "util/failure.hpp"
+#include "rondo/rondo_error.hpp"
 #include "wave/riff_layout.hpp"
 
 namespace rondo {

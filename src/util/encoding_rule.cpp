@@ -7,34 +7,18 @@
 
 #include <clocale>
 #endif
-#include <cstdlib>
 #include <string>
 
+#include "util/ascii_case.hpp"
+#include "util/environment.hpp"
 #include "util/messages.hpp"
 
 namespace rondo {
 
 namespace {
 
-bool same_letters(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// An empty value is taken as unset, as the C library takes an empty LC_ALL.
 std::string_view variable_value() {
-  const char* value = std::getenv("RONDO_ENCODING");
-  return value == nullptr ? std::string_view() : std::string_view(value);
+  return environment_value("RONDO_ENCODING");
 }
 
 #ifdef _WIN32
@@ -45,8 +29,22 @@ encoding locale_encoding() {
   return ::GetConsoleOutputCP() == utf8_code_page ? encoding::utf8 : encoding::shift_jis;
 }
 #else
+// A locale that is not installed cannot be set; its name still says the codeset the user's
+// terminal shows ("en_US.UTF-8", "de_DE.utf8@euro").
+encoding named_locale_encoding() {
+  const std::string_view name = first_set_value({"LC_ALL", "LC_CTYPE", "LANG"});
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) {
+    return encoding::shift_jis;
+  }
+  const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+  return is_utf8_codeset(codeset) ? encoding::utf8 : encoding::shift_jis;
+}
+
 encoding locale_encoding() {
-  std::setlocale(LC_CTYPE, "");
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    return named_locale_encoding();
+  }
   const char* codeset = ::nl_langinfo(CODESET);
   return codeset != nullptr && is_utf8_codeset(codeset) ? encoding::utf8 : encoding::shift_jis;
 }
@@ -66,10 +64,13 @@ std::string printable(std::string_view value) {
 }  // namespace
 
 std::optional<encoding> encoding_named(std::string_view value) {
-  if (same_letters(value, "SHIFT_JIS")) {
-    return encoding::shift_jis;
+  // Code page 932 (Windows-31J) is the name Windows gives the Shift_JIS the programs print.
+  for (const std::string_view name : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932", "WINDOWS-31J"}) {
+    if (same_letters(value, name)) {
+      return encoding::shift_jis;
+    }
   }
-  if (same_letters(value, "UTF-8")) {
+  if (is_utf8_codeset(value)) {
     return encoding::utf8;
   }
   return std::nullopt;

@@ -8,7 +8,8 @@
 
 namespace rondo {
 
-// The value of RONDO_ENCODING that chooses an encoding: SHIFT_JIS or UTF-8, in any case.
+// The value of RONDO_ENCODING that chooses an encoding, in any case: SHIFT_JIS, Shift-JIS, SJIS,
+// CP932 or Windows-31J; UTF-8 or UTF8.
 std::optional<encoding> encoding_named(std::string_view value);
 
 // Whether a codeset name, as the C library gives it, is UTF-8.
@@ -19,9 +20,10 @@ bool is_utf8_codeset(std::string_view codeset);
 encoding rondo_encoding();
 
 // The rule of every other program: RONDO_ENCODING, else the codeset of the locale (UTF-8 under
-// a UTF-8 locale, Shift_JIS under any other); on Windows, where there is no such locale, the
-// console's output code page (UTF-8 under 65001, Shift_JIS under any other). A value that is set
-// but unknown is reported in one line on diagnostics, in the encoding that is taken instead.
+// a UTF-8 locale, Shift_JIS under any other; a locale that is not installed by the codeset its
+// name ends in); on Windows, where there is no such locale, the console's output code page
+// (UTF-8 under 65001, Shift_JIS under any other). A value that is set but unknown is reported
+// in one line on diagnostics, in the encoding that is taken instead.
 encoding companion_encoding(std::FILE* diagnostics);
 
 }  // namespace rondo

@@ -19,7 +19,7 @@ namespace {
 // owner's own files.
 void keep_owner_and_mode(int descriptor, const struct stat& old) noexcept {
   if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
-    static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
+    [[maybe_unused]] const int status = ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
   }
   static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
 }
@@ -173,7 +173,7 @@ void output_file::discard() noexcept {
   }
   if (descriptor_ >= 0) {
     if (regular_) {
-      static_cast<void>(::ftruncate(descriptor_, 0));
+      [[maybe_unused]] const int status = ::ftruncate(descriptor_, 0);
     }
     in_place_.reset();
     ::close(std::exchange(descriptor_, -1));

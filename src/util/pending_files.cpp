@@ -112,7 +112,9 @@ void clean_up_pending_files() noexcept {
     if (s.action == slot_action::remove) {
       ::unlink(s.path.data());
     } else {
-      static_cast<void>(::ftruncate(s.descriptor, 0));
+      // A failure has no one left to hear of it; the result is kept only because the
+      // fortified C library will not let it be dropped.
+      [[maybe_unused]] const int status = ::ftruncate(s.descriptor, 0);
     }
   }
 }

@@ -1,0 +1,102 @@
+#include "kvxinfo/brief_table.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "kvx/header_layout.hpp"
+#include "kvxinfo/kvxinfo_messages.hpp"
+#include "util/encoding.hpp"
+#include "util/name_text.hpp"
+#include "util/number_text.hpp"
+#include "util/utf8_text.hpp"
+
+namespace rondo {
+
+namespace {
+
+constexpr std::size_t number_columns = 6;
+constexpr std::string_view gap = "  ";
+
+// Seconds to the millisecond, rounded: the length a musician reads.
+std::string seconds_text(std::uint64_t samples, std::uint32_t rate) {
+  const std::uint64_t millis = (samples * 1000 + rate / 2) / rate;
+  return number_text(millis / 1000) + "." + number_text(millis % 1000, 10, 3);
+}
+
+void pad_to(std::string& text, std::size_t width, std::size_t taken) {
+  text.append(width > taken ? width - taken : 0, ' ');
+}
+
+}  // namespace
+
+std::size_t display_width(std::string_view text) {
+  // In Shift_JIS a character of two bytes is a wide one and a byte alone a narrow one.
+  if (message_encoding() != encoding::utf8) {
+    return text.size();
+  }
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const utf8_sequence sequence = first_sequence(text.substr(at));
+    const auto lead = static_cast<unsigned char>(text[at]);
+    // Three bytes and more hold the wide scripts, apart from the half-width katakana
+    // (U+FF61 to U+FF9F: EF BD A1 to EF BE 9F).
+    const bool half_width_kana = sequence.length == 3 && lead == 0xEF &&
+                                 (static_cast<unsigned char>(text[at + 1]) == 0xBE ||
+                                  (static_cast<unsigned char>(text[at + 1]) == 0xBD &&
+                                   static_cast<unsigned char>(text[at + 2]) >= 0xA1));
+    width += sequence.well_formed && sequence.length >= 3 && !half_width_kana ? 2 : 1;
+    at += sequence.length;
+  }
+  return width;
+}
+
+void brief_table::add_valid(std::string_view name, const kvx_summary& summary) {
+  const kvx_fields& fields = summary.fields;
+  // Only a valid file comes here, and a valid file's rate code is in the table.
+  const std::uint32_t rate = summary.sample_rate.value();
+  const std::uint64_t file_bytes = kvx_header_size + summary.body_length;
+  rows_.push_back(
+      {displayed_name(name),
+       {number_text(fields.bits), number_text(rate), number_text(fields.sample_count),
+        seconds_text(fields.sample_count, rate),
+        summary.loop_on() ? number_text(fields.loop_address) : "-", number_text(file_bytes)},
+       {}});
+  ++valid_files_;
+  valid_bytes_ += file_bytes;
+}
+
+void brief_table::add_other(std::string_view name, std::string_view cause) {
+  rows_.push_back({displayed_name(name), {}, std::string(cause)});
+}
+
+std::string brief_table::text() const {
+  std::size_t name_width = 0;
+  std::array<std::size_t, number_columns> widths{};
+  for (const row& r : rows_) {
+    name_width = std::max(name_width, display_width(r.name));
+    for (std::size_t i = 0; i < r.cells.size(); ++i) {
+      widths.at(i) = std::max(widths.at(i), r.cells[i].size());
+    }
+  }
+  std::string text;
+  for (const row& r : rows_) {
+    text.append(r.name);
+    if (r.cells.empty()) {
+      text.append(gap).append(r.cause).append("\n");
+      continue;
+    }
+    pad_to(text, name_width, display_width(r.name));
+    for (std::size_t i = 0; i < r.cells.size(); ++i) {
+      text.append(gap);
+      pad_to(text, widths.at(i), r.cells[i].size());
+      text.append(r.cells[i]);
+    }
+    text.append("\n");
+  }
+  using namespace kvxinfo_messages;
+  text.append(brief_total.view()).append(number_text(valid_files_));
+  text.append(brief_files.view()).append(number_text(valid_bytes_));
+  return text.append(brief_bytes.view());
+}
+
+}  // namespace rondo

@@ -1,0 +1,24 @@
+#include "util/language.hpp"
+
+#include <atomic>
+
+namespace rondo {
+
+namespace {
+
+std::atomic<language> chosen_language{language::japanese};
+
+}  // namespace
+
+language message_language() {
+  return chosen_language.load(std::memory_order_relaxed);
+}
+
+message_language_scope::message_language_scope(language chosen)
+    : before_(chosen_language.exchange(chosen, std::memory_order_relaxed)) {}
+
+message_language_scope::~message_language_scope() {
+  chosen_language.store(before_, std::memory_order_relaxed);
+}
+
+}  // namespace rondo
