@@ -148,7 +148,7 @@ std::string loop_picture_svg(std::string_view title, const waveform_outline& out
   svg +=
       "<style>"
       ".frame{fill:#fff;stroke:#999;stroke-width:1}"
-      ".loop{fill:#4a90d9;fill-opacity:0.18}"
+      ".loop{fill:#dbe8f7}"
       ".loop-start,.loop-end{stroke:#1f5fa8;stroke-width:1.5}"
       ".zero{stroke:#ccc;stroke-width:0.5}"
       ".wave{stroke:#222;stroke-width:1;fill:none}"

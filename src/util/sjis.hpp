@@ -38,6 +38,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u305A', 0x82B8},  // ず
     sjis_mapping{U'\u305B', 0x82B9},  // せ
     sjis_mapping{U'\u305D', 0x82BB},  // そ
+    sjis_mapping{U'\u305E', 0x82BC},  // ぞ
     sjis_mapping{U'\u305F', 0x82BD},  // た
     sjis_mapping{U'\u3060', 0x82BE},  // だ
     sjis_mapping{U'\u3061', 0x82BF},  // ち
@@ -149,6 +150,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5E38', 0x8FED},  // 常
     sjis_mapping{U'\u5E45', 0x959D},  // 幅
     sjis_mapping{U'\u5E73', 0x95BD},  // 平
+    sjis_mapping{U'\u5F62', 0x8C60},  // 形
     sjis_mapping{U'\u5F8C', 0x8CE3},  // 後
     sjis_mapping{U'\u5FC5', 0x954B},  // 必
     sjis_mapping{U'\u5FDC', 0x899E},  // 応
@@ -173,11 +175,14 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u76EE', 0x96DA},  // 目
     sjis_mapping{U'\u7701', 0x8FC8},  // 省
     sjis_mapping{U'\u793A', 0x8EA6},  // 示
+    sjis_mapping{U'\u79D2', 0x9562},  // 秒
     sjis_mapping{U'\u7AEF', 0x925B},  // 端
     sjis_mapping{U'\u7D42', 0x8F49},  // 終
+    sjis_mapping{U'\u7D75', 0x8A47},  // 絵
     sjis_mapping{U'\u7E2E', 0x8F6B},  // 縮
     sjis_mapping{U'\u884C', 0x8D73},  // 行
     sjis_mapping{U'\u8868', 0x955C},  // 表
+    sjis_mapping{U'\u8907', 0x95A1},  // 複
     sjis_mapping{U'\u8981', 0x9776},  // 要
     sjis_mapping{U'\u898B', 0x8CA9},  // 見
     sjis_mapping{U'\u8AAC', 0x90E0},  // 説
