@@ -529,7 +529,7 @@ class CutShort : public test::kvxprep_test, public ::testing::WithParamInterface
 
 std::vector<std::int16_t> levels_of(const fs::path& file) {
   SF_INFO info{};
-  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  SNDFILE* sound = test::open_sound(file, SFM_READ, info);
   std::vector<std::int16_t> levels(static_cast<std::size_t>(info.frames * info.channels));
   if (sound != nullptr) {
     levels.resize(static_cast<std::size_t>(sf_readf_short(sound, levels.data(), info.frames) *
