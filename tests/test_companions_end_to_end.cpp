@@ -51,9 +51,10 @@ const std::u8string kvxinfo_usage =
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
     u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n";
 const std::u8string kvx2wav_usage =
-    u8"usage: kvx2wav kvx_file [wave_file]\n"
+    u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
-    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n";
+    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n"
+    u8"       --repeat N をつけるとループをさらにN回つなげて書き出します。\n";
 const std::u8string options = u8"       --help で使い方を、--version で版を表示します。\n";
 const std::u8string valid = u8"  正常なkvxファイルです。\n";
 const std::u8string kvxinfo_version =
@@ -103,6 +104,8 @@ const std::u8string a_report =
     u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n";
 const std::u8string b_report = u8"ファイル[b.kvx]" + a_report.substr(a_report.find(u8']') + 1);
 
+const bytes unlooped =
+    test::kvx_file(test::header_fields(0, 3, 4, 0, loop_off), {0x80, 0x00, 0x7F});
 // The loop address is the sample count: allowed by the format, but nothing is looped.
 const bytes past_end = test::kvx_file(test::header_fields(0, 3, 4, 3, loop_on), {0x80, 0x00, 0x7F});
 
@@ -366,6 +369,43 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"Complete.\n",
                      .status = 0,
                      .after = {{test::utf8(u8"ピアノ.kvx.wav"), wave}}},
+        // The audio up to the loop's end, then the loop twice more, and no sampler chunk.
+        program_case{.name = "WaveRepeatsTheLoop",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat", "2", "a.kvx", "a.wav"},
+                     .out = u8"Complete.\n",
+                     .status = 0,
+                     .after = {{"a.wav", test::simple_wave({1, 1, 11025, 8},
+                                                           {0x00, 0x80, 0xFF, 0xFF, 0xFF})}}},
+        program_case{.name = "WaveRepeatZeroIsThePlainWave",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat=0", "a.kvx", "a.wav"},
+                     .out = u8"Complete.\n",
+                     .status = 0,
+                     .after = {{"a.wav", wave}}},
+        program_case{.name = "WaveRepeatOfAFileWithoutALoopIsThePlainWave",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", unlooped}},
+                     .args = {"--repeat", "3", "a.kvx", "a.wav"},
+                     .out = u8"Complete.\n",
+                     .status = 0,
+                     .after = {{"a.wav", test::simple_wave({1, 1, 11025, 8}, {0x00, 0x80, 0xFF})}}},
+        program_case{.name = "WaveRepeatNeedsAWholeNumber",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat", "-1", "a.kvx"},
+                     .out = kvx2wav_usage,
+                     .status = 3,
+                     .folder = std::vector<std::string>{"a.kvx"}},
+        program_case{.name = "WaveRepeatBeyondWhatAWaveHolds",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat", "4294967295", "a.kvx"},
+                     .out = u8"ファイル[a.kvx]のデータはWAVEファイルに入りきりません。\n",
+                     .status = 2,
+                     .folder = std::vector<std::string>{"a.kvx"}},
         program_case{.name = "InfoPlotsALoopedFile",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}},

@@ -30,6 +30,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u304E', 0x82AC},  // ぎ
     sjis_mapping{U'\u304F', 0x82AD},  // く
     sjis_mapping{U'\u3051', 0x82AF},  // け
+    sjis_mapping{U'\u3052', 0x82B0},  // げ
     sjis_mapping{U'\u3053', 0x82B1},  // こ
     sjis_mapping{U'\u3055', 0x82B3},  // さ
     sjis_mapping{U'\u3057', 0x82B5},  // し
@@ -136,6 +137,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5411', 0x8CFC},  // 向
     sjis_mapping{U'\u544A', 0x8D90},  // 告
     sjis_mapping{U'\u5468', 0x8EFC},  // 周
+    sjis_mapping{U'\u56DE', 0x89F1},  // 回
     sjis_mapping{U'\u5727', 0x88B3},  // 圧
     sjis_mapping{U'\u5747', 0x8BCF},  // 均
     sjis_mapping{U'\u5883', 0x8BAB},  // 境
