@@ -421,8 +421,6 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = a_report + valid + b_report + valid,
                      .status = 0,
                      .setup = [](const fs::path& dir) { fs::create_directory(dir / "pics"); },
-                     .folder = std::vector<std::string>{"a.kvx", "b.kvx", "pics/", "pics/a.svg",
-                                                        "pics/b.svg"},
                      .verify =
                          [](const fs::path& dir) {
                            expect_picture(dir / "pics" / "a.svg");

@@ -63,9 +63,7 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
     const std::span<double> block = std::span(samples).first(got);
     decode_kvx_levels(std::span(bytes).first(got * width), fields.bits, block);
     if (meter) {
-      // A picture reads from frame 0, the meter wants its frames from its first one.
-      const std::uint64_t before = meter->first_frame() > at ? meter->first_frame() - at : 0;
-      meter->add(block.subspan(static_cast<std::size_t>(std::min<std::uint64_t>(before, got))));
+      meter->add_at(at, block);
     }
     if (look.picture) {
       picture_parts& parts = *look.picture;

@@ -8,12 +8,16 @@
 
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
+#include "kvxprep/loop_finding.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
 #include "kvxprep/sample_encoding.hpp"
 #include "kvxprep/sound_input.hpp"
+#include "sound/clipping.hpp"
 #include "sound/dither.hpp"
+#include "sound/loop_crossfade.hpp"
 #include "sound/loop_resampler.hpp"
+#include "sound/loop_seam.hpp"
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
@@ -119,35 +123,108 @@ std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
   return done;
 }
 
+// What a conversion measures on the way, for the warnings: the loop's seam at the output rate
+// before quantising, and the samples beyond full scale.
+struct conversion_measures {
+  std::optional<double> seam_db;
+  clip_meter clips;
+};
+
+// The frames of the loop's end that a crossfade blends into the audio before the loop start:
+// none, or as many as fit.
+struct loop_fade {
+  std::uint64_t frames = 0;
+};
+
 // Integers of at most the output's width pass as they are; libsndfile gives them at 16-bit
-// scale.
-std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out) {
-  return read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
+// scale. A crossfade changes the loop's last frames only: they are held back, faded and
+// quantised once with dither, and written last.
+std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out, loop_fade fade,
+                         conversion_measures& measures) {
+  constexpr double full_scale = 32768.0;
+  std::optional<seam_meter> meter;
+  if (plan.loop) {
+    meter.emplace(plan.in_rate, plan.loop->start, plan.loop->last);
+  }
+  const std::uint64_t faded_from =
+      fade.frames > 0 ? plan.loop->last + 1 - fade.frames : plan.frames;
+  const std::uint64_t before_from = fade.frames > 0 ? plan.loop->start - fade.frames : plan.frames;
+  std::vector<double> before;
+  std::vector<double> tail;
+  std::vector<double> values;
+  std::uint64_t position = 0;
+  const std::uint64_t read = read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
+    values.resize(block.size());
+    std::size_t kept = block.size();
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      const std::uint64_t frame = position + i;
+      values[i] = static_cast<double>(block[i]) / full_scale;
+      if (frame >= before_from && frame < before_from + fade.frames) {
+        before.push_back(values[i]);
+      }
+      if (frame >= faded_from) {
+        tail.push_back(values[i]);
+        kept = std::min(kept, i);
+      }
+    }
+    if (meter) {
+      meter->add_at(position, std::span(values).first(kept));
+    }
     if (plan.width == sample_width::bits8) {
       for (std::int16_t& level : block) {
         level = static_cast<std::int16_t>(level >> 8);
       }
     }
-    out.write(block);
+    out.write(block.first(kept));
+    position += block.size();
   });
+  if (!tail.empty()) {
+    crossfade_into_start(tail, before);
+    if (meter) {
+      meter->add(tail);
+    }
+    std::vector<std::int16_t> levels(tail.size());
+    tpdf_quantiser(plan.width).quantise(tail, levels);
+    out.write(levels);
+  }
+  if (meter) {
+    measures.seam_db = meter->seam_db();
+  }
+  return read;
 }
 
-// The whole body at once: the loop is converted as the periodic signal it plays as.
-std::uint64_t convert_looped(sound_input& in, const prep_plan& plan, body_writer& out) {
+// The whole body at once: the loop is converted as the periodic signal it plays as, after a
+// crossfade, if any, so that the resampling sees one loop.
+std::uint64_t convert_looped(sound_input& in, const prep_plan& plan, body_writer& out,
+                             loop_fade fade, conversion_measures& measures) {
   std::vector<double> mono;
   mono.reserve(static_cast<std::size_t>(plan.frames));
   const std::uint64_t read = read_mono<double>(in, plan, [&](std::span<double> block) {
     mono.insert(mono.end(), block.begin(), block.end());
   });
-  std::vector<double> samples =
-      plan.in_rate == plan.out_rate
-          ? std::move(mono)
-          : resample_looped(mono, *plan.loop, plan.in_rate, plan.out_rate).samples;
+  if (fade.frames > 0) {
+    const auto faded = static_cast<std::size_t>(fade.frames);
+    crossfade_into_start(
+        std::span(mono).subspan(static_cast<std::size_t>(plan.loop->last) + 1 - faded, faded),
+        std::span<const double>(mono).subspan(static_cast<std::size_t>(plan.loop->start) - faded,
+                                              faded));
+  }
+  std::uint64_t loop_start = plan.loop->start;
+  std::vector<double> samples;
+  if (plan.in_rate == plan.out_rate) {
+    samples = std::move(mono);
+  } else {
+    looped_sound converted = resample_looped(mono, *plan.loop, plan.in_rate, plan.out_rate);
+    loop_start = converted.loop_start;
+    samples = std::move(converted.samples);
+  }
   if (plan.normalize) {
     peak_tracker peak;
     peak.add(samples);
     apply_gain(samples, normalize_gain(peak.peak()));
   }
+  measures.seam_db = loop_seam_db(samples, loop_start, samples.size() - 1, plan.out_rate);
+  measures.clips.add(samples);
   std::vector<std::int16_t> levels(samples.size());
   tpdf_quantiser(plan.width).quantise(samples, levels);
   out.write(levels);
@@ -156,7 +233,8 @@ std::uint64_t convert_looped(sound_input& in, const prep_plan& plan, body_writer
 
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
-std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out) {
+std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
+                               conversion_measures& measures) {
   double gain = 1.0;
   if (plan.normalize) {
     peak_tracker peak;
@@ -178,6 +256,7 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
       apply_gain(scaled, gain);
       samples = scaled;
     }
+    measures.clips.add(samples);
     levels.resize(samples.size());
     quantiser.quantise(samples, levels);
     out.write(levels);
@@ -188,6 +267,9 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
   return read;
 }
 
+// A loop's seam at the output rate worse than this is worth a warning.
+constexpr double rough_seam_db = -12.0;
+
 [[noreturn]] void refuse(const plan_refusal& refusal, const std::string& input,
                          const prep_options& options) {
   switch (refusal.what) {
@@ -197,6 +279,10 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
       report_refusal(
           1, prep_messages::no_such_channel(input, static_cast<std::uint32_t>(refusal.value),
                                             *options.channel + 1));
+    case plan_refusal::kind::loop_end_outside:
+      report_refusal(1,
+                     prep_messages::loop_end_outside(input, std::get<std::uint64_t>(options.loop),
+                                                     *options.loop_last, refusal.value));
     case plan_refusal::kind::loop_start_too_late:
       report_refusal(1, prep_messages::loop_start_too_late(
                             input, std::get<std::uint64_t>(options.loop), refusal.value));
@@ -213,6 +299,18 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
+  if (options.find_loop) {
+    // The loop found is the input's only loop, and none found leaves it none.
+    const std::optional<found_loop> found = find_input_loop(in, info, options);
+    info.loops.clear();
+    if (found) {
+      info.loops.push_back({stored_loop::direction::forward, found->start, found->last + 1});
+      warnings.push_back(
+          prep_messages::loop_found(input, found->start, found->last, found->seam_db));
+    } else {
+      warnings.push_back(prep_messages::no_loop_found(input));
+    }
+  }
   for (bool first_try = true;; first_try = false) {
     const planned result = make_plan(info, options);
     if (first_try) {
@@ -235,16 +333,34 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
         (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_data_size)) {
       report_refusal(1, prep_messages::too_large(input));
     }
+    loop_fade fade;
+    if (options.crossfade_ms && plan.loop) {
+      const std::uint64_t wanted = crossfade_frames(*options.crossfade_ms, plan.in_rate);
+      fade.frames = fitting_crossfade(wanted, plan.loop->start, loop_length(*plan.loop));
+      if (first_try && fade.frames < wanted) {
+        warnings.push_back(prep_messages::crossfade_shortened(input, wanted, fade.frames));
+      }
+    } else if (options.crossfade_ms && first_try) {
+      warnings.push_back(prep_messages::crossfade_without_loop(input));
+    }
     try {
       body_writer out(output, in, plan, options.wave);
+      conversion_measures measures;
       if (plan.exact) {
-        copy_exact(in, plan, out);
+        copy_exact(in, plan, out, fade, measures);
       } else if (plan.loop) {
-        convert_looped(in, plan, out);
+        convert_looped(in, plan, out, fade, measures);
       } else {
-        convert_streamed(in, plan, out);
+        convert_streamed(in, plan, out, measures);
       }
       out.close();
+      if (measures.seam_db && *measures.seam_db > rough_seam_db) {
+        warnings.push_back(prep_messages::rough_seam(input, *measures.seam_db));
+      }
+      if (measures.clips.clipped() > 0) {
+        warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
+                                                  measures.clips.peak_dbfs().value_or(0.0)));
+      }
       // A body that ends at the loop reads fewer frames than the file holds: only a file that
       // ended early, or declares more than it holds, is cut short.
       if (!first_try || in.declares_more()) {

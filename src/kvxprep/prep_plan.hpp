@@ -36,7 +36,13 @@ enum class plan_note : std::uint8_t { several_loops, not_forward, loop_outside }
 
 // Why an input cannot be converted with these options.
 struct plan_refusal {
-  enum class kind : std::uint8_t { no_audio, no_such_channel, loop_start_too_late, does_not_fit };
+  enum class kind : std::uint8_t {
+    no_audio,
+    no_such_channel,
+    loop_start_too_late,
+    loop_end_outside,
+    does_not_fit
+  };
   kind what;
   std::uint64_t value = 0;  // the channel count, the last frame, or the smallest body size
 };

@@ -40,6 +40,13 @@ void seam_meter::add(std::span<const double> frames) {
   }
 }
 
+void seam_meter::add_at(std::uint64_t first, std::span<const double> frames) {
+  const std::uint64_t skipped = first_frame() > first ? first_frame() - first : 0;
+  if (skipped < frames.size()) {
+    add(frames.subspan(static_cast<std::size_t>(skipped)));
+  }
+}
+
 double power_ratio_db(double ratio) {
   return ratio > 0.0 ? std::max(10.0 * std::log10(ratio), seam_floor_db) : seam_floor_db;
 }

@@ -32,6 +32,8 @@ class seam_meter {
   bool complete() const { return next_ > last_; }
 
   void add(std::span<const double> frames);
+  // The frames from position `first` on: those before first_frame() are skipped.
+  void add_at(std::uint64_t first, std::span<const double> frames);
 
   // Undefined (nullopt) where W = 0 (a loop from frame 0), where the loop is silent, and until
   // every frame up to `last` has been added.
