@@ -10,9 +10,12 @@ the comparison (sox; -j 1), and the peak resident memory (the largest maxrss of 
 /usr/bin/time reports it).
 
     bench/bench_kvxprep.py              # 5 minutes against sox, memory at 5 and 60 minutes,
-                                        # 200 drum hits
+                                        # 200 drum hits, 1000 hits in one run for memory reuse
+    bench/bench_kvxprep.py --kvxprep-before old/kvxprep   # the reuse run beside an older build
     bench/bench_kvxprep.py --minutes 1 --runs 3 --hits 50
     bench/bench_kvxprep.py --smoke      # a few seconds, to show that the script still works
+    bench/bench_kvxprep.py --kvxprep-before old/kvxprep --loop-seconds 10 600
+                                        # and the looped path at 10 s and 10 min beside it
     bench/bench_kvxprep.py --outputs DIR --kvxprep OTHER/kvxprep
                                         # the outputs of every path into DIR, to compare two
                                         # builds with diff -r
@@ -142,6 +145,38 @@ def memory_by_length(kvxprep: str, work: Path, lengths: list[float]) -> list[str
     return rows
 
 
+def looped_path(kvxprep: str, before: str | None, work: Path, lengths: list[float],
+                runs: int) -> list[str]:
+    """The looped conversion (48 kHz stereo 24-bit to 44100, a loop in the last tenth and one
+    from a quarter to the end) at each length, by this build and, given one, an earlier one:
+    the same bytes, its time and its peak memory."""
+    rows = []
+    for seconds in lengths:
+        frames = round(seconds * 48000)
+        for name, start in (("loop in the last tenth", frames * 9 // 10),
+                            ("loop from ¼", frames // 4)):
+            wave = work / f"looped-{seconds:g}.wav"
+            write_wave(wave, 48000, 2, 24, frames, start, seed=9)
+            warm(wave)
+            builds = ([("before", before)] if before else []) + [("this build", kvxprep)]
+            contenders = [Contender(label, [program, "-q", "-r", "44100", "-o",
+                                            str(work / f"looped-{n}.kvx"), str(wave)],
+                                    [work / f"looped-{n}.kvx"], runs)
+                          for n, (label, program) in enumerate(builds)]
+            for c in contenders:
+                c.maxrss = peak_memory(c.argv, c.outputs)
+            compare(contenders, runs)
+            for c in contenders:
+                subprocess.run(c.argv, check=True)
+            outputs = [c.outputs[0].read_bytes() for c in contenders]
+            if any(o != outputs[0] for o in outputs):
+                sys.exit(f"bench: the builds differ on {wave.name} ({name})")
+            length = f"{seconds / 60:g} min" if seconds >= 60 else f"{seconds:g} s"
+            rows += rows_of(f"{length} 48 kHz stereo 24-bit, {name}", contenders, seconds)
+            remove(wave, *[c.outputs[0] for c in contenders])
+    return rows
+
+
 def drum_hits(kvxprep: str, work: Path, count: int, runs: int) -> list[str]:
     """Short stereo hits at 44.1 and 48 kHz, 16 and 24 bits, converted into another folder."""
     folder, out = work / "hits", work / "hits-kvx"
@@ -167,6 +202,49 @@ def drum_hits(kvxprep: str, work: Path, count: int, runs: int) -> list[str]:
     for d in (folder, out):
         shutil.rmtree(d)
     return rows_of(f"{count} hits of 0.3 s, 44.1/48 kHz stereo → 22050", contenders, count * 0.3)
+
+
+def page_faults(argv: list[str]) -> int:
+    """The minor page faults of one run, as the kernel counts them for the child."""
+    with open(os.devnull, "wb") as null:
+        child = subprocess.Popen(argv, stdout=null, stderr=null)
+        _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        sys.exit(f"bench: {' '.join(argv)} failed with status {status}")
+    return usage.ru_minflt
+
+
+def memory_reuse(kvxprep: str, before: str | None, work: Path, count: int, runs: int) -> list[str]:
+    """Many short hits in one run, where the heap either keeps what each file freed for the next
+    or gives it back and faults it in again: the page faults and the time of kvxprep at -j 1 and
+    at one job per processor, and of an earlier build given as --kvxprep-before."""
+    folder, out = work / "reuse", work / "reuse-kvx"
+    for d in (folder, out):
+        shutil.rmtree(d, ignore_errors=True)
+        d.mkdir()
+    for n in range(count):
+        write_wave(folder / f"hit{n:04}.wav", 48000, 2, 24, round(0.3 * 48000), seed=n % 8)
+    outputs = [out / f"hit{n:04}.kvx" for n in range(count)]
+    builds = [("before", before)] if before else []
+    builds.append(("this build", kvxprep))
+    processors = str(os.cpu_count() or 1)
+    rows = []
+    for jobs in ("1", processors):
+        contenders = [Contender(name, [program, "-q", "-j", jobs, "-d", str(out), str(folder)],
+                                outputs, runs) for name, program in builds]
+        faults = {}
+        for c in contenders:
+            remove(*outputs)
+            faults[c.name] = page_faults(c.argv)
+        compare(contenders, runs)
+        base = statistics.median(contenders[0].times)
+        for c in contenders:
+            median = statistics.median(c.times)
+            rows.append(f"| {count} hits of 0.3 s, -j {jobs} | {c.name} | {faults[c.name]} | "
+                        f"{median * 1000:.0f} ms | {median / base:.2f} |")
+    for d in (folder, out):
+        shutil.rmtree(d)
+    return rows
 
 
 def sox_convert(source: Path, target: Path, *effects: str) -> bool:
@@ -233,12 +311,16 @@ def main() -> None:
     parser.add_argument("--memory-minutes", type=float, nargs="*", default=[5, 60])
     parser.add_argument("--hits", type=int, default=200, help="files in the drum-hit folder")
     parser.add_argument("--hit-runs", type=int, default=7)
+    parser.add_argument("--loop-seconds", type=float, nargs="*", default=[10, 600])
+    parser.add_argument("--reuse-hits", type=int, default=1000, help="files of the reuse run")
+    parser.add_argument("--kvxprep-before",
+                        help="an earlier kvxprep to compare the reuse run and the looped path with")
     parser.add_argument("--smoke", action="store_true", help="tiny sizes, one run each")
     parser.add_argument("--outputs", help="only convert the inputs of every path into this folder")
     args = parser.parse_args()
     if args.smoke:
         args.minutes, args.runs, args.memory_minutes = 0.02, 1, [0.01, 0.02]
-        args.hits, args.hit_runs = 4, 1
+        args.hits, args.hit_runs, args.reuse_hits, args.loop_seconds = 4, 1, 4, [1]
     if not os.access(args.kvxprep, os.X_OK):
         sys.exit(f"bench: no kvxprep at {args.kvxprep}; build it with the release preset first")
     work = Path(args.work)
@@ -247,17 +329,25 @@ def main() -> None:
         path_outputs(args.kvxprep, work, Path(args.outputs))
         return
 
+    looped = looped_path(args.kvxprep, args.kvxprep_before, work, args.loop_seconds, args.runs)
     speed = against_sox(args.kvxprep, work, args.minutes, args.runs)
     memory = memory_by_length(args.kvxprep, work, args.memory_minutes)
     hits = drum_hits(args.kvxprep, work, args.hits, args.hit_runs)
+    reuse = memory_reuse(args.kvxprep, args.kvxprep_before, work, args.reuse_hits, args.hit_runs)
 
     print(f"\n{os.cpu_count()} cores; medians of interleaved runs; ratio to the first command; "
           "speed in seconds of audio per second\n")
     print("| input | command | runs | median | ratio | speed | peak RSS |")
     print("|---|---|---|---|---|---|---|")
     print("\n".join(speed + hits))
+    print("\nThe looped path; ratio to the build before, where one is given\n")
+    print("| input | command | runs | median | ratio | speed | peak RSS |")
+    print("|---|---|---|---|---|---|---|")
+    print("\n".join(looped))
     print("\n| input | file size | peak RSS of kvxprep |\n|---|---|---|")
     print("\n".join(memory))
+    print("\n| input | kvxprep | page faults | median | ratio |\n|---|---|---|---|---|")
+    print("\n".join(reuse))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "kvx/header.hpp"
@@ -22,6 +23,7 @@
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
 #include "util/output_file.hpp"
+#include "util/spill_file.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {
@@ -36,14 +38,41 @@ struct ended_early {
   std::uint64_t frames;
 };
 
-// Where the levels go: the header first, then the body block by block, as kvx bytes or as the
-// data of a WAVE file.
+// The buffers a conversion works in, kept from one file to the next by each thread: memory
+// that the kernel has backed once is used again, instead of fresh pages for every block and
+// every file.
+struct work_buffers {
+  std::vector<double> interleaved;
+  std::vector<std::int16_t> interleaved_levels;
+  std::vector<double> mono;
+  std::vector<std::int16_t> mono_levels;
+  std::vector<double> scaled;
+  std::vector<std::int16_t> levels;
+  std::vector<std::uint8_t> bytes;
+};
+
+work_buffers& buffers() {
+  thread_local work_buffers kept;
+  return kept;
+}
+
+template <typename T>
+std::span<T> sized(std::vector<T>& buffer, std::size_t size) {
+  if (buffer.size() < size) {
+    buffer.resize(size);
+  }
+  return std::span<T>(buffer).first(size);
+}
+
+// Where the levels go: the header first, then the body, as kvx bytes or as the data of a WAVE
+// file, in order or each block at its own place.
 class body_writer {
  public:
   body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave)
       : out_(name, in.identity()), width_(plan.width), wave_(wave) {
     const output_shape shape = shape_of(plan);
-    const auto data_size = static_cast<std::uint32_t>(shape.frames * bytes_per_sample(plan.width));
+    data_size_ = shape.frames * bytes_per_sample(plan.width);
+    const auto data_size = static_cast<std::uint32_t>(data_size_);
     const auto bits = static_cast<std::uint8_t>(plan.width);
     const auto rate_code = *rate_code_for(plan.out_rate);
     std::vector<std::uint8_t> header;
@@ -62,209 +91,386 @@ class body_writer {
       const kvx_header kvx = make_header(fields_for(bits, rate_code, data_size, loop));
       header.assign(kvx.begin(), kvx.end());
     }
-    out_.reserve(header.size() + std::uint64_t{data_size} + (pad_ ? 1 : 0));
+    body_offset_ = header.size();
+    out_.reserve(body_offset_ + data_size_ + (pad_ ? 1 : 0));
     out_.write(header);
   }
 
-  void write(std::span<const std::int16_t> levels) {
-    bytes_.resize(levels.size() * bytes_per_sample(width_));
-    if (wave_) {
-      encode_wave_data(levels, width_, bytes_);
-    } else {
-      encode_kvx_body(levels, width_, bytes_);
-    }
-    out_.write(bytes_);
+  void write(std::span<const std::int16_t> levels) { out_.write(encoded(levels)); }
+
+  // Levels for output frames [first, first + levels.size()).
+  void write_at(std::uint64_t first, std::span<const std::int16_t> levels) {
+    out_.write_at(body_offset_ + first * bytes_per_sample(width_), encoded(levels));
   }
 
   void close() {
     if (pad_) {
-      out_.write(std::array<std::uint8_t, 1>{0});
+      out_.write_at(body_offset_ + data_size_, std::array<std::uint8_t, 1>{0});
     }
     out_.close();
   }
 
  private:
+  std::span<const std::uint8_t> encoded(std::span<const std::int16_t> levels) {
+    const std::span<std::uint8_t> bytes =
+        sized(buffers().bytes, levels.size() * bytes_per_sample(width_));
+    if (wave_) {
+      encode_wave_data(levels, width_, bytes);
+    } else {
+      encode_kvx_body(levels, width_, bytes);
+    }
+    return bytes;
+  }
+
   output_file out_;
   sample_width width_;
   bool wave_;
   bool pad_ = false;
-  std::vector<std::uint8_t> bytes_;
+  std::uint64_t body_offset_ = 0;
+  std::uint64_t data_size_ = 0;
 };
+
+// A block of mono samples from the current position, at most `frames`: the average of the
+// channels or the one chosen. Empty only at the end. However many channels a file declares, a
+// block holds at most 128 Ki samples.
+template <typename Sample>
+std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
+                                  std::size_t frames) {
+  constexpr std::size_t most_samples = std::size_t{1} << 17U;
+  frames = std::min(frames, std::max<std::size_t>(1, most_samples / channels));
+  work_buffers& work = buffers();
+  if constexpr (std::is_same_v<Sample, double>) {
+    const std::span<double> interleaved = sized(work.interleaved, frames * channels);
+    const std::size_t got = in.read(interleaved);
+    const std::span<double> mono = sized(work.mono, got);
+    mix_to_mono(interleaved.first(got * channels), channels, choice, mono);
+    return mono;
+  } else {
+    const std::span<std::int16_t> interleaved = sized(work.interleaved_levels, frames * channels);
+    const std::size_t got = in.read(interleaved);
+    const std::span<std::int16_t> mono = sized(work.mono_levels, got);
+    const std::uint32_t channel = choice.value_or(0);
+    for (std::size_t i = 0; i < got; ++i) {
+      mono[i] = interleaved[i * channels + channel];
+    }
+    return mono;
+  }
+}
 
 // Reads the plan's frames as mono samples in blocks, handing each block to `use`. Returns the
 // frames read; fewer than planned throws ended_early.
 template <typename Sample, typename Use>
 std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
-  // A short hit needs no full block: 384 KiB zeroed and faulted in for every file, by every
-  // thread under -j, is wasted on a sound of a few thousand frames.
-  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames));
-  std::vector<Sample> interleaved(block * plan.channels);
-  std::vector<Sample> mono(block);
   std::uint64_t done = 0;
   while (done < plan.frames) {
     const auto wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(block, plan.frames - done));
-    const std::size_t got = in.read(std::span(interleaved).first(wanted * plan.channels));
-    if (got == 0) {
+        static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames - done));
+    const std::span<Sample> block =
+        read_mono_block<Sample>(in, plan.channels, plan.channel, wanted);
+    if (block.empty()) {
       throw ended_early{done};
     }
-    if constexpr (std::is_same_v<Sample, double>) {
-      mix_to_mono(std::span<const double>(interleaved).first(got * plan.channels), plan.channels,
-                  plan.channel, std::span(mono).first(got));
-    } else {
-      const std::uint32_t channel = plan.channel.value_or(0);
-      for (std::size_t i = 0; i < got; ++i) {
-        mono[i] = interleaved[i * plan.channels + channel];
-      }
-    }
-    use(std::span<Sample>(mono).first(got));
-    done += got;
+    use(block);
+    done += block.size();
   }
   return done;
 }
 
+// The mono signal read again from any frame, by seeking in the file.
+class seeking_source final : public mono_source {
+ public:
+  seeking_source(sound_input& in, const prep_plan& plan) : in_(in), plan_(plan) {}
+
+  void read(std::uint64_t first, std::span<double> into) override {
+    if (first != position_) {
+      in_.seek(first);
+      position_ = first;
+    }
+    while (!into.empty()) {
+      const auto block = read_mono_block<double>(in_, plan_.channels, plan_.channel,
+                                                 std::min(into.size(), block_frames));
+      if (block.empty()) {
+        throw ended_early{position_};
+      }
+      std::ranges::copy(block, into.begin());
+      into = into.subspan(block.size());
+      position_ += block.size();
+    }
+  }
+
+ private:
+  sound_input& in_;
+  const prep_plan& plan_;
+  std::uint64_t position_ = 0;
+};
+
+// The mono signal of an input that cannot seek exactly, written once to a file of its own in
+// the temporary folder and read back from there.
+class spilled_source final : public mono_source {
+ public:
+  explicit spilled_source(const std::string& input) : input_(input) {
+    if (!file_.open()) {
+      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+    }
+  }
+
+  void append(std::span<const double> mono) {
+    if (!file_.append(as_bytes(mono))) {
+      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+    }
+  }
+
+  void read(std::uint64_t first, std::span<double> into) override {
+    if (!file_.read_at(first * sizeof(double), as_writable_bytes(into))) {
+      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+    }
+  }
+
+ private:
+  static std::span<const std::uint8_t> as_bytes(std::span<const double> samples) {
+    return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()};
+  }
+  static std::span<std::uint8_t> as_writable_bytes(std::span<double> samples) {
+    return {reinterpret_cast<std::uint8_t*>(samples.data()), samples.size_bytes()};
+  }
+
+  const std::string& input_;
+  spill_file file_;
+};
+
+// The frames the input holds, decoded to the end (the declared count only bounds them), with
+// its mono mix spilled on the way where `spill` is given. Leaves the input at its start.
+std::uint64_t count_frames(sound_input& in, std::uint32_t channels, channel_choice choice,
+                           spilled_source* spill) {
+  std::uint64_t frames = 0;
+  for (;;) {
+    const std::span<double> block = read_mono_block<double>(in, channels, choice, block_frames);
+    if (block.empty()) {
+      break;
+    }
+    if (spill != nullptr) {
+      spill->append(block);
+    }
+    frames += block.size();
+  }
+  in.rewind();
+  return frames;
+}
+
+// The samples on their way out: the gain, then the dither at their place in the output.
+class level_maker {
+ public:
+  level_maker(sample_width width, double gain) : quantiser_(width), gain_(gain) {}
+
+  std::span<const std::int16_t> levels_at(std::uint64_t first, std::span<const double> samples) {
+    work_buffers& work = buffers();
+    // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
+    // instructions of a long conversion.
+    if (gain_ != 1.0) {
+      const std::span<double> scaled = sized(work.scaled, samples.size());
+      std::ranges::copy(samples, scaled.begin());
+      apply_gain(scaled, gain_);
+      samples = scaled;
+    }
+    const std::span<std::int16_t> levels = sized(work.levels, samples.size());
+    quantiser_.quantise_at(first, samples, levels);
+    return levels;
+  }
+
+ private:
+  tpdf_quantiser quantiser_;
+  double gain_;
+};
+
 // What a conversion measures on the way, for the warnings: the loop's seam at the output rate
 // before quantising, and the samples beyond full scale.
 struct conversion_measures {
-  std::optional<double> seam_db;
+  std::optional<seam_meter> seam;
   clip_meter clips;
+
+  explicit conversion_measures(const prep_plan& plan) {
+    if (const auto start = shape_of(plan).loop_start) {
+      seam.emplace(plan.out_rate, *start, shape_of(plan).frames - 1);
+    }
+  }
+  void add(std::uint64_t first, std::span<const double> samples, bool count_clips) {
+    if (seam) {
+      seam->add_at(first, samples);
+    }
+    if (count_clips) {
+      clips.add(samples);
+    }
+  }
 };
 
-// The frames of the loop's end that a crossfade blends into the audio before the loop start:
-// none, or as many as fit.
-struct loop_fade {
-  std::uint64_t frames = 0;
+// The loop's last frames crossfaded into the audio before its start, made once and laid over
+// the mono signal wherever it is read: only these frames change.
+class faded_tail {
+ public:
+  faded_tail(mono_source& source, source_loop loop, std::uint64_t frames)
+      : first_{loop.last + 1 - frames}, samples_(static_cast<std::size_t>(frames)) {
+    std::vector<double> before(samples_.size());
+    source.read(loop.start - frames, before);
+    source.read(first_, samples_);
+    crossfade_into_start(samples_, before);
+  }
+
+  std::uint64_t first() const { return first_; }
+  std::span<const double> samples() const { return samples_; }
+
+  // Frames [at, at + block.size()) with the faded ones in place.
+  void lay_over(std::uint64_t at, std::span<double> block) const {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      if (at + i >= first_ && at + i < first_ + samples_.size()) {
+        block[i] = samples_[static_cast<std::size_t>(at + i - first_)];
+      }
+    }
+  }
+
+ private:
+  std::uint64_t first_;
+  std::vector<double> samples_;
+};
+
+class faded_source final : public mono_source {
+ public:
+  faded_source(mono_source& source, const faded_tail& tail) : source_(source), tail_(tail) {}
+  void read(std::uint64_t first, std::span<double> into) override {
+    source_.read(first, into);
+    tail_.lay_over(first, into);
+  }
+
+ private:
+  mono_source& source_;
+  const faded_tail& tail_;
 };
 
 // Integers of at most the output's width pass as they are; libsndfile gives them at 16-bit
-// scale. A crossfade changes the loop's last frames only: they are held back, faded and
-// quantised once with dither, and written last.
-std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out, loop_fade fade,
-                         conversion_measures& measures) {
+// scale. Faded frames are quantised once, with the dither of their place in the output.
+std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
+                         const std::optional<faded_tail>& fade, conversion_measures& measures) {
   constexpr double full_scale = 32768.0;
-  std::optional<seam_meter> meter;
-  if (plan.loop) {
-    meter.emplace(plan.in_rate, plan.loop->start, plan.loop->last);
-  }
-  const std::uint64_t faded_from =
-      fade.frames > 0 ? plan.loop->last + 1 - fade.frames : plan.frames;
-  const std::uint64_t before_from = fade.frames > 0 ? plan.loop->start - fade.frames : plan.frames;
-  std::vector<double> before;
-  std::vector<double> tail;
+  tpdf_quantiser quantiser(plan.width);
   std::vector<double> values;
+  std::vector<std::int16_t> faded_levels;
   std::uint64_t position = 0;
-  const std::uint64_t read = read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
-    values.resize(block.size());
-    std::size_t kept = block.size();
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      const std::uint64_t frame = position + i;
-      values[i] = static_cast<double>(block[i]) / full_scale;
-      if (frame >= before_from && frame < before_from + fade.frames) {
-        before.push_back(values[i]);
+  return read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
+    if (measures.seam || fade) {
+      values.resize(block.size());
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        values[i] = static_cast<double>(block[i]) / full_scale;
       }
-      if (frame >= faded_from) {
-        tail.push_back(values[i]);
-        kept = std::min(kept, i);
+      if (fade) {
+        fade->lay_over(position, values);
       }
-    }
-    if (meter) {
-      meter->add_at(position, std::span(values).first(kept));
+      measures.add(position, values, false);
     }
     if (plan.width == sample_width::bits8) {
       for (std::int16_t& level : block) {
         level = static_cast<std::int16_t>(level >> 8);
       }
     }
-    out.write(block.first(kept));
+    if (fade && position + block.size() > fade->first()) {
+      const auto from = static_cast<std::size_t>(std::max(position, fade->first()) - position);
+      faded_levels.resize(block.size() - from);
+      quantiser.quantise_at(position + from, std::span(values).subspan(from), faded_levels);
+      std::ranges::copy(faded_levels, block.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    out.write(block);
     position += block.size();
   });
-  if (!tail.empty()) {
-    crossfade_into_start(tail, before);
-    if (meter) {
-      meter->add(tail);
-    }
-    std::vector<std::int16_t> levels(tail.size());
-    tpdf_quantiser(plan.width).quantise(tail, levels);
-    out.write(levels);
-  }
-  if (meter) {
-    measures.seam_db = meter->seam_db();
-  }
-  return read;
-}
-
-// The whole body at once: the loop is converted as the periodic signal it plays as, after a
-// crossfade, if any, so that the resampling sees one loop.
-std::uint64_t convert_looped(sound_input& in, const prep_plan& plan, body_writer& out,
-                             loop_fade fade, conversion_measures& measures) {
-  std::vector<double> mono;
-  mono.reserve(static_cast<std::size_t>(plan.frames));
-  const std::uint64_t read = read_mono<double>(in, plan, [&](std::span<double> block) {
-    mono.insert(mono.end(), block.begin(), block.end());
-  });
-  if (fade.frames > 0) {
-    const auto faded = static_cast<std::size_t>(fade.frames);
-    crossfade_into_start(
-        std::span(mono).subspan(static_cast<std::size_t>(plan.loop->last) + 1 - faded, faded),
-        std::span<const double>(mono).subspan(static_cast<std::size_t>(plan.loop->start) - faded,
-                                              faded));
-  }
-  std::uint64_t loop_start = plan.loop->start;
-  std::vector<double> samples;
-  if (plan.in_rate == plan.out_rate) {
-    samples = std::move(mono);
-  } else {
-    looped_sound converted = resample_looped(mono, *plan.loop, plan.in_rate, plan.out_rate);
-    loop_start = converted.loop_start;
-    samples = std::move(converted.samples);
-  }
-  if (plan.normalize) {
-    peak_tracker peak;
-    peak.add(samples);
-    apply_gain(samples, normalize_gain(peak.peak()));
-  }
-  measures.seam_db = loop_seam_db(samples, loop_start, samples.size() - 1, plan.out_rate);
-  measures.clips.add(samples);
-  std::vector<std::int16_t> levels(samples.size());
-  tpdf_quantiser(plan.width).quantise(samples, levels);
-  out.write(levels);
-  return read;
 }
 
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
 std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
+                               const std::optional<faded_tail>& fade,
                                conversion_measures& measures) {
+  std::uint64_t position = 0;
+  const auto faded = [&](std::span<double> block) {
+    if (fade) {
+      fade->lay_over(position, block);
+    }
+    position += block.size();
+    return block;
+  };
   double gain = 1.0;
   if (plan.normalize) {
     peak_tracker peak;
+    const auto track = [&](std::span<const double> samples) { peak.add(samples); };
     stream_resampler first(plan.in_rate, plan.out_rate);
-    read_mono<double>(in, plan, [&](std::span<double> block) { peak.add(first.process(block)); });
-    peak.add(first.finish());
+    read_mono<double>(in, plan,
+                      [&](std::span<double> block) { first.process(faded(block), track); });
+    first.finish(track);
     gain = normalize_gain(peak.peak());
     in.rewind();
+    position = 0;
   }
   stream_resampler resampler(plan.in_rate, plan.out_rate);
-  tpdf_quantiser quantiser(plan.width);
-  std::vector<double> scaled;
-  std::vector<std::int16_t> levels;
+  level_maker levels(plan.width, gain);
+  std::uint64_t made = 0;
   const auto emit = [&](std::span<const double> samples) {
-    // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
-    // instructions of a long conversion.
-    if (gain != 1.0) {
-      scaled.assign(samples.begin(), samples.end());
-      apply_gain(scaled, gain);
-      samples = scaled;
-    }
-    measures.clips.add(samples);
-    levels.resize(samples.size());
-    quantiser.quantise(samples, levels);
-    out.write(levels);
+    // A normalised conversion peaks below full scale.
+    measures.add(made, samples, !plan.normalize);
+    out.write(levels.levels_at(made, samples));
+    made += samples.size();
   };
-  const std::uint64_t read =
-      read_mono<double>(in, plan, [&](std::span<double> block) { emit(resampler.process(block)); });
-  emit(resampler.finish());
+  const std::uint64_t read = read_mono<double>(
+      in, plan, [&](std::span<double> block) { resampler.process(faded(block), emit); });
+  resampler.finish(emit);
   return read;
+}
+
+class peak_output final : public placed_output {
+ public:
+  void put(std::uint64_t /*first*/, std::span<const double> samples) override {
+    peak_.add(samples);
+  }
+  double peak() const { return peak_.peak(); }
+
+ private:
+  peak_tracker peak_;
+};
+
+class level_output final : public placed_output {
+ public:
+  level_output(body_writer& out, const prep_plan& plan, double gain, conversion_measures& measures)
+      : out_(out), levels_(plan.width, gain), normalize_(plan.normalize), measures_(measures) {}
+  void put(std::uint64_t first, std::span<const double> samples) override {
+    measures_.add(first, samples, !normalize_);
+    out_.write_at(first, levels_.levels_at(first, samples));
+  }
+
+ private:
+  body_writer& out_;
+  level_maker levels_;
+  bool normalize_;
+  conversion_measures& measures_;
+};
+
+// The loop as the periodic signal it plays as, and the audio before it on the grid that ends
+// at the loop start, read again from the input (or its spilled mix) as often as needed. At the
+// input's own rate nothing is resampled, and the body streams.
+void convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_source,
+                    body_writer& out, const std::optional<faded_tail>& fade,
+                    conversion_measures& measures) {
+  if (plan.in_rate == plan.out_rate) {
+    convert_streamed(in, plan, out, fade, measures);
+    return;
+  }
+  std::optional<faded_source> faded;
+  if (fade) {
+    faded.emplace(input_source, *fade);
+  }
+  mono_source& source = faded ? static_cast<mono_source&>(*faded) : input_source;
+  double gain = 1.0;
+  if (plan.normalize) {
+    peak_output peak;
+    resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, peak);
+    gain = normalize_gain(peak.peak());
+  }
+  level_output levels(out, plan, gain, measures);
+  resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
 }
 
 // A loop's seam at the output rate worse than this is worth a warning.
@@ -275,6 +481,10 @@ constexpr double rough_seam_db = -12.0;
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
       report_refusal(1, prep_messages::no_audio(input));
+    case plan_refusal::kind::rate_out_of_range:
+      report_refusal(
+          1, prep_messages::rate_out_of_range(input, static_cast<std::uint32_t>(refusal.value),
+                                              lowest_input_rate, highest_input_rate));
     case plan_refusal::kind::no_such_channel:
       report_refusal(
           1, prep_messages::no_such_channel(input, static_cast<std::uint32_t>(refusal.value),
@@ -299,6 +509,28 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
+  // Where the file's size does not bound the frames it declares, they are counted, and a mix
+  // that cannot be read again exactly is kept aside for a loop to read in its own order. The
+  // declared count only bounds what is used, as it always has.
+  std::optional<spilled_source> spill;
+  bool counted_fewer = false;
+  const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
+  if (!in.count_bounded_by_size() && info.channels > 0 && rate_accepted) {
+    const bool channel_exists = !options.channel || *options.channel < info.channels;
+    const bool may_loop =
+        std::holds_alternative<std::uint64_t>(options.loop) || options.find_loop.has_value() ||
+        (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
+    if (!in.seeks_exactly() && may_loop && channel_exists) {
+      spill.emplace(input);
+    }
+    const std::uint64_t counted =
+        count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
+                     spill ? &*spill : nullptr);
+    counted_fewer = counted < info.frames;
+    if (counted_fewer || info.frames == 0) {
+      info.frames = counted;
+    }
+  }
   if (options.find_loop) {
     // The loop found is the input's only loop, and none found leaves it none.
     const std::optional<found_loop> found = find_input_loop(in, info, options);
@@ -333,29 +565,41 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
         (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_data_size)) {
       report_refusal(1, prep_messages::too_large(input));
     }
-    loop_fade fade;
+    std::uint64_t fade_frames = 0;
     if (options.crossfade_ms && plan.loop) {
       const std::uint64_t wanted = crossfade_frames(*options.crossfade_ms, plan.in_rate);
-      fade.frames = fitting_crossfade(wanted, plan.loop->start, loop_length(*plan.loop));
-      if (first_try && fade.frames < wanted) {
-        warnings.push_back(prep_messages::crossfade_shortened(input, wanted, fade.frames));
+      fade_frames = fitting_crossfade(wanted, plan.loop->start, loop_length(*plan.loop));
+      if (first_try && fade_frames < wanted) {
+        warnings.push_back(prep_messages::crossfade_shortened(input, wanted, fade_frames));
       }
     } else if (options.crossfade_ms && first_try) {
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
     try {
+      std::optional<faded_tail> fade;
+      if (fade_frames > 0 && spill) {
+        fade.emplace(*spill, *plan.loop, fade_frames);
+      } else if (fade_frames > 0) {
+        seeking_source source(in, plan);
+        fade.emplace(source, *plan.loop, fade_frames);
+        in.rewind();
+      }
       body_writer out(output, in, plan, options.wave);
-      conversion_measures measures;
+      conversion_measures measures(plan);
       if (plan.exact) {
         copy_exact(in, plan, out, fade, measures);
+      } else if (plan.loop && spill) {
+        convert_looped(in, plan, *spill, out, fade, measures);
       } else if (plan.loop) {
-        convert_looped(in, plan, out, fade, measures);
+        seeking_source source(in, plan);
+        convert_looped(in, plan, source, out, fade, measures);
       } else {
-        convert_streamed(in, plan, out, measures);
+        convert_streamed(in, plan, out, fade, measures);
       }
       out.close();
-      if (measures.seam_db && *measures.seam_db > rough_seam_db) {
-        warnings.push_back(prep_messages::rough_seam(input, *measures.seam_db));
+      const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
+      if (seam && *seam > rough_seam_db) {
+        warnings.push_back(prep_messages::rough_seam(input, *seam));
       }
       if (measures.clips.clipped() > 0) {
         warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
@@ -363,7 +607,7 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
       }
       // A body that ends at the loop reads fewer frames than the file holds: only a file that
       // ended early, or declares more than it holds, is cut short.
-      if (!first_try || in.declares_more()) {
+      if (!first_try || counted_fewer || in.declares_more()) {
         warnings.push_back(prep_messages::cut_short(input, info.frames));
       }
       return warnings;

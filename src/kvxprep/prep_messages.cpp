@@ -58,11 +58,16 @@ constexpr auto fit_infix = message(u8"]は");
 constexpr auto fit_suffix = message(u8"バイトに収まりません。いちばん小さくて");
 constexpr auto bytes_end = message(u8"バイトです。\n");
 constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n");
+constexpr auto rate_infix = message(u8"]の周波数");
+constexpr auto rate_range_infix = message(u8"Hzは変換できません (");
+constexpr auto rate_range_middle = message(u8"Hzから");
+constexpr auto rate_range_suffix = message(u8"Hzまで)。\n");
 constexpr auto same_output_infix = message(u8"]の出力[");
 constexpr auto same_output_middle = message(u8"]は、先の入力[");
 constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n");
 
 constexpr auto failed_infix = message(u8"]を変換できません (");
+constexpr auto no_spill_file_text = message(u8"変換途中のデータを書き込めません");
 constexpr auto no_sound_files_text = message(u8"変換する音声ファイルがありません。\n");
 
 constexpr auto loops_infix = message(u8"]にはループが");
@@ -187,6 +192,17 @@ std::string too_large(std::string_view name) {
   return file_text(name, too_large_suffix);
 }
 
+std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
+                              std::uint32_t highest) {
+  return file_text(name, rate_infix)
+      .append(number_text(rate))
+      .append(rate_range_infix.view())
+      .append(number_text(lowest))
+      .append(rate_range_middle.view())
+      .append(number_text(highest))
+      .append(rate_range_suffix.view());
+}
+
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
   return file_text(name, same_output_infix)
       .append(output)
@@ -197,6 +213,10 @@ std::string same_output(std::string_view name, std::string_view output, std::str
 
 std::string conversion_failed(std::string_view name, std::string_view reason) {
   return file_text(name, failed_infix).append(reason).append(not_sound_suffix.view());
+}
+
+std::string no_spill_file() {
+  return std::string(no_spill_file_text.view());
 }
 
 std::string no_sound_files() {

@@ -17,33 +17,31 @@ seam_meter::seam_meter(std::uint32_t rate, std::uint64_t start, std::uint64_t la
     throw std::invalid_argument("seam_meter: a loop ends before it starts");
   }
   next_ = start_ - window_;
+  before_.resize(static_cast<std::size_t>(window_));
+  tail_.resize(static_cast<std::size_t>(window_));
 }
 
 void seam_meter::add(std::span<const double> frames) {
-  // The difference pairs each of the loop's last W frames with the frame one loop length before
-  // it, which is one of the W frames kept from before the loop.
-  const std::uint64_t tail = last_ - window_ + 1;
-  for (const double value : frames) {
-    if (next_ > last_) {
-      return;
-    }
-    if (next_ < start_) {
-      before_.push_back(value);
-    } else {
-      loop_energy_ += value * value;
-      if (next_ >= tail) {
-        const double difference = value - before_[static_cast<std::size_t>(next_ - tail)];
-        difference_energy_ += difference * difference;
-      }
-    }
-    ++next_;
-  }
+  add_at(next_, frames);
+  next_ += frames.size();
 }
 
 void seam_meter::add_at(std::uint64_t first, std::span<const double> frames) {
-  const std::uint64_t skipped = first_frame() > first ? first_frame() - first : 0;
-  if (skipped < frames.size()) {
-    add(frames.subspan(static_cast<std::size_t>(skipped)));
+  const std::uint64_t tail = last_ + 1 - window_;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const std::uint64_t at = first + i;
+    if (at + window_ < start_ || at > last_) {
+      continue;
+    }
+    ++seen_;
+    if (at < start_) {
+      before_[static_cast<std::size_t>(at + window_ - start_)] = frames[i];
+      continue;
+    }
+    loop_energy_ += frames[i] * frames[i];
+    if (at >= tail) {
+      tail_[static_cast<std::size_t>(at - tail)] = frames[i];
+    }
   }
 }
 
@@ -55,9 +53,16 @@ std::optional<double> seam_meter::seam_db() const {
   if (window_ == 0 || !complete() || !(loop_energy_ > 0.0)) {
     return std::nullopt;
   }
+  // The difference pairs each of the loop's last W frames with the frame one loop length
+  // before it, one of the W frames before the loop.
+  double difference_energy = 0.0;
+  for (std::size_t k = 0; k < tail_.size(); ++k) {
+    const double difference = tail_[k] - before_[k];
+    difference_energy += difference * difference;
+  }
   const auto length = static_cast<double>(last_ - start_ + 1);
   const auto window = static_cast<double>(window_);
-  return power_ratio_db((difference_energy_ / window) / (loop_energy_ / length));
+  return power_ratio_db((difference_energy / window) / (loop_energy_ / length));
 }
 
 std::optional<double> loop_seam_db(std::span<const double> signal, std::uint64_t start,

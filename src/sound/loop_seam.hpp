@@ -20,19 +20,20 @@ inline constexpr double seam_floor_db = -200.0;
 // arrives at the loop start (the W frames before it), over the rms of the loop. 0 dB or more is
 // a plain click; a clean loop of a recording reaches -20 to -40 dB.
 //
-// Fed the frames from first_frame() to `last` in order, in any blocks; it keeps only the W
-// frames before the loop, so a loop of any length is measured in a few kilobytes. Frames past
-// `last` are ignored.
+// Fed the frames from first_frame() to `last`, each once, in any blocks and in any order; it
+// keeps only the W frames on each side of the wrap, so a loop of any length is measured in a
+// few kilobytes. Frames outside them are ignored.
 class seam_meter {
  public:
   seam_meter(std::uint32_t rate, std::uint64_t start, std::uint64_t last);
 
   std::uint64_t window() const { return window_; }
   std::uint64_t first_frame() const { return start_ - window_; }
-  bool complete() const { return next_ > last_; }
+  bool complete() const { return seen_ == window_ + (last_ - start_ + 1); }
 
+  // The frames that follow those added before, from first_frame() on.
   void add(std::span<const double> frames);
-  // The frames from position `first` on: those before first_frame() are skipped.
+  // The frames from position `first` on.
   void add_at(std::uint64_t first, std::span<const double> frames);
 
   // Undefined (nullopt) where W = 0 (a loop from frame 0), where the loop is silent, and until
@@ -43,10 +44,11 @@ class seam_meter {
   std::uint64_t start_;
   std::uint64_t last_;
   std::uint64_t window_;
-  std::uint64_t next_;  // the position of the next frame added
-  std::vector<double> before_;
+  std::uint64_t next_;  // the position of the next frame add() adds
+  std::uint64_t seen_ = 0;
+  std::vector<double> before_;  // the W frames before the loop
+  std::vector<double> tail_;    // the loop's last W frames
   double loop_energy_ = 0.0;
-  double difference_energy_ = 0.0;
 };
 
 // The figure for a loop of a signal held whole; throws std::invalid_argument unless

@@ -36,12 +36,15 @@ class kvxprep_test : public temp_dir_test {
  protected:
   // The console's "\r\n" on Windows reads as the "\n" each message ends in, so that one table
   // of messages serves both systems; the companions' own tests check the line ends themselves.
+  // A sanitizer's report fails the run whatever else it checks, even one that looks only for a
+  // part of what is printed.
   program_result kvxprep(const std::vector<std::string>& args) const {
     program_result result = run_program(
         KVXPREP_PROGRAM, args,
         {.directory = dir_, .environment = {{"RONDO_ENCODING", "UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
     result.out = lines_of_console(result.out);
     result.err = lines_of_console(result.err);
+    EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
     return result;
   }
 
