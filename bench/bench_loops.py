@@ -25,6 +25,7 @@ import argparse
 import math
 import os
 import random
+import re
 import shutil
 import statistics
 import struct
@@ -165,7 +166,15 @@ def rms_db(x, start: int, stop: int) -> float:
 
 
 def run(argv: list[str]) -> subprocess.CompletedProcess:
-    return subprocess.run(argv, capture_output=True, text=True, check=False)
+    env = dict(os.environ, RONDO_ENCODING="UTF-8")
+    return subprocess.run(argv, capture_output=True, text=True, check=False, env=env)
+
+
+# What kvxprep says of the loop it found, in input frames.
+FOUND = re.compile(r"のループ: (\d+)から(\d+) \(つなぎ目 (-?[\d.]+) dB\)")
+
+# The rates a kvx file holds: a note at one of them is converted at its own rate, frame for frame.
+KVX_RATES = {4135, 5512, 8270, 11025, 15630, 16540, 22050, 23810, 31250, 33075, 44100}
 
 
 def kvxinfo_json(kvxinfo: str, path: Path) -> dict:
@@ -183,15 +192,13 @@ def find_loop_rows(kvxprep: str, work: Path, notes) -> list[str]:
         out = work / "stripped.kvx"
         write_wave(stripped, rate, levels, None)
         out.unlink(missing_ok=True)
-        done = run([kvxprep, "-q", "--find-loop", "-o", str(out), str(stripped)])
+        done = run([kvxprep, "--find-loop", "-o", str(out), str(stripped)])
         hand = seam_db(levels, start, last, rate)
         found = None
-        if done.returncode == 0 and out.exists():
-            info = kvxinfo_json(KVXINFO, out)
-            if info.get("loop"):
-                found_start = info["loop_address"]
-                found_last = info["sample_count"] - 1
-                found = (found_start, found_last, seam_db(levels, found_start, found_last, rate))
+        said = FOUND.search(done.stderr)
+        if done.returncode == 0 and said:
+            found_start, found_last = int(said.group(1)), int(said.group(2))
+            found = (found_start, found_last, seam_db(levels, found_start, found_last, rate))
         results.append((name, rate, hand, last - start + 1, found))
     rows = []
     looped = [r for r in results if r[4] is not None and r[4][2] is not None and r[2] is not None]
@@ -220,6 +227,8 @@ def crossfade_rows(kvxprep: str, kvxinfo: str, work: Path, notes) -> list[str]:
         faded = (20 * rate + 500) // 1000
         length = last - start + 1
         if start < faded or length < faded or rms_db(levels, start, last + 1) < -50:
+            continue
+        if rate not in KVX_RATES:
             continue
         tried += 1
         looped = work / "looped.wav"
@@ -250,7 +259,7 @@ def crossfade_rows(kvxprep: str, kvxinfo: str, work: Path, notes) -> list[str]:
             agrees += 1
     share = lambda n: f"{n} ({100 * n / max(1, tried):.1f} %)"
     rows = [
-        f"| loops crossfaded | {tried} |",
+        f"| loops crossfaded (notes at a kvx rate, converted frame for frame) | {tried} |",
         f"| last frame = frame before the start (dither + 1 % of the loop's rms) | {share(joins)} |",
         f"| seam better by 6 dB or at -40 dB or better | {share(improves)} |",
         f"| median improvement | {statistics.median(gains) if gains else math.nan:.1f} dB |",

@@ -61,7 +61,9 @@ TEST(FindLoop, WithNoiseTheSeamIsTheNoiseFloorAndTheSameEveryRun) {
   // rms: -45 dB. A loop that misses by a frame is far worse (-10 dB).
   EXPECT_LT(loop->seam_db, -40.0);
   EXPECT_EQ(length(*loop) % 173, 0U);
-  EXPECT_GE(length(*loop), rate);
+  // Every loop of whole periods is at about that floor, a little above or below: the longest
+  // within 1 dB of the best spans nearly the whole sustain, the best alone would not.
+  EXPECT_GE(length(*loop), 2 * rate * 9 / 10);
   EXPECT_GE(length(*loop), shortest_found_loop(rate));
   EXPECT_EQ(find_loop(x.size(), rate, reader_over(x)), loop);
 }
