@@ -35,6 +35,8 @@ import time
 from array import array
 from pathlib import Path
 
+from bench import mib, peak_memory
+
 ROOT = Path(__file__).resolve().parent.parent
 SOUNDFONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
 
@@ -290,15 +292,14 @@ def long_note(rate: int, seconds: float, seed: int) -> array:
     return levels
 
 
-def timed(argv: list[str]) -> tuple[float, int]:
-    """Wall time and peak resident memory (KiB) of one run."""
+def timed(argv: list[str]) -> float:
+    """Wall time of one run."""
     began = time.perf_counter()
-    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     elapsed = time.perf_counter() - began
-    if status != 0:
-        sys.exit(f"bench: {' '.join(argv)} failed ({status})")
-    return elapsed, usage.ru_maxrss
+    if done.returncode != 0:
+        sys.exit(f"bench: {' '.join(argv)} failed ({done.returncode})")
+    return elapsed
 
 
 def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> list[str]:
@@ -315,13 +316,14 @@ def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> li
         note = work / f"note{seconds:g}.wav"
         out = work / f"note{seconds:g}.kvx"
         write_wave(note, 44100, levels[:frames], None)
-        plain = [timed([kvxprep, "-q", "-o", str(out), str(note)]) for _ in range(runs)]
-        found = [timed([kvxprep, "-q", "--find-loop", "-o", str(out), str(note)]) for _ in range(runs)]
-        plain_time = statistics.median(t for t, _ in plain)
-        found_time = statistics.median(t for t, _ in found)
+        plain_time = statistics.median(
+            timed([kvxprep, "-q", "-o", str(out), str(note)]) for _ in range(runs))
+        found_argv = [kvxprep, "-q", "--find-loop", "-o", str(out), str(note)]
+        found_time = statistics.median(timed(found_argv) for _ in range(runs))
+        rss = peak_memory(found_argv, [out])
         rows.append(f"| {seconds:g} s 44.1 kHz mono 16-bit | {plain_time * 1000:.0f} ms | "
                     f"{found_time * 1000:.0f} ms | {(found_time - plain_time) * 1000:.0f} ms | "
-                    f"{max(m for _, m in found) / 1024:.1f} MiB |")
+                    f"{mib(rss)} |")
         note.unlink()
         out.unlink(missing_ok=True)
     return rows
