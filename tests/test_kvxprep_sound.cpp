@@ -17,10 +17,10 @@
 #include <tuple>
 #include <vector>
 
+#include "kvx/body_encoding.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/rate_choice.hpp"
-#include "kvxprep/sample_encoding.hpp"
 #include "sound/dither.hpp"
 #include "sound/frames.hpp"
 #include "sound/loop_resampler.hpp"
@@ -30,6 +30,7 @@
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
+#include "wave/data_encoding.hpp"
 
 namespace rondo {
 namespace {
@@ -334,8 +335,8 @@ TEST_P(Encoding, WritesSignedKvxAndOffsetWaveBytes) {
   const std::array<std::int16_t, 1> levels{c.level};
   std::vector<std::uint8_t> kvx(bytes_per_sample(c.width));
   std::vector<std::uint8_t> wave(bytes_per_sample(c.width));
-  encode_kvx_body(levels, c.width, kvx);
-  encode_wave_data(levels, c.width, wave);
+  encode_kvx_levels(levels, static_cast<std::uint8_t>(c.width), kvx);
+  encode_wave_levels(levels, static_cast<std::uint8_t>(c.width), wave);
   EXPECT_EQ(kvx, c.kvx);
   EXPECT_EQ(wave, c.wave);
 }

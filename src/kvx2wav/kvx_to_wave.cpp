@@ -12,6 +12,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
+#include "util/little_endian.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
 #include "wave/wave_header.hpp"
@@ -20,6 +21,7 @@ namespace rondo {
 
 namespace {
 
+<<<<<<< HEAD
 constexpr std::uint64_t largest_riff_size = 0xFFFFFFFF;
 
 // The body up to the loop's end, and the loop again `repeat` more times.
@@ -52,6 +54,9 @@ std::optional<std::uint32_t> data_size_of(const playback& play) {
 }
 
 wave_layout layout_of(const kvx_summary& summary, const playback& play, std::uint32_t data_size) {
+=======
+wave_layout layout_of(const kvx_summary& summary) {
+>>>>>>> main
   wave_layout layout;
   layout.bits = summary.fields.bits;
   layout.sample_rate = summary.sample_rate.value_or(0);
@@ -86,6 +91,7 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   if (!summary.valid()) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }
+<<<<<<< HEAD
   const playback play = playback_of(summary, command.repeat);
   const std::optional<std::uint32_t> data_size = data_size_of(play);
   if (!data_size) {
@@ -93,6 +99,10 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   }
   const wave_layout layout = layout_of(summary, play, *data_size);
   if (riff_size_of(layout) > largest_riff_size) {
+=======
+  const wave_layout layout = layout_of(summary);
+  if (riff_size_of(layout) > largest_32bit_size) {
+>>>>>>> main
     report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   output_file output(

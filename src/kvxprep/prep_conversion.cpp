@@ -7,12 +7,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "kvx/body_encoding.hpp"
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxprep/loop_finding.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
-#include "kvxprep/sample_encoding.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "sound/clipping.hpp"
 #include "sound/dither.hpp"
@@ -22,8 +22,10 @@
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
+#include "util/little_endian.hpp"
 #include "util/output_file.hpp"
 #include "util/spill_file.hpp"
+#include "wave/data_encoding.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {
@@ -31,7 +33,6 @@ namespace rondo {
 namespace {
 
 constexpr std::size_t block_frames = 16384;
-constexpr std::uint64_t largest_data_size = 0xFFFFFFFF;
 
 // The input held fewer frames than it declared; the conversion starts again with this many.
 struct ended_early {
@@ -115,9 +116,9 @@ class body_writer {
     const std::span<std::uint8_t> bytes =
         sized(buffers().bytes, levels.size() * bytes_per_sample(width_));
     if (wave_) {
-      encode_wave_data(levels, width_, bytes);
+      encode_wave_levels(levels, static_cast<std::uint8_t>(width_), bytes);
     } else {
-      encode_kvx_body(levels, width_, bytes);
+      encode_kvx_levels(levels, static_cast<std::uint8_t>(width_), bytes);
     }
     return bytes;
   }
@@ -509,9 +510,11 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
-  // Where the file's size does not bound the frames it declares, they are counted, and a mix
-  // that cannot be read again exactly is kept aside for a loop to read in its own order. The
-  // declared count only bounds what is used, as it always has.
+  // Where the file's size does not bound the frames it declares, the count stands only if the
+  // last declared frame is there to read (a read that then ends early starts the conversion
+  // again); otherwise the frames are counted. A mix that cannot be read again exactly is kept
+  // aside for a loop to read in its own order. The declared count bounds what is used, as it
+  // always has.
   std::optional<spilled_source> spill;
   bool counted_fewer = false;
   const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
@@ -523,12 +526,14 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     if (!in.seeks_exactly() && may_loop && channel_exists) {
       spill.emplace(input);
     }
-    const std::uint64_t counted =
-        count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
-                     spill ? &*spill : nullptr);
-    counted_fewer = counted < info.frames;
-    if (counted_fewer || info.frames == 0) {
-      info.frames = counted;
+    if (spill || info.frames == 0 || !sound_input(input).holds_frame(info.frames - 1)) {
+      const std::uint64_t counted =
+          count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
+                       spill ? &*spill : nullptr);
+      counted_fewer = counted < info.frames;
+      if (counted_fewer || info.frames == 0) {
+        info.frames = counted;
+      }
     }
   }
   if (options.find_loop) {
@@ -561,8 +566,8 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     const std::uint64_t data_size = shape.frames * bytes_per_sample(plan.width);
     const wave_layout layout{static_cast<std::uint16_t>(plan.width), plan.out_rate, 0, 0,
                              shape.loop_start};
-    if (data_size > largest_data_size ||
-        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_data_size)) {
+    if (data_size > largest_32bit_size ||
+        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_32bit_size)) {
       report_refusal(1, prep_messages::too_large(input));
     }
     std::uint64_t fade_frames = 0;
