@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "kvx/body_levels.hpp"
+#include "kvx/body_encoding.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
@@ -20,9 +20,6 @@
 namespace rondo {
 
 namespace {
-
-<<<<<<< HEAD
-constexpr std::uint64_t largest_riff_size = 0xFFFFFFFF;
 
 // The body up to the loop's end, and the loop again `repeat` more times.
 struct playback {
@@ -45,8 +42,8 @@ playback playback_of(const kvx_summary& summary, std::uint32_t repeat) {
 
 // The data's size, or none when it passes what a WAVE file can hold.
 std::optional<std::uint32_t> data_size_of(const playback& play) {
-  const std::uint64_t room = largest_riff_size - play.first_part;
-  if (play.first_part > largest_riff_size ||
+  const std::uint64_t room = largest_32bit_size - play.first_part;
+  if (play.first_part > largest_32bit_size ||
       (play.loop_bytes > 0 && play.repeat > room / play.loop_bytes)) {
     return std::nullopt;
   }
@@ -54,9 +51,6 @@ std::optional<std::uint32_t> data_size_of(const playback& play) {
 }
 
 wave_layout layout_of(const kvx_summary& summary, const playback& play, std::uint32_t data_size) {
-=======
-wave_layout layout_of(const kvx_summary& summary) {
->>>>>>> main
   wave_layout layout;
   layout.bits = summary.fields.bits;
   layout.sample_rate = summary.sample_rate.value_or(0);
@@ -91,18 +85,13 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   if (!summary.valid()) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }
-<<<<<<< HEAD
   const playback play = playback_of(summary, command.repeat);
   const std::optional<std::uint32_t> data_size = data_size_of(play);
   if (!data_size) {
     report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   const wave_layout layout = layout_of(summary, play, *data_size);
-  if (riff_size_of(layout) > largest_riff_size) {
-=======
-  const wave_layout layout = layout_of(summary);
   if (riff_size_of(layout) > largest_32bit_size) {
->>>>>>> main
     report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   output_file output(

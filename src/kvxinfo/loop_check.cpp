@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "kvx/body_levels.hpp"
+#include "kvx/body_encoding.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {

@@ -36,16 +36,12 @@ struct long_options {
   std::vector<std::pair<std::string, std::string>> values;
 };
 
-<<<<<<< HEAD
-// None of the `names` takes a value; each of `valued` takes one ("--name VALUE" or
-// "--name=VALUE").
-=======
 // Makes the C library's getopt start afresh at its next call, so that a process can read more
 // than one command line.
 void restart_getopt();
 
-// None of the options takes a value.
->>>>>>> main
+// None of the `names` takes a value; each of `valued` takes one ("--name VALUE" or
+// "--name=VALUE").
 long_options parse_long_options(std::span<const std::string_view> arguments,
                                 std::span<const std::string_view> names,
                                 std::span<const std::string_view> valued = {});
