@@ -2,11 +2,13 @@
 // nothing else left in the folder, a name taken meanwhile refused where it must not be replaced,
 // and a signal that removes the file in progress, for either kind of temporary file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 #include "support/folder_state.hpp"
 #include "support/temp_dir.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
 #include "util/output_file.hpp"
 #include "util/output_target.hpp"
 #include "util/process_signals.hpp"
+#include "util/standard_descriptors.hpp"
 
 namespace rondo {
 namespace {
@@ -97,6 +101,28 @@ TEST_P(AsideOutput, ASignalRemovesTheFileInProgressAndEndsTheProcessByIt) {
   }
 }
 
+// The record of files in progress has no fixed size: more outputs at once than any table held,
+// each replacing a file, all put in place and nothing hidden left.
+TEST_P(AsideOutput, ManyOutputsAtOnceAllTakeTheirNames) {
+  constexpr int outputs = 300;
+  std::vector<std::unique_ptr<output_file>> open;
+  for (int i = 0; i < outputs; ++i) {
+    const std::string name = "out" + std::to_string(i) + ".kvx";
+    write_file(name, old_bytes);
+    open.push_back(std::make_unique<output_file>(path(name).string(), std::nullopt,
+                                                 output_file::existing::replace, GetParam().kind));
+    open.back()->write(new_bytes);
+  }
+  EXPECT_EQ(listing().size(), outputs * (1 + GetParam().hidden_entries));
+  for (const auto& out : open) {
+    out->close();
+  }
+  open.clear();
+  EXPECT_EQ(listing().size(), std::size_t{outputs});
+  EXPECT_EQ(read_file("out0.kvx"), new_bytes);
+  EXPECT_EQ(read_file("out299.kvx"), new_bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, AsideOutput,
                          ::testing::Values(aside_case{{"Unnamed"}, temporary_kind::unnamed, 0},
                                            aside_case{{"Named"}, temporary_kind::named, 1}),
@@ -112,6 +138,23 @@ TEST(ProcessSignals, AnIgnoredHangupStaysIgnored) {
         ::_exit(7);
       },
       ::testing::ExitedWithCode(7), "");
+}
+
+// A closed standard descriptor is the null device before anything else is opened, so that no
+// file the program opens later takes its number.
+TEST(StandardDescriptors, AClosedOneIsTheNullDeviceAndNoFileTakesItsNumber) {
+  EXPECT_EXIT(
+      {
+        ::close(STDIN_FILENO);
+        ::close(STDERR_FILENO);
+        open_missing_standard_descriptors();
+        const int opened = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+        const auto null_device = identify_named("/dev/null");
+        const bool held = identify(STDIN_FILENO) == null_device &&
+                          identify(STDERR_FILENO) == null_device && null_device;
+        ::_exit(held && opened > STDERR_FILENO ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 class OutputTarget : public test::temp_dir_test {};
