@@ -312,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
                  .args = {"loops.wav"},
                  .status = 0,
-                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n",
+                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
+                        u8"ファイル[loops.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"--crossfadeでなめらかにできます。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
@@ -330,7 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"back.wav"},
                  .status = 0,
                  .err = u8"ファイル[back.wav]"
-                        u8"のループは前向きではありません。サンプラーは前向きにループします。\n",
+                        u8"のループは前向きではありません。サンプラーは前向きにループします。\n"
+                        u8"ファイル[back.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"--crossfadeでなめらかにできます。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"back.kvx", "back.wav"}},
@@ -340,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_ALTERNATING, 100, 300}})},
                  .args = {"pad.aiff"},
                  .status = 0,
-                 .err = u8"",
+                 .err = u8"ファイル[pad.aiff]のループのつなぎ目は-1.4 dBです。"
+                        u8"--crossfadeでなめらかにできます。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"pad.aiff", "pad.kvx"}},
@@ -586,7 +591,15 @@ TEST_P(SameAsRondo, ByteForByte) {
   fs::remove(path("in.kvx"));
   const test::program_result prep = kvxprep({"in.wav"});
   EXPECT_EQ(prep.exit_status, 0);
-  EXPECT_EQ(prep.err, "");
+  // Nothing but, for a loop of these made-up levels, the warning about its seam.
+  std::string err = prep.err;
+  const std::size_t seam = err.find(test::utf8(u8"]のループのつなぎ目は"));
+  if (seam != std::string::npos) {
+    const std::size_t line = err.rfind('\n', seam);
+    const std::size_t first = line == std::string::npos ? 0 : line + 1;
+    err.erase(first, err.find('\n', seam) + 1 - first);
+  }
+  EXPECT_EQ(err, "");
   EXPECT_EQ(read_file("in.kvx"), expected);
 }
 

@@ -5,9 +5,10 @@
 namespace rondo::kvx2wav_messages {
 
 inline constexpr auto usage = message(
-    u8"usage: kvx2wav kvx_file [wave_file]\n"
+    u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
-    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n");
+    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n"
+    u8"       --repeat N をつけるとループをさらにN回つなげて書き出します。\n");
 // Behind "ファイル[" and the name.
 inline constexpr auto too_large = message(u8"]のデータはWAVEファイルに入りきりません。\n");
 

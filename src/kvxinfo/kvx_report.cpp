@@ -11,7 +11,15 @@
 
 namespace rondo {
 
-void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+std::string seam_text(const std::optional<double>& seam_db) {
+  if (!seam_db) {
+    return std::string(kvxinfo_messages::seam_undefined(message_encoding()));
+  }
+  return decimal_text(*seam_db, 1).append(kvxinfo_messages::decibels.view());
+}
+
+void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
+                       const loop_check& loop_look) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
   if (summary.wave_file()) {
@@ -33,6 +41,12 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
       text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
       text.append(number_text(fields.loop_address, 16)).append("H)\n");
+      if (loop_look.measured) {
+        text.append(seam.view()).append(seam_text(loop_look.seam_db)).append("\n");
+        if (loop_look.past_end) {
+          text.append(loop_past_end.view());
+        }
+      }
     } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
     } else {
@@ -48,7 +62,8 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, text);
 }
 
-void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
+                       const loop_check& loop) {
   const kvx_fields& fields = summary.fields;
   std::string json = "{" + json_file_fields(name) + ",\"readable\":true,\"valid\":";
   json += summary.valid() ? "true" : "false";
@@ -62,6 +77,11 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
     json += summary.loop_on() ? "true" : "false";
     json += ",\"loop_mode\":" + number_text(fields.loop_mode);
     json += ",\"loop_address\":" + number_text(fields.loop_address);
+    if (loop.measured) {
+      json += ",\"loop_seam_db\":";
+      json += loop.seam_db ? decimal_text(*loop.seam_db, 1) : std::string("null");
+      json += ",\"loop_seam_frames\":" + number_text(loop.seam_frames);
+    }
     json += ",\"body_length\":" + number_text(summary.body_length);
   }
   json += ",\"problems\":[";
@@ -75,6 +95,11 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
       json += ",\"or\":" + number_text(*problem.alternative);
     }
     json += ",\"found\":" + number_text(problem.found) + "}";
+  }
+  json += "],\"warnings\":[";
+  if (loop.past_end) {
+    json += "{\"warning\":\"loop_past_end\",\"loop_address\":" + number_text(fields.loop_address) +
+            ",\"sample_count\":" + number_text(fields.sample_count) + "}";
   }
   json += "]}\n";
   print(console, json);

@@ -16,7 +16,12 @@ constexpr auto usage_text = message(
     u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n"
     u8"  -b, --bits 8|16        出力のビット数。省略すると16 (8ビットの入力は8)\n"
     u8"  -c, --channel N        全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う\n"
-    u8"  -l, --loop START|none  ループ開始 (入力のフレーム)。省略すると入力の最初のループ\n"
+    u8"  -l, --loop START[:END]|none\n"
+    u8"                         ループ開始 (と終端) "
+    u8"(入力のフレーム)。省略すると入力の最初のループ\n"
+    u8"      --find-loop[=FROM:TO]\n"
+    u8"                         持続部分 (またはFROMからTOまで) からループを探して使う\n"
+    u8"      --crossfade MS     ループの終わりのMSミリ秒をループ開始の前へクロスフェードする\n"
     u8"      --keep-tail        ループ終端より後ろのフレームも残す (そこまでループする)\n"
     u8"      --normalize        ピークを-0.1dBFSにそろえる\n"
     u8"      --fit BYTES        データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする\n"
@@ -36,6 +41,8 @@ constexpr auto bad_value_suffix = message(u8"]は使えません。\n");
 constexpr auto no_input_text = message(u8"入力ファイルがありません。\n");
 constexpr auto output_and_dir_text = message(u8"--outputと--output-dirは同時に使えません。\n");
 constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n");
+constexpr auto conflict_infix = message(u8"]と[");
+constexpr auto conflict_suffix = message(u8"]は同時に使えません。\n");
 constexpr auto folder_prefix = message(u8"フォルダー[");
 constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n");
 
@@ -82,6 +89,26 @@ constexpr auto not_forward_suffix =
 constexpr auto loop_outside_suffix = message(u8"]のループは音声の外にあるため使いません。\n");
 constexpr auto cut_short_infix = message(u8"]は途中で切れています。");
 constexpr auto cut_short_suffix = message(u8"フレームまで変換しました。\n");
+constexpr auto loop_end_infix = message(u8"]のループ終端");
+constexpr auto loop_end_middle = message(u8"は、ループ開始");
+constexpr auto loop_end_last = message(u8"より後ろで最後のフレーム");
+constexpr auto loop_end_suffix = message(u8"までにしてください。\n");
+constexpr auto seam_infix = message(u8"]のループのつなぎ目は");
+constexpr auto seam_suffix = message(u8" dBです。--crossfadeでなめらかにできます。\n");
+constexpr auto clipped_infix = message(u8"]は変換で");
+constexpr auto clipped_middle = message(u8"個のサンプルがクリップしました (ピーク ");
+constexpr auto clipped_suffix = message(u8" dBFS)。--normalizeで避けられます。\n");
+constexpr auto found_infix = message(u8"]のループ: ");
+constexpr auto found_middle = message(u8"から");
+constexpr auto found_seam = message(u8" (つなぎ目 ");
+constexpr auto found_suffix = message(u8" dB)\n");
+constexpr auto not_found_suffix =
+    message(u8"]には、ループにできる持続部分が見つかりません。ループなしで変換します。\n");
+constexpr auto shortened_infix = message(u8"]のクロスフェードは");
+constexpr auto shortened_middle = message(u8"フレームに入りきらないため、");
+constexpr auto shortened_suffix = message(u8"フレームにしました。\n");
+constexpr auto fade_without_loop_suffix =
+    message(u8"]にはループがないため、クロスフェードしません。\n");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
 constexpr std::string_view line_start = "\r";
@@ -147,6 +174,10 @@ std::string usage_error_text(const usage_error& error) {
       return std::string(no_input_text.view());
     case kind::output_and_output_dir:
       return std::string(output_and_dir_text.view());
+    case kind::options_conflict:
+      return in_brackets(option_prefix, error.option, conflict_infix.view())
+          .append(error.value)
+          .append(conflict_suffix.view());
     case kind::output_with_many_inputs:
       break;
   }
@@ -181,6 +212,17 @@ std::string loop_start_too_late(std::string_view name, std::uint64_t start, std:
       .append(loop_start_suffix.view())
       .append(number_text(last))
       .append(loop_start_end.view());
+}
+
+std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
+                             std::uint64_t last) {
+  return file_text(name, loop_end_infix)
+      .append(number_text(end))
+      .append(loop_end_middle.view())
+      .append(number_text(start))
+      .append(loop_end_last.view())
+      .append(number_text(last))
+      .append(loop_end_suffix.view());
 }
 
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
@@ -246,6 +288,46 @@ std::string cut_short(std::string_view name, std::uint64_t frames) {
   return file_text(name, cut_short_infix)
       .append(number_text(frames))
       .append(cut_short_suffix.view());
+}
+
+std::string rough_seam(std::string_view name, double seam_db) {
+  return file_text(name, seam_infix).append(decimal_text(seam_db, 1)).append(seam_suffix.view());
+}
+
+std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
+  return file_text(name, clipped_infix)
+      .append(number_text(samples))
+      .append(clipped_middle.view())
+      .append(peak_dbfs > 0.0 ? "+" : "")
+      .append(decimal_text(peak_dbfs, 1))
+      .append(clipped_suffix.view());
+}
+
+std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
+                       double seam_db) {
+  return file_text(name, found_infix)
+      .append(number_text(start))
+      .append(found_middle.view())
+      .append(number_text(last))
+      .append(found_seam.view())
+      .append(decimal_text(seam_db, 1))
+      .append(found_suffix.view());
+}
+
+std::string no_loop_found(std::string_view name) {
+  return file_text(name, not_found_suffix);
+}
+
+std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames) {
+  return file_text(name, shortened_infix)
+      .append(number_text(wanted))
+      .append(shortened_middle.view())
+      .append(number_text(frames))
+      .append(shortened_suffix.view());
+}
+
+std::string crossfade_without_loop(std::string_view name) {
+  return file_text(name, fade_without_loop_suffix);
 }
 
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {

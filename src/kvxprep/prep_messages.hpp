@@ -32,6 +32,8 @@ std::string not_a_sound_file(std::string_view name, library_reason reason);
 std::string no_audio(std::string_view name);
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked);
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last);
+std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
+                             std::uint64_t last);
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
 std::string too_large(std::string_view name);
 std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
@@ -49,6 +51,13 @@ std::string several_loops(std::string_view name, std::size_t count);
 std::string not_forward(std::string_view name);
 std::string loop_outside(std::string_view name);
 std::string cut_short(std::string_view name, std::uint64_t frames);
+std::string rough_seam(std::string_view name, double seam_db);
+std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
+std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
+                       double seam_db);
+std::string no_loop_found(std::string_view name);
+std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
+std::string crossfade_without_loop(std::string_view name);
 
 // The progress line, rewritten in place on a terminal, and what clears it.
 std::string progress(std::size_t done, std::size_t total, std::string_view name);
