@@ -182,9 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                       mix_case{"mono", 1, std::nullopt, {0.25, -0.25}, {0.25, -0.25}}),
     test::case_name{});
 
-TEST(ChannelMix, RefusesAChannelThatIsNotThere) {
+// A channel beyond the input's is refused with its message before any mixing: asking for one
+// is a fault of the calling code.
+TEST(ChannelMixDeathTest, EndsOnAChannelThatIsNotThere) {
   const std::vector<double> stereo{0.0, 0.0};
-  EXPECT_THROW(mix_to_mono(stereo, 2, 2U), std::invalid_argument);
+  EXPECT_DEATH(mix_to_mono(stereo, 2, 2U), "mix_to_mono");
 }
 
 // ---- Passband
@@ -583,10 +585,10 @@ TEST(Loop, PutsEveryFrameOnceInPiecesAndReadsNothingBehindTheLoop) {
   EXPECT_EQ(source.furthest, loop.last + 1);
 }
 
-TEST(Loop, RefusesALoopOutsideTheSignal) {
+TEST(LoopDeathTest, EndsOnALoopOutsideTheSignal) {
   const std::vector<double> x(100, 0.0);
-  EXPECT_THROW(resample_looped(x, {50, 100}, 44100, 22050), std::invalid_argument);
-  EXPECT_THROW(resample_looped(x, {60, 59}, 44100, 22050), std::invalid_argument);
+  EXPECT_DEATH(resample_looped(x, {50, 100}, 44100, 22050), "resample_looped");
+  EXPECT_DEATH(resample_looped(x, {60, 59}, 44100, 22050), "resample_looped");
 }
 
 // ---- Streaming
@@ -638,12 +640,12 @@ TEST(Streaming, HandsOnAtMostAPieceAtATimeWhateverTheRatio) {
   EXPECT_LE(largest, soxr_session::output_piece);
 }
 
-TEST(Streaming, RefusesInputAfterTheEnd) {
+TEST(StreamingDeathTest, EndsOnInputAfterTheEnd) {
   stream_resampler resampler(48000, 44100);
   const auto ignore = [](std::span<const double>) {};
   resampler.finish(ignore);
   const std::array<double, 1> one{0.0};
-  EXPECT_THROW(resampler.process(one, ignore), std::logic_error);
+  EXPECT_DEATH(resampler.process(one, ignore), "input after the end");
 }
 
 // ---- Determinism

@@ -13,7 +13,7 @@ namespace rondo {
 void flip_sign_bits(std::span<std::uint8_t> bytes);
 
 // Levels at the scale of `bits` (8 or 16) as the bytes of a kvx body. `bytes` holds
-// levels.size() × bits / 8 bytes; throws std::invalid_argument otherwise.
+// levels.size() × bits / 8 bytes.
 void encode_kvx_levels(std::span<const std::int16_t> levels, std::uint8_t bits,
                        std::span<std::uint8_t> bytes);
 

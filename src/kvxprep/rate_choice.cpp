@@ -1,9 +1,9 @@
 #include "kvxprep/rate_choice.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "sound/frames.hpp"
+#include "util/contract.hpp"
 
 namespace rondo {
 
@@ -14,9 +14,7 @@ std::uint64_t distance(std::uint32_t a, std::uint32_t b) {
 }
 
 void require_rates(std::span<const std::uint32_t> accepted) {
-  if (accepted.empty()) {
-    throw std::invalid_argument("no accepted rates");
-  }
+  expects(!accepted.empty(), "rate choice: no accepted rates");
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+
+#include "util/contract.hpp"
 
 namespace rondo {
 
 void tpdf_quantiser::quantise(std::span<const double> samples, std::span<std::int16_t> levels) {
-  if (samples.size() != levels.size()) {
-    throw std::invalid_argument("tpdf_quantiser: buffers of different lengths");
-  }
+  expects(samples.size() == levels.size(), "tpdf_quantiser: buffers of different lengths");
   const bool narrow = width_ == sample_width::bits8;
   const double scale = narrow ? 128.0 : 32768.0;
   const double lowest = -scale;

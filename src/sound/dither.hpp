@@ -84,7 +84,7 @@ class tpdf_quantiser {
  public:
   explicit tpdf_quantiser(sample_width width) : width_{width} {}
 
-  // `levels` has as many elements as `samples`; throws std::invalid_argument otherwise.
+  // `levels` has as many elements as `samples`.
   void quantise(std::span<const double> samples, std::span<std::int16_t> levels);
   // The same for the samples from output position `first` on.
   void quantise_at(std::uint64_t first, std::span<const double> samples,

@@ -4,12 +4,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "util/contract.hpp"
+
 namespace rondo {
 
 std::uint64_t scaled_frames(std::uint64_t frames, std::uint32_t in_rate, std::uint32_t out_rate) {
-  if (in_rate == 0 || out_rate == 0) {
-    throw std::invalid_argument("scaled_frames: zero rate");
-  }
+  expects(in_rate != 0 && out_rate != 0, "scaled_frames: zero rate");
   // Split into whole multiples of in_rate and a remainder, so that no product can overflow.
   const std::uint64_t whole = frames / in_rate;
   const std::uint64_t rest = frames % in_rate;
@@ -21,9 +21,7 @@ std::uint64_t scaled_frames(std::uint64_t frames, std::uint32_t in_rate, std::ui
 }
 
 loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate) {
-  if (loop.last < loop.start) {
-    throw std::invalid_argument("converted_loop: loop ends before it starts");
-  }
+  expects(loop.start <= loop.last, "converted_loop: loop ends before it starts");
   // A loop shorter than one output frame still keeps one frame to jump back to.
   return {scaled_frames(loop.start, in_rate, out_rate),
           std::max<std::uint64_t>(1, scaled_frames(loop_length(loop), in_rate, out_rate))};

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
+
+#include "util/contract.hpp"
 
 namespace rondo {
 
@@ -27,9 +28,7 @@ fade_shape fade_shape_for(std::span<const double> tail, std::span<const double> 
 }
 
 fade_shape crossfade_into_start(std::span<double> tail, std::span<const double> before) {
-  if (tail.size() != before.size()) {
-    throw std::invalid_argument("crossfade_into_start: the halves differ in length");
-  }
+  expects(tail.size() == before.size(), "crossfade_into_start: the halves differ in length");
   const fade_shape shape = fade_shape_for(tail, before);
   const auto frames = static_cast<double>(tail.size());
   for (std::size_t k = 0; k < tail.size(); ++k) {

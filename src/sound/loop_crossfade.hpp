@@ -23,8 +23,8 @@ fade_shape fade_shape_for(std::span<const double> tail, std::span<const double> 
 // Fades the loop's last F frames (`tail`) into the F frames before the loop start (`before`):
 // frame k of the tail becomes gain_out·tail[k] + gain_in·before[k] with t = (k + 1) / F, so the
 // loop's last frame is the frame before its start and at the wrap the audio goes on as it does
-// at the loop start. Returns the shape used. Throws std::invalid_argument unless the spans are
-// equally long.
+// at the loop start. Returns the shape used. The spans are equally
+// long.
 fade_shape crossfade_into_start(std::span<double> tail, std::span<const double> before);
 
 // The frames a crossfade of `wanted` frames can have: no more than the audio before the loop,

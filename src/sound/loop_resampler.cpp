@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "sound/soxr_session.hpp"
+#include "util/contract.hpp"
 
 namespace rondo {
 
@@ -189,9 +190,8 @@ void resample_looped(mono_source& source, source_loop loop, std::uint32_t in_rat
 
 looped_sound resample_looped(std::span<const double> mono, source_loop loop, std::uint32_t in_rate,
                              std::uint32_t out_rate) {
-  if (loop.start > loop.last || loop.last >= mono.size()) {
-    throw std::invalid_argument("resample_looped: the loop is not inside the signal");
-  }
+  expects(loop.start <= loop.last && loop.last < mono.size(),
+          "resample_looped: the loop is not inside the signal");
   const loop_layout layout = converted_loop(loop, in_rate, out_rate);
   looped_sound result;
   result.loop_start = layout.start;

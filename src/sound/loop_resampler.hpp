@@ -46,7 +46,7 @@ class placed_output {
 // keeps its pitch and its length: there are s' = round(start × r) of them, output frame k at
 // input time start - (s' - k) / r, ending exactly where the loop begins, with the loop's own
 // start, repeated, as what follows them. The output holds converted_loop(...).start + .length
-// frames, each put exactly once. Throws std::invalid_argument if loop.last < loop.start.
+// frames, each put exactly once. Expects loop.start <= loop.last.
 void resample_looped(mono_source& source, source_loop loop, std::uint32_t in_rate,
                      std::uint32_t out_rate, placed_output& out);
 
@@ -59,8 +59,8 @@ struct looped_sound {
   double first_input_time;
 };
 
-// The same for a signal held in memory, the output gathered. Throws std::invalid_argument
-// unless loop.start <= loop.last < mono.size().
+// The same for a signal held in memory, the output gathered. Expects
+// loop.start <= loop.last < mono.size().
 looped_sound resample_looped(std::span<const double> mono, source_loop loop, std::uint32_t in_rate,
                              std::uint32_t out_rate);
 

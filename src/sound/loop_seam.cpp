@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+
+#include "util/contract.hpp"
 
 namespace rondo {
 
@@ -13,9 +14,7 @@ std::uint64_t seam_window(std::uint32_t rate, std::uint64_t loop_start, std::uin
 
 seam_meter::seam_meter(std::uint32_t rate, std::uint64_t start, std::uint64_t last)
     : start_{start}, last_{last}, window_{seam_window(rate, start, last - start + 1)} {
-  if (last < start) {
-    throw std::invalid_argument("seam_meter: a loop ends before it starts");
-  }
+  expects(start <= last, "seam_meter: a loop ends before it starts");
   next_ = start_ - window_;
   before_.resize(static_cast<std::size_t>(window_));
   tail_.resize(static_cast<std::size_t>(window_));
@@ -67,9 +66,8 @@ std::optional<double> seam_meter::seam_db() const {
 
 std::optional<double> loop_seam_db(std::span<const double> signal, std::uint64_t start,
                                    std::uint64_t last, std::uint32_t rate) {
-  if (start > last || last >= signal.size()) {
-    throw std::invalid_argument("loop_seam_db: the loop does not lie in the signal");
-  }
+  expects(start <= last && last < signal.size(),
+          "loop_seam_db: the loop does not lie in the signal");
   seam_meter meter(rate, start, last);
   meter.add(signal.subspan(static_cast<std::size_t>(meter.first_frame()),
                            static_cast<std::size_t>(last - meter.first_frame() + 1)));

@@ -51,8 +51,7 @@ class seam_meter {
   double loop_energy_ = 0.0;
 };
 
-// The figure for a loop of a signal held whole; throws std::invalid_argument unless
-// start <= last < signal.size().
+// The figure for a loop of a signal held whole; expects start <= last < signal.size().
 std::optional<double> loop_seam_db(std::span<const double> signal, std::uint64_t start,
                                    std::uint64_t last, std::uint32_t rate);
 

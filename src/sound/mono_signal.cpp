@@ -1,16 +1,16 @@
 #include "sound/mono_signal.hpp"
 
 #include <cmath>
-#include <stdexcept>
+
+#include "util/contract.hpp"
 
 namespace rondo {
 
 void mix_to_mono(std::span<const double> interleaved, std::uint32_t channels, channel_choice choice,
                  std::span<double> mono) {
-  if (channels == 0 || interleaved.size() != mono.size() * channels ||
-      (choice && *choice >= channels)) {
-    throw std::invalid_argument("mix_to_mono: channels and buffers disagree");
-  }
+  expects(channels != 0 && interleaved.size() == mono.size() * channels &&
+              (!choice || *choice < channels),
+          "mix_to_mono: channels and buffers disagree");
   const double count = channels;
   for (std::size_t frame = 0; frame < mono.size(); ++frame) {
     const auto samples = interleaved.subspan(frame * channels, channels);

@@ -12,7 +12,7 @@ namespace rondo {
 using channel_choice = std::optional<std::uint32_t>;
 
 // Mono frames from interleaved ones. `interleaved` holds mono.size() × channels samples;
-// `choice`, if given, is below `channels`. Throws std::invalid_argument otherwise.
+// `choice`, if given, is below `channels`.
 void mix_to_mono(std::span<const double> interleaved, std::uint32_t channels, channel_choice choice,
                  std::span<double> mono);
 

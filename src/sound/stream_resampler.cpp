@@ -1,14 +1,13 @@
 #include "sound/stream_resampler.hpp"
 
 #include "sound/frames.hpp"
+#include "util/contract.hpp"
 
 namespace rondo {
 
 stream_resampler::stream_resampler(std::uint32_t in_rate, std::uint32_t out_rate)
     : in_rate_{in_rate}, out_rate_{out_rate} {
-  if (in_rate == 0 || out_rate == 0) {
-    throw std::invalid_argument("stream_resampler: zero rate");
-  }
+  expects(in_rate != 0 && out_rate != 0, "stream_resampler: zero rate");
   if (in_rate != out_rate) {
     session_.emplace(in_rate, out_rate);
   }

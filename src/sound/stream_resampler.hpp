@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 #include "sound/soxr_session.hpp"
+#include "util/contract.hpp"
 
 namespace rondo {
 
@@ -27,9 +27,7 @@ class stream_resampler {
   // Hands `use` the output that this block completes, piece by piece.
   template <typename Use>
   void process(std::span<const double> in, Use&& use) {
-    if (finished_) {
-      throw std::logic_error("stream_resampler: input after the end");
-    }
+    expects(!finished_, "stream_resampler: input after the end");
     frames_in_ += in.size();
     if (!session_) {
       emit(in, use);
@@ -41,9 +39,7 @@ class stream_resampler {
   // The last of the output. Nothing may be processed after it.
   template <typename Use>
   void finish(Use&& use) {
-    if (finished_) {
-      throw std::logic_error("stream_resampler: finished twice");
-    }
+    expects(!finished_, "stream_resampler: finished twice");
     finished_ = true;
     const std::uint64_t total = total_frames();
     if (session_) {
@@ -71,9 +67,8 @@ class stream_resampler {
   void emit(std::span<const double> piece, Use& use) {
     // The filter's delay keeps the output of every block behind the count of the input so far,
     // so the total is only ever trimmed or padded in finish().
-    if (!finished_ && frames_out_ + piece.size() > total_frames()) {
-      throw std::logic_error("stream_resampler: output ahead of the input");
-    }
+    expects(finished_ || frames_out_ + piece.size() <= total_frames(),
+            "stream_resampler: output ahead of the input");
     if (piece.empty()) {
       return;
     }
