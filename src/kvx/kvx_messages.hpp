@@ -21,6 +21,21 @@ inline constexpr auto body_should_be = message(u8"バイトのはず)。");
 inline constexpr auto body_too_long =
     message(u8"バイトは32ビットの上限4294967295バイトを越えています。");
 inline constexpr auto wave_file = message(u8"WAVEファイルです。kvxファイルにはRONDOで変換します。");
+// A WAVE file RONDO refuses: what it found goes between the two.
+inline constexpr auto wave_for_kvxprep_open = message(u8"WAVEファイルです(");
+inline constexpr auto wave_for_kvxprep_close = message(u8")。kvxファイルにはkvxprepで変換します。");
+inline constexpr auto wave_without_format =
+    message(u8"WAVEファイルですが、fmt チャンクが見つかりません。");
+// Behind the name of another sound format: "FLACファイルです。…".
+inline constexpr auto sound_file = message(u8"ファイルです。kvxファイルにはkvxprepで変換します。");
+// What keeps RONDO from a WAVE file, part by part: "fmtの前にJUNKチャンク、2チャンネル".
+inline constexpr auto found_separator = message(u8"、");
+inline constexpr auto found_chunk_ahead_prefix = message(u8"fmtの前に");
+inline constexpr auto found_chunk_ahead_suffix = message(u8"チャンク");
+inline constexpr auto found_not_pcm = message(u8"リニアPCMではない");
+inline constexpr auto found_channels = message(u8"チャンネル");
+inline constexpr auto found_bits = message(u8"ビット");
+inline constexpr auto found_hertz = message(u8"Hz");
 inline constexpr auto not_valid = message(u8"]はkvxファイルとして正しくありません。\n");
 
 }  // namespace rondo::kvx_messages

@@ -13,9 +13,8 @@ namespace rondo {
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
-  if (summary.wave_file()) {
-    std::string line = file_text(name, name_is);
-    print(console, line.append(kvx_messages::wave_file.view()).append("\n"));
+  if (summary.other_format()) {
+    print_text_other_format(console, name, describe_problem(summary.problems.front()));
     return;
   }
   std::string text = file_text(name, "]\n");
@@ -47,6 +46,11 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, text);
 }
 
+void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what) {
+  std::string line = file_text(name, kvxinfo_messages::name_is);
+  print(console, line.append(what).append("\n"));
+}
+
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
   const kvx_fields& fields = summary.fields;
   std::string json = "{" + json_file_fields(name) + ",\"readable\":true,\"valid\":";
@@ -68,6 +72,9 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
     const kvx_problem& problem = summary.problems[i];
     json += i == 0 ? "{" : ",{";
     json += "\"check\":\"" + std::string(check_name(problem.check)) + "\"";
+    if (problem.format) {
+      json += ",\"format\":\"" + std::string(format_name(*problem.format)) + "\"";
+    }
     json += ",\"offset\":" + number_text(problem.offset);
     json += ",\"expected\":" + number_text(problem.expected);
     if (problem.alternative) {

@@ -21,6 +21,10 @@ wave_format read_fmt_chunk(input_stream& in) {
   if (read_chunk_id(in) != fmt_id) {
     report_error(error_code::no_fmt_chunk);
   }
+  return read_fmt_body(in);
+}
+
+wave_format read_fmt_body(input_stream& in) {
   const std::uint32_t size = read_u32le(in);
   wave_format format;
   format.format_tag = read_u16le(in);

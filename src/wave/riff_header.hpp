@@ -23,4 +23,7 @@ void check_riff_header(input_stream& in);
 // field bytes are read whatever size the chunk declares.
 wave_format read_fmt_chunk(input_stream& in);
 
+// The same from the chunk's size field on, for a format chunk found elsewhere.
+wave_format read_fmt_body(input_stream& in);
+
 }  // namespace rondo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "util/input_stream.hpp"
+#include "wave/riff_header.hpp"
+#include "wave/riff_layout.hpp"
+
+namespace rondo {
+
+// A WAVE file's format wherever its chunk stands, and the chunk in front of it when that is
+// not the format chunk (a DAW's JUNK or bext).
+struct format_found {
+  wave_format format;
+  std::optional<chunk_id> ahead;
+};
+
+// RONDO takes the format chunk only as the first chunk; this looks for it among all of them,
+// to say what a refused file holds. Rewinds first; none when the file has no format chunk. A
+// file cut short inside a chunk fails as the chunk walk does.
+std::optional<format_found> search_format(input_stream& in);
+
+}  // namespace rondo
