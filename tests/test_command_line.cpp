@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rondo/command_line.hpp"
+#include "support/error_of.hpp"
 #include "support/platform.hpp"
 #include "util/failure.hpp"
 
@@ -62,7 +63,7 @@ TEST_P(OutputName, IsDerivedFromTheInputName) {
       make_output_name(c.input, kvx_extension);
       FAIL() << "accepted " << c.input;
     } catch (const failure& error) {
-      EXPECT_EQ(error.what, failure_kind{error_code::name_too_long});
+      EXPECT_EQ(test::numbered_error(error), error_code::name_too_long);
     }
   }
 }
@@ -113,7 +114,7 @@ TEST_P(CommandLine, SetsTheLoopOrReportsItsError) {
                                << files.loop_address.value_or(0);
   } catch (const failure& error) {
     ASSERT_TRUE(c.error) << "unexpected error";
-    EXPECT_EQ(error.what, failure_kind{*c.error});
+    EXPECT_EQ(test::numbered_error(error), *c.error);
   }
 }
 

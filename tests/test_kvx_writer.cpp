@@ -227,8 +227,7 @@ TEST_F(OutputFile, RefusesTheInputFileUnderAnyName) {
       output_file out((dir_ / name).string(), input);
       FAIL() << name << " was opened";
     } catch (const failure& error) {
-      EXPECT_EQ(error.what, failure_kind{file_error::output_not_opened});
-      EXPECT_EQ(error.file_name, (dir_ / name).string());
+      EXPECT_EQ(error.text, file_error_text(file_error::output_not_opened, (dir_ / name).string()));
     }
     EXPECT_EQ(read_file("x.kvx"), (bytes{9, 8, 7})) << name;
   }
@@ -242,7 +241,7 @@ TEST_F(OutputFile, CannotBeOpenedInAMissingDirectoryOrAsADirectory) {
       output_file out(path(name).string(), std::nullopt);
       FAIL() << name << " was opened";
     } catch (const failure& error) {
-      EXPECT_EQ(error.what, failure_kind{file_error::output_not_opened});
+      EXPECT_EQ(error.text, file_error_text(file_error::output_not_opened, path(name).string()));
     }
   }
   EXPECT_TRUE(std::filesystem::is_directory(path("taken.kvx")));
@@ -258,7 +257,8 @@ TEST_F(OutputFile, AFullDeviceIsAWriteFailureAndTheLinkStays) {
       out.write(bytes(256, 0));
       FAIL() << "a write to /dev/full succeeded";
     } catch (const failure& error) {
-      EXPECT_EQ(error.what, failure_kind{file_error::output_not_written});
+      EXPECT_EQ(error.text,
+                file_error_text(file_error::output_not_written, path("full.kvx").string()));
     }
   }
   EXPECT_TRUE(std::filesystem::is_symlink(path("full.kvx")));

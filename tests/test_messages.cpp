@@ -3,10 +3,13 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <variant>
 
 #include "kvx/kvx_messages.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
+#include "rondo/rondo_error.hpp"
+#include "rondo/rondo_messages.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
@@ -44,8 +47,21 @@ TEST(SjisTable, AsciiPassesThroughAndTheFullWidthColonIsTwoBytes) {
   EXPECT_EQ(text.view(), std::string_view("a: \x81\x46\n"));
 }
 
+// A numbered error of RONDO, a failure about a file, or a program's own failure as it was made.
+using failure_source = std::variant<error_code, file_error, failure>;
+
+failure failure_from(const failure_source& source, const std::string& file_name) {
+  if (const auto* code = std::get_if<error_code>(&source)) {
+    return rondo_failure(*code);
+  }
+  if (const auto* kind = std::get_if<file_error>(&source)) {
+    return {file_error_status, file_error_text(*kind, file_name)};
+  }
+  return std::get<failure>(source);
+}
+
 struct message_case {
-  failure_kind what;
+  failure_source what;
   std::string file_name;
   std::u8string expected;
   int status;
@@ -60,7 +76,7 @@ class ErrorMessage : public ::testing::TestWithParam<std::tuple<message_case, en
 TEST_P(ErrorMessage, HasItsBytesAndStatusInEitherEncoding) {
   const auto& [c, chosen] = GetParam();
   const message_encoding_scope scope(chosen);
-  const failure error{c.what, c.file_name};
+  const failure error = failure_from(c.what, c.file_name);
   EXPECT_EQ(error_message(error), test::encoded(c.expected, chosen == encoding::utf8));
   EXPECT_EQ(exit_status(error), c.status);
 }
@@ -87,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                          6},
             message_case{error_code::unsupported_rate, "", u8"対応していない周波数です。\n", 7},
             message_case{error_code::no_data_chunk, "", u8"dataチャンクが見つかりません。\n", 8},
-            message_case{error_code::data_too_large, "", u8"データサイズが32KBを越えています。\n",
-                         9},
             message_case{error_code::name_too_long, "", u8"ファイル名が長すぎます。\n", 10},
             message_case{file_error::input_not_found, "a %s%n.wav",
                          u8"ファイル[a %s%n.wav]が見つかりません。\n", 1},
@@ -99,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
             message_case{file_error::output_exists, "x.kvx.wav",
                          u8"ファイル[x.kvx.wav]はすでにあります。\n", 1},
             // A program's own refusal keeps the text and status it was given.
-            message_case{refusal{2, "refused\n"}, "", u8"refused\n", 2}),
+            message_case{failure{2, "refused\n"}, "", u8"refused\n", 2}),
         ::testing::Values(encoding::shift_jis, encoding::utf8)));
 
 // The name between "ファイル[" and "]" is not converted: a UTF-8 name and a Latin-1 one come out
@@ -110,7 +124,7 @@ TEST(ErrorMessage, FileNamesPassThroughAsTheirBytes) {
     for (const encoding chosen : {encoding::shift_jis, encoding::utf8}) {
       const message_encoding_scope scope(chosen);
       const bool utf8 = chosen == encoding::utf8;
-      EXPECT_EQ(error_message({file_error::input_not_found, name}),
+      EXPECT_EQ(file_error_text(file_error::input_not_found, name),
                 test::encoded(u8"ファイル[", utf8) + name +
                     test::encoded(u8"]が見つかりません。\n", utf8));
     }
@@ -139,17 +153,19 @@ TEST_P(EveryMessage, IsTheSameTextInBothEncodings) {
 INSTANTIATE_TEST_SUITE_P(
     AllPrograms, EveryMessage,
     ::testing::Values(
-        row("banner_title", messages::banner_title), row("banner_notice", messages::banner_notice),
-        row("premature_end", messages::premature_end), row("not_wave", messages::not_wave),
-        row("no_fmt_chunk", messages::no_fmt_chunk), row("usage", messages::usage),
-        row("loop_forms", messages::loop_forms),
-        row("unsupported_format", messages::unsupported_format),
-        row("not_linear_pcm", messages::not_linear_pcm), row("not_mono", messages::not_mono),
-        row("unsupported_width", messages::unsupported_width),
-        row("unsupported_rate", messages::unsupported_rate),
-        row("no_data_chunk", messages::no_data_chunk),
-        row("data_too_large", messages::data_too_large),
-        row("name_too_long", messages::name_too_long), row("file_prefix", messages::file_prefix),
+        row("banner_title", rondo_messages::banner_title),
+        row("banner_notice", messages::banner_notice),
+        row("premature_end", messages::premature_end), row("not_wave", rondo_messages::not_wave),
+        row("no_fmt_chunk", rondo_messages::no_fmt_chunk), row("usage", rondo_messages::usage),
+        row("loop_forms", rondo_messages::loop_forms),
+        row("unsupported_format", rondo_messages::unsupported_format),
+        row("not_linear_pcm", rondo_messages::not_linear_pcm),
+        row("not_mono", rondo_messages::not_mono),
+        row("unsupported_width", rondo_messages::unsupported_width),
+        row("unsupported_rate", rondo_messages::unsupported_rate),
+        row("no_data_chunk", rondo_messages::no_data_chunk),
+        row("name_too_long", rondo_messages::name_too_long),
+        row("file_prefix", messages::file_prefix),
         row("input_not_found", messages::input_not_found),
         row("output_not_opened", messages::output_not_opened),
         row("output_not_written", messages::output_not_written),
@@ -157,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         row("common_options", messages::common_options),
         row("encoding_unknown_prefix", messages::encoding_unknown_prefix),
         row("encoding_unknown_suffix", messages::encoding_unknown_suffix),
-        row("smpl_invalid", messages::smpl_invalid),
-        row("loop_address_prefix", messages::loop_address_prefix),
-        row("loop_address_suffix", messages::loop_address_suffix),
+        row("smpl_invalid", rondo_messages::smpl_invalid),
+        row("loop_address_prefix", kvx_messages::loop_address_prefix),
+        row("loop_address_suffix", kvx_messages::loop_address_suffix),
         row("complete", messages::complete), row("kvx_error_prefix", kvx_messages::error_prefix),
         row("kvx_offset_prefix", kvx_messages::offset_prefix),
         row("kvx_should_be", kvx_messages::should_be),
@@ -197,9 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
     test::case_name());
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {
-  EXPECT_EQ(std::string(messages::smpl_invalid.view()),
+  EXPECT_EQ(std::string(rondo_messages::smpl_invalid.view()),
             test::sjis(u8"smplチャンクが不正なためループしません。\n"));
-  EXPECT_EQ(std::string(messages::loop_address_prefix.view()), test::sjis(u8"ループアドレス:"));
+  EXPECT_EQ(std::string(kvx_messages::loop_address_prefix.view()), test::sjis(u8"ループアドレス:"));
   EXPECT_EQ(std::string(messages::complete.view()), "Complete.\n");
 }
 

@@ -71,7 +71,7 @@ TEST_P(AsideOutput, ANameTakenWhileWritingIsNotReplacedWhereItMustNotBe) {
     out.close();
     FAIL() << "a taken name was replaced";
   } catch (const failure& error) {
-    EXPECT_EQ(error.what, failure_kind{file_error::output_exists});
+    EXPECT_EQ(error.text, file_error_text(file_error::output_exists, path("new.wav").string()));
   }
   EXPECT_EQ(read_file("new.wav"), old_bytes);
   EXPECT_EQ(listing(), std::vector<std::string>{"new.wav"});

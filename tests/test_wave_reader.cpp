@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "rondo/input_analysis.hpp"
 #include "support/error_of.hpp"
 #include "support/wave_builder.hpp"
 #include "wave/chunk_walk.hpp"
@@ -68,8 +69,8 @@ TEST_P(RiffHeaderAndFormat, AreCheckedInFileOrder) {
   input_stream in(c.input);
   wave_format format;
   EXPECT_EQ(error_of([&] {
-              check_riff_header(in);
-              format = read_fmt_chunk(in);
+              const chunk_index chunks = open_wave(in);
+              format = read_format(in, chunks);
             }),
             c.error);
   if (!c.error) {
@@ -125,7 +126,7 @@ TEST_P(DataChunk, IsFoundByWalkingTheTopLevelChunks) {
   const data_case& c = GetParam();
   input_stream in(c.input);
   std::uint32_t data_size = 0;
-  EXPECT_EQ(error_of([&] { data_size = find_data_chunk(in); }), c.error);
+  EXPECT_EQ(error_of([&] { data_size = find_samples(in, open_wave(in)); }), c.error);
   if (!c.error) {
     EXPECT_EQ(data_size, c.data_size);
     EXPECT_EQ(in.get(), c.first_sample);
@@ -189,15 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
         data_case{"NotWaveAtTheRecheck", bytes{'R', 'I', 'F', 'F'}, error_code::not_wave}),
     test::case_name());
 
-TEST(ChunkWalk, EachWalkStartsAfreshFromTheRewind) {
-  const bytes content = riff({fmt_chunk, chunk("smpl", test::smpl_payload(1)), data_chunk});
+TEST(ChunkWalk, TellsWhereEachChunkLiesWhateverStandsBefore) {
+  const bytes content =
+      riff({fmt_chunk, chunk("cue ", bytes(3)), chunk("smpl", test::smpl_payload(1)), data_chunk,
+            chunk("LIST", bytes(4), 5000)});
   input_stream in(content);
-  EXPECT_FALSE(find_chunk(in, make_chunk_id("cue ")));
-  EXPECT_TRUE(in.at_end());
-  EXPECT_TRUE(find_chunk(in, make_chunk_id("smpl")));
-  EXPECT_EQ(read_u32le(in), 60u);
-  EXPECT_TRUE(find_chunk(in, make_chunk_id("data")));
-  EXPECT_EQ(read_u32le(in), 6u);
+  in.skip(30);
+  const chunk_index index = index_chunks(in);
+  // fmt at 12, "cue " at 36 with its pad byte, smpl at 48 with 60 bytes, data behind it; the
+  // walk stops there and never meets the LIST chunk that runs past the end.
+  EXPECT_EQ(index.fmt, (chunk_place{12, 16}));
+  EXPECT_EQ(index.smpl, (chunk_place{48, 60}));
+  EXPECT_EQ(index.data, (chunk_place{116, 6}));
+  EXPECT_FALSE(index.cut_short);
+  EXPECT_EQ(find_data_chunk(in, index), 6u);
+  EXPECT_EQ(in.get(), 0x30);
+  EXPECT_EQ(index_chunks(in), index);
 }
 
 }  // namespace

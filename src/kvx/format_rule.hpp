@@ -18,10 +18,9 @@ struct format_fit {
   constexpr bool accepted() const { return linear_pcm && mono && width && rate; }
 };
 
-constexpr format_fit rondo_format_fit(bool linear_pcm, std::uint16_t channels, std::uint16_t bits,
+constexpr format_fit rondo_format_fit(bool pcm, std::uint16_t channels, std::uint16_t bits,
                                       std::uint32_t sample_rate) {
-  return {linear_pcm, channels == 1, bits == 8 || bits == 16,
-          rate_code_for(sample_rate).has_value()};
+  return {pcm, channels == 1, bits == 8 || bits == 16, rate_code_for(sample_rate).has_value()};
 }
 
 }  // namespace rondo

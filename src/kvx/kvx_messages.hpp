@@ -2,7 +2,7 @@
 
 #include "util/message_text.hpp"
 
-// The texts with which kvxinfo and kvx2wav describe a kvx file.
+// The texts with which the programs describe a kvx file.
 namespace rondo::kvx_messages {
 
 inline constexpr auto error_prefix = message(u8"  エラー: ");
@@ -37,5 +37,10 @@ inline constexpr auto found_channels = message(u8"チャンネル");
 inline constexpr auto found_bits = message(u8"ビット");
 inline constexpr auto found_hertz = message(u8"Hz");
 inline constexpr auto not_valid = message(u8"]はkvxファイルとして正しくありません。\n");
+
+// The loop address of a kvx file goes between these two, in lower-case hexadecimal: RONDO
+// announces the loop it writes so, and kvxinfo the loop it reads.
+inline constexpr auto loop_address_prefix = message(u8"ループアドレス:");
+inline constexpr auto loop_address_suffix = message(u8"H\n");
 
 }  // namespace rondo::kvx_messages

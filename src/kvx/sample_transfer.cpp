@@ -38,7 +38,7 @@ void transfer_samples(input_stream& in, output_file& out, std::uint32_t size, st
     // The size was checked against the input before; falling short now means the input changed
     // or failed under the run, and no byte is made up for it.
     if (in.read(block) != block.size()) {
-      report_error(error_code::premature_end);
+      report_premature_end();
     }
     if (bits == 8) {
       flip_sign_bits(block);

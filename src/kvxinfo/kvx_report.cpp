@@ -29,7 +29,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
     text.append(loop.view());
     if (fields.loop_mode == rondo::loop_on) {
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
-      text.append(loop_present.view()).append(messages::loop_address_prefix.view());
+      text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
       text.append(number_text(fields.loop_address, 16)).append("H)\n");
     } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());

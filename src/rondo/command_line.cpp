@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "util/failure.hpp"
+#include "rondo/rondo_error.hpp"
+#include "rondo/rondo_messages.hpp"
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
 #include "util/path_text.hpp"
@@ -29,7 +30,7 @@ int digit_value(char c) {
 }  // namespace
 
 void print_banner(std::FILE* console) {
-  print(console, messages::banner_title);
+  print(console, rondo_messages::banner_title);
   print(console, program_version());
   print(console, "\n");
   print(console, messages::banner_notice);
@@ -47,8 +48,8 @@ information information_asked(std::span<const std::string_view> arguments) {
 }
 
 void print_help(std::FILE* console) {
-  print(console, messages::usage);
-  print(console, messages::loop_forms);
+  print(console, rondo_messages::usage);
+  print(console, rondo_messages::loop_forms);
 }
 
 std::uint32_t parse_loop_address(std::string_view text) {

@@ -8,14 +8,13 @@
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
-#include "wave/chunk_walk.hpp"
 
 namespace rondo {
 
 void run_conversion(const command_line& files, std::FILE* console) {
   const auto input = open_input_file(files.wave_file);
   const input_analysis analysis = analyse_input(*input, files.loop_address, console);
-  const std::uint32_t data_size = find_data_chunk(*input);
+  const std::uint32_t data_size = find_samples(*input, analysis.chunks);
   const accepted_format& format = analysis.format;
   output_file output(files.output_name, input->identity());
   output.reserve(kvx_header_size + std::uint64_t{data_size});

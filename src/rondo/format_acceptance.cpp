@@ -2,7 +2,7 @@
 
 #include "kvx/format_rule.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/failure.hpp"
+#include "rondo/rondo_error.hpp"
 #include "wave/riff_layout.hpp"
 
 namespace rondo {

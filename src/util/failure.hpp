@@ -3,26 +3,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 
 namespace rondo {
 
-// Numbered errors; the number is also the exit status, except for premature_end.
-enum class error_code : std::uint8_t {
-  premature_end = 0,
-  not_wave = 1,
-  no_fmt_chunk = 2,
-  usage = 3,
-  not_linear_pcm = 4,
-  not_mono = 5,
-  unsupported_width = 6,
-  unsupported_rate = 7,
-  no_data_chunk = 8,
-  data_too_large = 9,  // kept in the catalogue, never raised
-  name_too_long = 10,
-};
-
-// Failures about a named file; all end the run with status 1.
+// Failures about a named file, with the texts that every program prints for them.
 enum class file_error : std::uint8_t {
   input_not_found,
   output_not_opened,
@@ -38,33 +23,42 @@ enum class input_cause : std::uint8_t {
   read_failed,  // any other error while opening or reading it
 };
 
-// A program's own reason to stop, with the message that program made for it.
-struct refusal {
+// Thrown by every step that meets a failure and caught once, in each program's entry point:
+// the exit status the run ends with and the bytes it prints for it, made in the message
+// encoding when the failure is met.
+struct failure {
   int status;
   std::string text;
+  input_cause cause = input_cause::missing;  // for an input that could not be read
 
-  friend bool operator==(const refusal&, const refusal&) = default;
+  friend bool operator==(const failure&, const failure&) = default;
 };
 
-using failure_kind = std::variant<error_code, file_error, refusal>;
-
-// Thrown by every step that meets a failure and caught once, in each program's entry point.
-struct failure {
-  failure_kind what;
-  std::string file_name;                     // the file a file_error is about; empty otherwise
-  input_cause cause = input_cause::missing;  // for file_error::input_not_found
-};
-
-[[noreturn]] void report_error(error_code code);
-[[noreturn]] void report_file_error(file_error kind, std::string_view file_name);
-[[noreturn]] void report_input_error(input_cause cause, std::string_view file_name);
-[[noreturn]] void report_refusal(int status, std::string text);
-
-// The bytes printed for a failure (Shift_JIS), and the process exit status it ends with.
-std::string error_message(const failure& error);
-int exit_status(const failure& error);
-
+// A failure about a named file ends the run with this status.
+inline constexpr int file_error_status = 1;
 // A premature end of the input must not look like success to a script.
 inline constexpr int premature_end_status = 11;
+
+// "ファイル[" name "]が見つかりません。" and the other texts about a file.
+std::string file_error_text(file_error kind, std::string_view file_name);
+
+[[noreturn]] void report_failure(int status, std::string text);
+[[noreturn]] void report_file_error(file_error kind, std::string_view file_name);
+[[noreturn]] void report_input_error(input_cause cause, std::string_view file_name);
+// The input ended inside something it declared: "エラーです", status 11.
+[[noreturn]] void report_premature_end();
+
+// A program's own reason to stop, with the message that program made for it.
+[[noreturn]] inline void report_refusal(int status, std::string text) {
+  report_failure(status, std::move(text));
+}
+
+// The bytes printed for a failure, and the process exit status it ends with.
+inline const std::string& error_message(const failure& error) {
+  return error.text;
+}
+inline int exit_status(const failure& error) {
+  return error.status;
+}
 
 }  // namespace rondo

@@ -7,33 +7,15 @@
 #include "util/message_text.hpp"
 #include "util/name_text.hpp"
 
-// Every text the programs print, in Shift_JIS and in UTF-8.
+// The texts that more than one program prints, in Shift_JIS and in UTF-8. Each program keeps
+// its own texts in its own folder.
 namespace rondo::messages {
 
-inline constexpr auto banner_title = message(u8"RONDO -- wav -> kvx Converter ");
-// The banner ends in an empty line behind the notice.
+// Behind the version: the banner ends in an empty line behind the notice.
 inline constexpr auto banner_notice = message(u8"Copyright (C) 2026 the RONDO developers\n");
 
+// The input ended inside something it declared (RONDO and kvx2wav).
 inline constexpr auto premature_end = message(u8"エラーです\n");
-inline constexpr auto not_wave = message(u8"WAVEフォーマットのファイルではありません。\n");
-inline constexpr auto no_fmt_chunk = message(u8"fmt チャンクが見つかりません。\n");
-inline constexpr auto usage = message(
-    u8"usage: RONDO wave_file [loop_address]\n"
-    u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
-    u8"       小数部には対応していません。\n");
-// RONDO --help: behind the usage, one line per form of the loop address.
-inline constexpr auto loop_forms = message(
-    u8"       10進数: 100\n"
-    u8"       16進数: 0x1F00 (先頭に0xまたは0X)\n"
-    u8"        8進数: 010 (先頭に0)\n");
-inline constexpr auto unsupported_format = message(u8"対応していないフォーマットです：");
-inline constexpr auto not_linear_pcm = message(u8"リニア(無圧縮)PCMのみ対応です。\n");
-inline constexpr auto not_mono = message(u8"モノラルのデータのみ対応です。\n");
-inline constexpr auto unsupported_width = message(u8"8ビットまたは16ビットのみ対応です。\n");
-inline constexpr auto unsupported_rate = message(u8"対応していない周波数です。\n");
-inline constexpr auto no_data_chunk = message(u8"dataチャンクが見つかりません。\n");
-inline constexpr auto data_too_large = message(u8"データサイズが32KBを越えています。\n");
-inline constexpr auto name_too_long = message(u8"ファイル名が長すぎます。\n");
 
 // File messages enclose the file name: "ファイル[" name "]…".
 inline constexpr auto file_prefix = message(u8"ファイル[");
@@ -50,10 +32,6 @@ inline constexpr auto encoding_unknown_prefix = message(u8"環境変数RONDO_ENC
 inline constexpr auto encoding_unknown_suffix =
     message(u8"]は使えません(SHIFT_JISかUTF-8のみ)。ロケールの文字コードで表示します。\n");
 
-inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n");
-// The loop address goes between these two, in lower-case hexadecimal.
-inline constexpr auto loop_address_prefix = message(u8"ループアドレス:");
-inline constexpr auto loop_address_suffix = message(u8"H\n");
 inline constexpr auto complete = message(u8"Complete.\n");
 
 }  // namespace rondo::messages

@@ -11,7 +11,7 @@ std::uint8_t read_u8(input_stream& in) {
   // Compared as an int, so that a byte 0xFF is an ordinary 255 and not the end of the input.
   const int byte = in.get();
   if (byte == input_stream::end_of_input) {
-    report_error(error_code::premature_end);
+    report_premature_end();
   }
   return static_cast<std::uint8_t>(byte);
 }
@@ -41,13 +41,13 @@ std::optional<chunk_id> read_chunk_id(input_stream& in) {
 
 void skip_bytes(input_stream& in, std::uint32_t count) {
   if (!in.skip(count)) {
-    report_error(error_code::premature_end);
+    report_premature_end();
   }
 }
 
 void require_bytes(input_stream& in, std::uint32_t count) {
   if (!in.has_at_least(count)) {
-    report_error(error_code::premature_end);
+    report_premature_end();
   }
 }
 

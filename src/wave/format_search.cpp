@@ -6,20 +6,20 @@
 namespace rondo {
 
 std::optional<format_found> search_format(input_stream& in) {
-  in.rewind();
-  check_riff_header(in);
-  const auto first = read_chunk_id(in);
-  if (!first) {
+  if (!is_riff_wave(in)) {
+    return std::nullopt;
+  }
+  const chunk_index index = index_chunks(in);
+  if (!index.fmt) {
     return std::nullopt;
   }
   std::optional<chunk_id> ahead;
-  if (*first != fmt_id) {
-    ahead = *first;
-    if (!find_chunk(in, fmt_id)) {
-      return std::nullopt;
-    }
+  if (index.fmt->offset != riff_header_bytes) {
+    in.rewind();
+    in.skip(riff_header_bytes);
+    ahead = read_chunk_id(in);
   }
-  return format_found{read_fmt_body(in), ahead};
+  return format_found{read_fmt_fields(in, *index.fmt), ahead};
 }
 
 }  // namespace rondo

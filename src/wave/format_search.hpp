@@ -16,8 +16,8 @@ struct format_found {
 };
 
 // RONDO takes the format chunk only as the first chunk; this looks for it among all of them,
-// to say what a refused file holds. Rewinds first; none when the file has no format chunk. A
-// file cut short inside a chunk fails as the chunk walk does.
+// to say what a refused file holds. None for a file that is no RIFF WAVE file or where the walk
+// met no format chunk; a premature end where the input ends inside the format chunk.
 std::optional<format_found> search_format(input_stream& in);
 
 }  // namespace rondo

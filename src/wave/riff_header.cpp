@@ -1,31 +1,29 @@
 #include "wave/riff_header.hpp"
 
-#include "util/failure.hpp"
 #include "wave/field_reader.hpp"
 #include "wave/riff_layout.hpp"
 
 namespace rondo {
 
-void check_riff_header(input_stream& in) {
+bool is_riff_wave(input_stream& in) {
+  in.rewind();
   if (read_chunk_id(in) != riff_id) {
-    report_error(error_code::not_wave);
+    return false;
   }
   // The size is read as a block: if the input ends inside it, the form type test fails anyway.
   static_cast<void>(read_chunk_id(in));
-  if (read_chunk_id(in) != wave_id) {
-    report_error(error_code::not_wave);
-  }
+  return read_chunk_id(in) == wave_id;
 }
 
-wave_format read_fmt_chunk(input_stream& in) {
-  if (read_chunk_id(in) != fmt_id) {
-    report_error(error_code::no_fmt_chunk);
+std::optional<wave_format> read_fmt_chunk(input_stream& in, const chunk_index& index) {
+  if (!index.fmt || index.fmt->offset != riff_header_bytes) {
+    return std::nullopt;
   }
-  return read_fmt_body(in);
+  return read_fmt_fields(in, *index.fmt);
 }
 
-wave_format read_fmt_body(input_stream& in) {
-  const std::uint32_t size = read_u32le(in);
+wave_format read_fmt_fields(input_stream& in, const chunk_place& place) {
+  const std::uint32_t size = enter_chunk(in, place);
   wave_format format;
   format.format_tag = read_u16le(in);
   format.channel_count = read_u16le(in);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "util/input_stream.hpp"
+#include "wave/chunk_walk.hpp"
 
 namespace rondo {
 
@@ -15,15 +17,17 @@ struct wave_format {
   std::uint16_t bits_per_sample = 0;
 };
 
-// Reads the 12-byte RIFF header from offset 0 and requires the form type WAVE (error 1). The
-// RIFF size is not judged: files with a size of 0 or one larger than the file are read alike.
-void check_riff_header(input_stream& in);
+// Reads the 12-byte RIFF header from offset 0: "RIFF", a size, the form type WAVE. The RIFF size
+// is not judged: files with a size of 0 or one larger than the file are read alike.
+bool is_riff_wave(input_stream& in);
 
-// Reads the format chunk, which must stand directly behind the RIFF header (error 2). The 16
-// field bytes are read whatever size the chunk declares.
-wave_format read_fmt_chunk(input_stream& in);
+// Reads the format chunk when it stands directly behind the RIFF header; none when another
+// chunk, or none, stands there. The 16 field bytes are read whatever size the chunk declares,
+// and the stream is left behind the chunk.
+std::optional<wave_format> read_fmt_chunk(input_stream& in, const chunk_index& index);
 
-// The same from the chunk's size field on, for a format chunk found elsewhere.
-wave_format read_fmt_body(input_stream& in);
+// The same for a format chunk wherever the walk found it; a premature end where the input ends
+// inside it.
+wave_format read_fmt_fields(input_stream& in, const chunk_place& place);
 
 }  // namespace rondo

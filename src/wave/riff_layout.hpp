@@ -20,6 +20,8 @@ inline constexpr chunk_id fmt_id = make_chunk_id("fmt ");
 inline constexpr chunk_id smpl_id = make_chunk_id("smpl");
 inline constexpr chunk_id data_id = make_chunk_id("data");
 
+// "RIFF", the form's size and "WAVE": the first chunk stands behind them.
+inline constexpr std::uint32_t riff_header_bytes = 12;
 // A chunk's id and its 32-bit size.
 inline constexpr std::uint32_t chunk_header_bytes = 8;
 

@@ -1,17 +1,16 @@
 #include "wave/smpl_chunk.hpp"
 
-#include "wave/chunk_walk.hpp"
 #include "wave/field_reader.hpp"
 #include "wave/riff_layout.hpp"
 
 namespace rondo {
 
-sampler_chunk read_sampler_chunk(input_stream& in, bool take_loop) {
+sampler_chunk read_sampler_chunk(input_stream& in, const chunk_index& index, bool take_loop) {
   sampler_chunk found;
-  if (!find_chunk(in, smpl_id)) {
+  if (surely_absent(index.smpl, index)) {
     return found;
   }
-  if (read_u32le(in) != smpl_one_loop_bytes) {
+  if (enter_chunk(in, index.smpl) != smpl_one_loop_bytes) {
     found.ignored = true;
     return found;
   }

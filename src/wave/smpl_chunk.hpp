@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "util/input_stream.hpp"
+#include "wave/chunk_walk.hpp"
 
 namespace rondo {
 
@@ -15,9 +16,9 @@ struct sampler_chunk {
   bool ignored = false;
 };
 
-// Looks for a sampler chunk and, with take_loop, reads its first loop's start. The size is
-// judged even without take_loop, so that a broken sampler chunk is reported when its loop
-// would not have been used.
-sampler_chunk read_sampler_chunk(input_stream& in, bool take_loop);
+// Reads the first sampler chunk of the index and, with take_loop, its first loop's start. The
+// size is judged even without take_loop, so that a broken sampler chunk is reported when its
+// loop would not have been used. A walk cut short before any sampler chunk is a premature end.
+sampler_chunk read_sampler_chunk(input_stream& in, const chunk_index& index, bool take_loop);
 
 }  // namespace rondo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "util/message_text.hpp"
+
+// The texts that only RONDO prints.
+namespace rondo::rondo_messages {
+
+inline constexpr auto banner_title = message(u8"RONDO -- wav -> kvx Converter ");
+
+inline constexpr auto not_wave = message(u8"WAVEフォーマットのファイルではありません。\n");
+inline constexpr auto no_fmt_chunk = message(u8"fmt チャンクが見つかりません。\n");
+inline constexpr auto usage = message(
+    u8"usage: RONDO wave_file [loop_address]\n"
+    u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
+    u8"       小数部には対応していません。\n");
+// RONDO --help: behind the usage, one line per form of the loop address.
+inline constexpr auto loop_forms = message(
+    u8"       10進数: 100\n"
+    u8"       16進数: 0x1F00 (先頭に0xまたは0X)\n"
+    u8"        8進数: 010 (先頭に0)\n");
+inline constexpr auto unsupported_format = message(u8"対応していないフォーマットです：");
+inline constexpr auto not_linear_pcm = message(u8"リニア(無圧縮)PCMのみ対応です。\n");
+inline constexpr auto not_mono = message(u8"モノラルのデータのみ対応です。\n");
+inline constexpr auto unsupported_width = message(u8"8ビットまたは16ビットのみ対応です。\n");
+inline constexpr auto unsupported_rate = message(u8"対応していない周波数です。\n");
+inline constexpr auto no_data_chunk = message(u8"dataチャンクが見つかりません。\n");
+inline constexpr auto name_too_long = message(u8"ファイル名が長すぎます。\n");
+
+inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n");
+
+}  // namespace rondo::rondo_messages
