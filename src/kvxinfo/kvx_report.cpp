@@ -1,5 +1,7 @@
 #include "kvxinfo/kvx_report.hpp"
 
+#include <algorithm>
+
 #include "kvx/header_layout.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
@@ -114,6 +116,8 @@ std::string_view unreadable_text(input_cause cause) {
   std::string_view text = unreadable_suffix(cause);
   text.remove_prefix(1);
   text.remove_suffix(1);
+  // "] not found." in English: the words stand behind a space.
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   return text;
 }
 

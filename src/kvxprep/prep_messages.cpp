@@ -25,46 +25,75 @@ constexpr auto usage_text = message(
     u8"  -j, --jobs N           同時に変換するファイルの数。省略するとプロセッサーの数\n"
     u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
     u8"      --help             この説明を表示する\n"
-    u8"      --version          バージョンを表示する\n");
+    u8"      --version          バージョンを表示する\n",
+    "usage: kvxprep [options] INPUT...\n"
+    "  -r, --rate HZ          the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n"
+    "  -b, --bits 8|16        the output's bits; by default 16 (8 for an 8-bit input)\n"
+    "  -c, --channel N        the Nth channel (from 1) rather than the mean of all\n"
+    "  -l, --loop START|none  the loop start (an input frame); by default the input's first loop\n"
+    "      --keep-tail        keep the frames behind the loop end (the loop runs to there)\n"
+    "      --normalize        bring the peak to -0.1 dBFS\n"
+    "      --fit BYTES        the highest rate at which the data fits in BYTES (K, M: 1024 times)\n"
+    "  -w, --wave             write the WAVE file RONDO accepts instead of a kvx file\n"
+    "  -o, --output FILE      the output file (for one input)\n"
+    "  -d, --output-dir DIR   the folder for the outputs (one that exists)\n"
+    "  -j, --jobs N           files converted at once; by default the number of processors\n"
+    "  -q, --quiet            no warnings and no progress (errors are shown)\n"
+    "      --help             show this text\n"
+    "      --version          show the version\n");
 
-constexpr auto option_prefix = message(u8"オプション[");
-constexpr auto unknown_option_suffix = message(u8"]は使えません。\n");
-constexpr auto missing_value_suffix = message(u8"]には値が必要です。\n");
-constexpr auto value_infix = message(u8"]の値[");
-constexpr auto bad_value_suffix = message(u8"]は使えません。\n");
-constexpr auto no_input_text = message(u8"入力ファイルがありません。\n");
-constexpr auto output_and_dir_text = message(u8"--outputと--output-dirは同時に使えません。\n");
-constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n");
-constexpr auto folder_prefix = message(u8"フォルダー[");
-constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n");
+constexpr auto option_prefix = message(u8"オプション[", "Option [");
+constexpr auto unknown_option_suffix = message(u8"]は使えません。\n", "] is not known.\n");
+constexpr auto missing_value_suffix = message(u8"]には値が必要です。\n", "] needs a value.\n");
+constexpr auto value_infix = message(u8"]の値[", "]: the value [");
+constexpr auto bad_value_suffix = message(u8"]は使えません。\n", "] cannot be used.\n");
+constexpr auto no_input_text = message(u8"入力ファイルがありません。\n", "No input file.\n");
+constexpr auto output_and_dir_text =
+    message(u8"--outputと--output-dirは同時に使えません。\n",
+            "--output and --output-dir cannot be used together.\n");
+constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n",
+                                               "--output can be used only with one input.\n");
+constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
+constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n", "] not found.\n");
 
-constexpr auto not_sound_infix = message(u8"]は音声ファイルとして読めません (");
-constexpr auto not_sound_suffix = message(u8")。\n");
-constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n");
-constexpr auto channels_infix = message(u8"]のチャンネルは");
-constexpr auto channels_suffix = message(u8"個です。チャンネル");
-constexpr auto channel_refused = message(u8"は使えません。\n");
-constexpr auto loop_start_infix = message(u8"]のループ開始");
-constexpr auto loop_start_suffix = message(u8"は最後のフレーム");
-constexpr auto loop_start_end = message(u8"以降です。\n");
-constexpr auto fit_infix = message(u8"]は");
-constexpr auto fit_suffix = message(u8"バイトに収まりません。いちばん小さくて");
-constexpr auto bytes_end = message(u8"バイトです。\n");
-constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n");
-constexpr auto same_output_infix = message(u8"]の出力[");
-constexpr auto same_output_middle = message(u8"]は、先の入力[");
-constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n");
+constexpr auto not_sound_infix =
+    message(u8"]は音声ファイルとして読めません (", "] cannot be read as sound (");
+constexpr auto not_sound_suffix = message(u8")。\n", ").\n");
+constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n", "] holds no sound.\n");
+constexpr auto channels_infix = message(u8"]のチャンネルは", "] has ");
+constexpr auto channels_suffix = message(u8"個です。チャンネル", " channels; channel ");
+constexpr auto channel_refused = message(u8"は使えません。\n", " cannot be used.\n");
+constexpr auto loop_start_infix = message(u8"]のループ開始", "]: the loop start ");
+constexpr auto loop_start_suffix = message(u8"は最後のフレーム", " is at or past the last frame ");
+constexpr auto loop_start_end = message(u8"以降です。\n", ".\n");
+constexpr auto fit_infix = message(u8"]は", "] does not fit in ");
+constexpr auto fit_suffix =
+    message(u8"バイトに収まりません。いちばん小さくて", " bytes; the smallest is ");
+constexpr auto bytes_end = message(u8"バイトです。\n", " bytes.\n");
+constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n",
+                                          "]: the data does not fit in a kvx file.\n");
+constexpr auto same_output_infix = message(u8"]の出力[", "]: the output [");
+constexpr auto same_output_middle =
+    message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
+constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
 
-constexpr auto failed_infix = message(u8"]を変換できません (");
-constexpr auto no_sound_files_text = message(u8"変換する音声ファイルがありません。\n");
+constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot be converted (");
+constexpr auto no_sound_files_text =
+    message(u8"変換する音声ファイルがありません。\n", "No sound files to convert.\n");
 
-constexpr auto loops_infix = message(u8"]にはループが");
-constexpr auto loops_suffix = message(u8"個あります。最初のループを使います。\n");
+constexpr auto loops_infix = message(u8"]にはループが", "] has ");
+constexpr auto loops_suffix =
+    message(u8"個あります。最初のループを使います。\n", " loops; the first one is used.\n");
 constexpr auto not_forward_suffix =
-    message(u8"]のループは前向きではありません。サンプラーは前向きにループします。\n");
-constexpr auto loop_outside_suffix = message(u8"]のループは音声の外にあるため使いません。\n");
-constexpr auto cut_short_infix = message(u8"]は途中で切れています。");
-constexpr auto cut_short_suffix = message(u8"フレームまで変換しました。\n");
+    message(u8"]のループは前向きではありません。サンプラーは前向きにループします。\n",
+            "]: the loop does not run forward; the sampler loops forward only.\n");
+constexpr auto loop_outside_suffix =
+    message(u8"]のループは音声の外にあるため使いません。\n",
+            "]: the loop lies outside the sound and is not used.\n");
+constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
+constexpr auto cut_short_suffix =
+    message(u8"フレームまで変換しました。\n", " frames were converted.\n");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
 constexpr std::string_view line_start = "\r";

@@ -4,6 +4,7 @@
 #include "kvx/sample_transfer.hpp"
 #include "rondo/input_analysis.hpp"
 #include "util/encoding_rule.hpp"
+#include "util/language_rule.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -28,6 +29,7 @@ void run_conversion(const command_line& files, std::FILE* console) {
 // The banner names the version, so --version prints nothing behind it.
 int run_rondo(std::span<const std::string_view> arguments, std::FILE* console) {
   const message_encoding_scope encoding(rondo_encoding());
+  const message_language_scope language(rondo_language());
   print_banner(console);
   const information asked = information_asked(arguments);
   if (asked == information::help) {
