@@ -12,6 +12,7 @@
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
+#include "util/output_file.hpp"
 
 namespace rondo {
 namespace {

@@ -13,6 +13,7 @@
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
+#include "util/memory_sink.hpp"
 #include "util/output_file.hpp"
 
 #ifdef _WIN32
@@ -127,7 +128,7 @@ TEST_P(SampleTransfer, CopiesExactlyTheDeclaredBytes) {
   const transfer_case& c = GetParam();
   input_stream in(c.input);
   bytes written;
-  output_file out(written);
+  memory_sink out(written);
   const auto error = test::error_of([&] { transfer_samples(in, out, c.data_size, c.bits); });
   if (c.body) {
     EXPECT_EQ(error, std::nullopt);

@@ -86,7 +86,9 @@ TEST_P(AsideOutput, ASignalRemovesTheFileInProgressAndEndsTheProcessByIt) {
           output_file out(path("out.kvx").string(), std::nullopt, output_file::existing::replace,
                           GetParam().kind);
           out.write(new_bytes);
-          ::raise(number);
+          // Sent to the process, as kill does: the signal's own thread takes it.
+          ::kill(::getpid(), number);
+          ::sleep(10);
           ::_exit(0);
         },
         ::testing::KilledBySignal(number), "");

@@ -34,7 +34,7 @@ kvx_header make_header(const kvx_fields& fields) {
   return header;
 }
 
-void write_header(output_file& out, const kvx_fields& fields) {
+void write_header(byte_sink& out, const kvx_fields& fields) {
   out.write(make_header(fields));
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "kvx/header_layout.hpp"
-#include "util/output_file.hpp"
+#include "util/byte_sink.hpp"
 
 namespace rondo {
 
@@ -25,6 +25,6 @@ kvx_fields fields_for(std::uint8_t bits, std::uint8_t rate_code, std::uint32_t d
 // The 256 header bytes for the fields.
 kvx_header make_header(const kvx_fields& fields);
 
-void write_header(output_file& out, const kvx_fields& fields);
+void write_header(byte_sink& out, const kvx_fields& fields);
 
 }  // namespace rondo

@@ -29,7 +29,7 @@ void flip_sign_bits(std::span<std::uint8_t> bytes) {
   }
 }
 
-void transfer_samples(input_stream& in, output_file& out, std::uint32_t size, std::uint8_t bits) {
+void transfer_samples(input_stream& in, byte_sink& out, std::uint32_t size, std::uint8_t bits) {
   std::uint32_t remaining = size;
   const std::size_t capacity = std::min<std::size_t>(block_size, remaining);
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "util/byte_sink.hpp"
 #include "util/input_stream.hpp"
-#include "util/output_file.hpp"
 
 namespace rondo {
 
@@ -14,6 +14,6 @@ void flip_sign_bits(std::span<std::uint8_t> bytes);
 
 // Copies size sample bytes from the input's position to the output, flipping 8-bit samples and
 // passing 16-bit ones through unchanged. Memory use does not depend on size.
-void transfer_samples(input_stream& in, output_file& out, std::uint32_t size, std::uint8_t bits);
+void transfer_samples(input_stream& in, byte_sink& out, std::uint32_t size, std::uint8_t bits);
 
 }  // namespace rondo

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "util/output_target.hpp"
+#include "util/scratch_file.hpp"
 
 namespace rondo {
 
@@ -38,11 +39,6 @@ std::uint64_t next_random() noexcept {
   return x ^ (x >> 31);
 }
 
-// Kernels without unnamed files, and file systems that do not support them.
-bool unnamed_refused(int error) {
-  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
 }  // namespace
 
 aside_file::aside_file(std::string target)
@@ -55,7 +51,7 @@ aside_file::~aside_file() {
   remove_hidden();
 }
 
-// ".NAME.XXXXXX" beside the target, recorded for the signal handler before any file has it.
+// ".NAME.XXXXXX" beside the target, recorded for an interrupt before any file has it.
 bool aside_file::next_hidden_name() {
   std::string name =
       folder_ + "/." + std::string(own_name_of(target_).substr(0, longest_hidden_stem)) + ".";
@@ -63,8 +59,8 @@ bool aside_file::next_hidden_name() {
   for (int i = 0; i < 6; ++i, bits /= name_letters.size()) {
     name += name_letters[bits % name_letters.size()];
   }
-  if (!pending_.remove_on_signal(name)) {
-    errno = pending_.claimed() ? ENAMETOOLONG : EMFILE;
+  if (!pending_.on_interrupt([name] { ::unlink(name.c_str()); })) {
+    errno = ENOMEM;
     return false;
   }
   hidden_ = std::move(name);
@@ -75,7 +71,7 @@ bool aside_file::create(temporary_kind kind) {
   // An unnamed file can be given a name only through /proc, unless the process is privileged.
   if (kind == temporary_kind::unnamed && ::access("/proc/self/fd", X_OK) == 0) {
     descriptor_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (descriptor_ >= 0 || !unnamed_refused(errno)) {
+    if (descriptor_ >= 0 || !unnamed_file_refused(errno)) {
       return descriptor_ >= 0;
     }
   }
@@ -135,14 +131,15 @@ bool aside_file::close_descriptor() noexcept {
 
 void aside_file::remove_hidden() noexcept {
   if (!hidden_.empty()) {
-    ::unlink(hidden_.c_str());
+    pending_.settle([this] { ::unlink(hidden_.c_str()); });
     hidden_.clear();
-    pending_.forget();
   }
 }
 
 // A new name is taken in one step. A name in use is replaced through a hidden one, which is
-// renamed over it; only the file of the hidden name has to be removed on a failure.
+// renamed over it; only the file of the hidden name has to be removed on a failure. The rename
+// happens under the registry's lock, so that an interrupt finds the output either still hidden
+// or in place.
 aside_file::placing aside_file::place(bool replace) {
   if (hidden_.empty()) {
     if (name_open_file(target_)) {
@@ -166,11 +163,13 @@ aside_file::placing aside_file::place(bool replace) {
     return placing::failed;
   }
   if (replace) {
-    if (::rename(hidden_.c_str(), target_.c_str()) != 0) {
+    const bool renamed =
+        pending_.guarded([this] { return ::rename(hidden_.c_str(), target_.c_str()) == 0; });
+    if (!renamed) {
       return placing::failed;
     }
-    hidden_.clear();
     pending_.forget();
+    hidden_.clear();
     return placing::placed;
   }
   const bool linked = ::link(hidden_.c_str(), target_.c_str()) == 0;

@@ -27,6 +27,11 @@ inline constexpr auto output_not_written =
     message(u8"]に書き込めません。\n", "] cannot be written.\n");
 inline constexpr auto output_exists = message(u8"]はすでにあります。\n", "] already exists.\n");
 
+// A program that cannot start safely ends with one of these, before it opens anything.
+inline constexpr auto no_null_device = message(u8"/dev/nullが開けません。\n");
+inline constexpr auto signal_thread_not_started =
+    message(u8"割り込みを受けるスレッドを開始できません。\n");
+
 // kvxinfo, kvx2wav and kvxprep: the options every one of them takes, for their --help.
 inline constexpr auto common_options =
     message(u8"       --help で使い方を、--version で版を表示します。\n",

@@ -1,10 +1,12 @@
 #include "util/process_signals.hpp"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include "util/pending_files.hpp"
+#include "util/process_start.hpp"
 
 namespace rondo {
 
@@ -12,42 +14,58 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-extern "C" void end_by_signal(int number) {
+// The ending signals the process takes: those its caller did not ignore.
+sigset_t taken_signals;
+
+// A signal arrives as an ordinary event here, so the cleaning may take the registry's lock:
+// no worker is ever stopped half-way through a change to it.
+extern "C" void* take_ending_signals(void*) {
+  int number = 0;
+  while (::sigwait(&taken_signals, &number) != 0) {
+  }
   clean_up_pending_files();
   struct sigaction by_default {};
   by_default.sa_handler = SIG_DFL;
   sigemptyset(&by_default.sa_mask);
   ::sigaction(number, &by_default, nullptr);
-  // Blocked while its handler runs: raised now, it ends the process once it is let through.
-  ::raise(number);
   sigset_t just_this;
   sigemptyset(&just_this);
   sigaddset(&just_this, number);
   ::pthread_sigmask(SIG_UNBLOCK, &just_this, nullptr);
+  ::raise(number);
+  // Not reached: the signal's default action ends the process.
+  ::_exit(128 + number);
 }
 
-void set_disposition(int number, void (*handler)(int)) noexcept {
+void ignore(int number) noexcept {
   struct sigaction action {};
-  action.sa_handler = handler;
+  action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
-  // A second signal of the three waits until the files are gone.
-  for (const int other : ending_signals) {
-    sigaddset(&action.sa_mask, other);
-  }
   ::sigaction(number, &action, nullptr);
 }
 
 }  // namespace
 
 void prepare_process_signals() noexcept {
-  set_disposition(SIGXFSZ, SIG_IGN);
-  set_disposition(SIGPIPE, SIG_IGN);
+  ignore(SIGXFSZ);
+  ignore(SIGPIPE);
+  sigemptyset(&taken_signals);
   for (const int number : ending_signals) {
     struct sigaction current {};
     if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-      set_disposition(number, end_by_signal);
+      sigaddset(&taken_signals, number);
     }
   }
+  // Blocked before any thread starts, so that every thread has them blocked from its start.
+  ::pthread_sigmask(SIG_BLOCK, &taken_signals, nullptr);
+  pthread_attr_t attributes;
+  pthread_t thread;
+  if (::pthread_attr_init(&attributes) != 0 ||
+      ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) != 0 ||
+      ::pthread_create(&thread, &attributes, take_ending_signals, nullptr) != 0) {
+    end_before_start(start_failure::signal_thread);
+  }
+  ::pthread_attr_destroy(&attributes);
 }
 
 }  // namespace rondo

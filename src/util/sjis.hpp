@@ -125,6 +125,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5207', 0x90D8},  // 切
     sjis_mapping{U'\u521D', 0x8F89},  // 初
     sjis_mapping{U'\u524D', 0x914F},  // 前
+    sjis_mapping{U'\u5272', 0x8A84},  // 割
     sjis_mapping{U'\u529B', 0x97CD},  // 力
     sjis_mapping{U'\u53CE', 0x8EFB},  // 収
     sjis_mapping{U'\u53D7', 0x8EF3},  // 受

@@ -1,9 +1,14 @@
-#include "util/file_identity.hpp"
+#include "util/windows/file_identity.hpp"
 
 #include <io.h>
-#include <windows.h>
 
 namespace rondo {
+
+file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
+  return file_identity{
+      information.dwVolumeSerialNumber,
+      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
 
 std::optional<file_identity> identify(int descriptor) {
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
@@ -11,9 +16,7 @@ std::optional<file_identity> identify(int descriptor) {
   if (handle == INVALID_HANDLE_VALUE || ::GetFileInformationByHandle(handle, &information) == 0) {
     return std::nullopt;
   }
-  return file_identity{
-      information.dwVolumeSerialNumber,
-      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  return identity_of(information);
 }
 
 }  // namespace rondo

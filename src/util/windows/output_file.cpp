@@ -1,42 +1,22 @@
 #include "util/output_file.hpp"
 
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
-#include <list>
+#include <limits>
 #include <utility>
 
 #include "util/failure.hpp"
+#include "util/path_text.hpp"
+#include "util/pending_files.hpp"
 #include "util/wide_text.hpp"
-#include "util/windows/interrupt.hpp"
+#include "util/windows/file_identity.hpp"
 
 namespace rondo {
 
 namespace {
-
-// The temporary files that this process is writing. An interrupt removes them; the lock keeps
-// it from doing so half-way through a move, so that an output is either complete or absent.
-SRWLOCK aside_lock = SRWLOCK_INIT;
-std::list<std::wstring> aside_files;
-
-class aside_guard {
- public:
-  aside_guard() { ::AcquireSRWLockExclusive(&aside_lock); }
-  ~aside_guard() { ::ReleaseSRWLockExclusive(&aside_lock); }
-  aside_guard(const aside_guard&) = delete;
-  aside_guard& operator=(const aside_guard&) = delete;
-};
-
-void forget_aside(const std::wstring& name) {
-  aside_files.remove(name);
-}
-
-HANDLE handle_of(int descriptor) {
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
-}
 
 // The folder part of a name, with its separator: "set\\piano.kvx" gives "set\\".
 std::string_view folder_prefix_of(std::string_view name) {
@@ -59,127 +39,142 @@ void check_existing(const std::wstring& name, const std::string& utf8_name,
   const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
   const bool on_disk = ::GetFileType(handle) == FILE_TYPE_DISK;
   ::CloseHandle(handle);
-  const file_identity found{
-      information.dwVolumeSerialNumber,
-      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
   if (!known || !on_disk || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-      (input && found == *input)) {
+      (input && identity_of(information) == *input)) {
     report_file_error(file_error::output_not_opened, utf8_name);
   }
 }
 
-}  // namespace
+// Windows has no unnamed temporary file: the output is written under a hidden name beside its
+// own, through its handle (never a C runtime descriptor, which could be one of the standard
+// numbers), and moved onto its own name when it is closed.
+class aside_output final : public byte_sink {
+ public:
+  aside_output(std::string name, std::wstring aside, output_file::existing policy)
+      : name_(std::move(name)), aside_(std::move(aside)), policy_(policy) {}
+  ~aside_output() override;
+  aside_output(const aside_output&) = delete;
+  aside_output& operator=(const aside_output&) = delete;
 
-[[noreturn]] void end_interrupted() noexcept {
-  ::AcquireSRWLockExclusive(&aside_lock);
-  for (const std::wstring& name : aside_files) {
-    ::DeleteFileW(name.c_str());
+  enum class creation { created, name_in_use, failed };
+  creation create() noexcept;
+  void write(std::span<const std::uint8_t> bytes) override { write_at(size_, bytes); }
+  void write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
+  // Optional on Windows, and left out: NTFS extends a file quickly enough as it grows.
+  void reserve(std::uint64_t size) noexcept override { static_cast<void>(size); }
+  void close() override;
+
+ private:
+  std::string name_;
+  std::wstring aside_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  output_file::existing policy_;
+  pending_file pending_;
+  std::uint64_t size_ = 0;
+  bool finished_ = false;
+};
+
+// Recorded for an interrupt before the file is made, so that no moment passes with the file
+// there and not recorded.
+aside_output::creation aside_output::create() noexcept {
+  if (!pending_.on_interrupt([aside = aside_] { ::DeleteFileW(aside.c_str()); })) {
+    return creation::failed;
   }
-  ::ExitProcess(static_cast<UINT>(interrupted_status));
+  handle_ = ::CreateFileW(aside_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (handle_ != INVALID_HANDLE_VALUE) {
+    return creation::created;
+  }
+  const DWORD error = ::GetLastError();
+  pending_.forget();
+  return error == ERROR_FILE_EXISTS ? creation::name_in_use : creation::failed;
 }
 
-output_file::output_file(std::string name, const std::optional<file_identity>& input,
-                         existing policy, temporary_kind temporary)
-    : name_(std::move(name)), policy_(policy) {
-  static_cast<void>(temporary);
-  const std::wstring wide_name = utf16_of<wchar_t>(name_);
-  if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    if (policy == existing::keep) {
-      report_file_error(file_error::output_exists, name_);
-    }
-    check_existing(wide_name, name_, input);
-  }
-  // Hidden, in the output's own folder so that the move is a rename on one volume, and named
-  // after the output and this process, so that parallel runs in one folder never meet.
-  const std::string stem = std::string(folder_prefix_of(name_)) + "." +
-                           name_.substr(folder_prefix_of(name_).size()) + "." +
-                           std::to_string(::GetCurrentProcessId()) + "-";
-  static unsigned serial = 0;
-  aside_guard guard;
-  for (;;) {
-    std::string aside = stem + std::to_string(serial++) + ".tmp";
-    std::wstring wide_aside = utf16_of<wchar_t>(aside);
-    const HANDLE handle = ::CreateFileW(wide_aside.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
-                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      if (::GetLastError() == ERROR_FILE_EXISTS) {
-        continue;
-      }
-      report_file_error(file_error::output_not_opened, name_);
-    }
-    const int descriptor =
-        ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0) {
-      ::CloseHandle(handle);
-      ::DeleteFileW(wide_aside.c_str());
-      report_file_error(file_error::output_not_opened, name_);
-    }
-    descriptor_ = descriptor;
-    aside_name_ = std::move(aside);
-    aside_files.push_back(std::move(wide_aside));
-    return;
-  }
-}
-
-output_file::output_file(std::vector<std::uint8_t>& memory) : memory_(&memory) {}
-
-output_file::~output_file() {
-  if (!finished_) {
-    discard();
+// Only the temporary file goes: the output's name was never touched.
+aside_output::~aside_output() {
+  if (!finished_ && handle_ != INVALID_HANDLE_VALUE) {
+    pending_.settle([this] {
+      ::CloseHandle(handle_);
+      ::DeleteFileW(aside_.c_str());
+    });
   }
 }
 
-// Optional on Windows, and left out: NTFS extends a file quickly enough as it grows.
-void output_file::reserve(std::uint64_t size) noexcept {
-  static_cast<void>(size);
-}
-
-void output_file::write(std::span<const std::uint8_t> bytes) {
-  if (memory_ != nullptr) {
-    memory_->insert(memory_->end(), bytes.begin(), bytes.end());
-    return;
-  }
+void aside_output::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()) - bytes.size()) {
+      report_file_error(file_error::output_not_written, name_);
+    }
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD written = 0;
-    if (::WriteFile(handle_of(descriptor_), bytes.data(), wanted, &written, nullptr) == 0 ||
-        written == 0) {
+    if (::WriteFile(handle_, bytes.data(), wanted, &written, &at) == 0 || written == 0) {
       report_file_error(file_error::output_not_written, name_);
     }
     bytes = bytes.subspan(written);
+    offset += written;
+    size_ = std::max(size_, offset);
   }
 }
 
 // The finished file takes the output's name in one step: a reader sees the earlier file or the
 // new one, never a part. Under the default name of kvx2wav the move fails when that name has
-// come into being meanwhile.
-void output_file::close() {
-  if (descriptor_ >= 0) {
-    const std::wstring aside = utf16_of<wchar_t>(aside_name_);
-    aside_guard guard;
-    const bool closed = ::_close(std::exchange(descriptor_, -1)) == 0;
-    const DWORD flags = policy_ == existing::replace ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (!closed || ::MoveFileExW(aside.c_str(), utf16_of<wchar_t>(name_).c_str(), flags) == 0) {
-      const DWORD error = closed ? ::GetLastError() : ERROR_WRITE_FAULT;
-      ::DeleteFileW(aside.c_str());
-      forget_aside(aside);
-      const bool taken = policy_ == existing::keep &&
-                         (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
-      report_file_error(taken ? file_error::output_exists : file_error::output_not_written, name_);
-    }
-    forget_aside(aside);
-  }
+// come into being meanwhile. An interrupt finds the file either hidden or in place.
+void aside_output::close() {
+  const std::wstring wide_name = utf16_of<wchar_t>(name_);
   finished_ = true;
+  const DWORD error = pending_.settle([&]() -> DWORD {
+    const bool closed = ::CloseHandle(handle_) != 0;
+    const DWORD flags = policy_ == output_file::existing::replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (closed && ::MoveFileExW(aside_.c_str(), wide_name.c_str(), flags) != 0) {
+      return ERROR_SUCCESS;
+    }
+    const DWORD failed = closed ? ::GetLastError() : ERROR_WRITE_FAULT;
+    ::DeleteFileW(aside_.c_str());
+    return failed;
+  });
+  if (error != ERROR_SUCCESS) {
+    const bool taken = policy_ == output_file::existing::keep &&
+                       (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+    report_file_error(taken ? file_error::output_exists : file_error::output_not_written, name_);
+  }
 }
 
-// Only the temporary file goes: the output's name was never touched.
-void output_file::discard() noexcept {
-  if (descriptor_ >= 0) {
-    const std::wstring aside = utf16_of<wchar_t>(aside_name_);
-    aside_guard guard;
-    ::_close(std::exchange(descriptor_, -1));
-    ::DeleteFileW(aside.c_str());
-    forget_aside(aside);
+unsigned next_serial() {
+  static std::atomic<unsigned> serial{0};
+  return serial++;
+}
+
+}  // namespace
+
+std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<file_identity>& input,
+                                       output_file::existing policy, temporary_kind temporary) {
+  static_cast<void>(temporary);
+  const std::wstring wide_name = utf16_of<wchar_t>(name);
+  if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (policy == output_file::existing::keep) {
+      report_file_error(file_error::output_exists, name);
+    }
+    check_existing(wide_name, name, input);
+  }
+  // Hidden, in the output's own folder so that the move is a rename on one volume, and named
+  // after the output and this process, so that parallel runs in one folder never meet.
+  const std::string stem = std::string(folder_prefix_of(name)) + "." +
+                           name.substr(folder_prefix_of(name).size()) + "." +
+                           std::to_string(::GetCurrentProcessId()) + "-";
+  for (;;) {
+    auto output = std::make_unique<aside_output>(
+        name, utf16_of<wchar_t>(stem + std::to_string(next_serial()) + ".tmp"), policy);
+    switch (output->create()) {
+      case aside_output::creation::created:
+        return output;
+      case aside_output::creation::name_in_use:
+        continue;
+      case aside_output::creation::failed:
+        report_file_error(file_error::output_not_opened, name);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "util/pending_files.hpp"
 #include "util/windows/interrupt.hpp"
 
 namespace rondo {
@@ -18,6 +19,11 @@ BOOL WINAPI on_console_event(DWORD event) {
 }
 
 }  // namespace
+
+[[noreturn]] void end_interrupted() noexcept {
+  clean_up_pending_files();
+  ::ExitProcess(static_cast<UINT>(interrupted_status));
+}
 
 // Windows has no SIGPIPE or SIGXFSZ: a failed write is already reported by its call.
 void prepare_process_signals() noexcept {
