@@ -265,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvx_found_not_pcm", kvx_messages::found_not_pcm),
         row("kvx_found_channels", kvx_messages::found_channels),
         row("kvx_found_bits", kvx_messages::found_bits),
-        row("kvx_found_hertz", kvx_messages::found_hertz)),
+        row("kvx_found_hertz", kvx_messages::found_hertz),
+        row("no_null_device", messages::no_null_device),
+        row("signal_thread_not_started", messages::signal_thread_not_started)),
     test::case_name());
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {

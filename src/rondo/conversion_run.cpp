@@ -4,9 +4,9 @@
 #include "kvx/sample_transfer.hpp"
 #include "rondo/input_analysis.hpp"
 #include "util/encoding_rule.hpp"
-#include "util/language_rule.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
+#include "util/language_rule.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
 

@@ -51,9 +51,9 @@ struct companion {
 };
 
 // The prologue that kvxinfo, kvx2wav and kvxprep share: the messages in the companions'
-// language and encoding (a word on diagnostics about an unknown RONDO_ENCODING), the command line read, the
-// usage for a wrong one, --help and --version on out; then the work itself, whose status is the
-// program's. The encoding stays chosen while the work runs.
+// language and encoding (a word on diagnostics about an unknown RONDO_ENCODING), the command
+// line read, the usage for a wrong one, --help and --version on out; then the work itself, whose
+// status is the program's. The language and the encoding stay chosen while the work runs.
 template <typename Parse, typename Work>
 int run_companion(const companion& program, std::span<const std::string_view> arguments,
                   std::FILE* out, std::FILE* diagnostics, Parse parse, Work work) {

@@ -28,9 +28,11 @@ inline constexpr auto output_not_written =
 inline constexpr auto output_exists = message(u8"]はすでにあります。\n", "] already exists.\n");
 
 // A program that cannot start safely ends with one of these, before it opens anything.
-inline constexpr auto no_null_device = message(u8"/dev/nullが開けません。\n");
+inline constexpr auto no_null_device =
+    message(u8"/dev/nullが開けません。\n", "/dev/null cannot be opened.\n");
 inline constexpr auto signal_thread_not_started =
-    message(u8"割り込みを受けるスレッドを開始できません。\n");
+    message(u8"割り込みを受けるスレッドを開始できません。\n",
+            "The thread that receives interrupts cannot be started.\n");
 
 // kvxinfo, kvx2wav and kvxprep: the options every one of them takes, for their --help.
 inline constexpr auto common_options =
