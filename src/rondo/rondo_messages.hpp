@@ -42,6 +42,17 @@ inline constexpr auto no_data_chunk =
 inline constexpr auto name_too_long =
     message(u8"ファイル名が長すぎます。\n", "The file name is too long.\n");
 
+// Hints on a terminal's standard error. After a refusal that kvxprep may get past: what was
+// found, then the command, "kvxprep" and the name.
+inline constexpr auto hint_found = message(u8"見つけたもの: ", "Found in the file: ");
+inline constexpr auto hint_kvxprep =
+    message(u8"。kvxprepで変換できます: ", ". kvxprep may convert it: ");
+// After a loop address at or past the last sample: the address, then the sample count.
+inline constexpr auto hint_loop_prefix = message(u8"ループアドレス", "The loop address ");
+inline constexpr auto hint_loop_infix =
+    message(u8"はサンプル数", " is at or past the sample count ");
+inline constexpr auto hint_loop_suffix = message(u8"以上です。\n", ".\n");
+
 inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n",
                                              "The smpl chunk is invalid, so there is no loop.\n");
 
