@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .files = {{"a.kvx", kvx}},
                      .args = {"a.kvx"},
                      .out = a_report_in_english,
-                     .messages = {.locale = "en_US.UTF-8", .utf8 = true}},
+                     .messages = {.locale = "en_US.UTF-8", .utf8 = true, .language = std::nullopt}},
         program_case{.name = "InfoInJapaneseByTheVariableUnderAnEnglishLocale",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}},

@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .args = {"none.wav"},
                      .out = u8"ファイル[none.wav]が見つかりません。\n",
                      .status = 1,
-                     .messages = {.locale = "en_US.UTF-8"}},
+                     .messages = {.locale = "en_US.UTF-8", .language = std::nullopt}},
         program_case{.name = "EnglishByTheVariable",
                      .program = RONDO_PROGRAM,
                      .args = {"none.wav"},

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "my take.wav",
                   wave_of({.channels = 2}),
                   {},
-                  {{"LC_ALL", "en_US.UTF-8"}},
+                  {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", ""}},
                   5,
                   "Found in the file: 2 channels. kvxprep may convert it: kvxprep 'my take.wav'\n"},
         // The rate given where the loop address goes: the loop lies past the 20 samples.
