@@ -10,7 +10,8 @@ the comparison (sox; -j 1), and the peak resident memory (the largest maxrss of 
 /usr/bin/time reports it).
 
     bench/bench_kvxprep.py              # 5 minutes against sox, memory at 5 and 60 minutes,
-                                        # 200 drum hits
+                                        # 200 drum hits, 1000 hits in one run for memory reuse
+    bench/bench_kvxprep.py --kvxprep-before old/kvxprep   # the reuse run beside an older build
     bench/bench_kvxprep.py --minutes 1 --runs 3 --hits 50
     bench/bench_kvxprep.py --smoke      # a few seconds, to show that the script still works
     bench/bench_kvxprep.py --outputs DIR --kvxprep OTHER/kvxprep
@@ -169,6 +170,49 @@ def drum_hits(kvxprep: str, work: Path, count: int, runs: int) -> list[str]:
     return rows_of(f"{count} hits of 0.3 s, 44.1/48 kHz stereo → 22050", contenders, count * 0.3)
 
 
+def page_faults(argv: list[str]) -> int:
+    """The minor page faults of one run, as the kernel counts them for the child."""
+    with open(os.devnull, "wb") as null:
+        child = subprocess.Popen(argv, stdout=null, stderr=null)
+        _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        sys.exit(f"bench: {' '.join(argv)} failed with status {status}")
+    return usage.ru_minflt
+
+
+def memory_reuse(kvxprep: str, before: str | None, work: Path, count: int, runs: int) -> list[str]:
+    """Many short hits in one run, where the heap either keeps what each file freed for the next
+    or gives it back and faults it in again: the page faults and the time of kvxprep at -j 1 and
+    at one job per processor, and of an earlier build given as --kvxprep-before."""
+    folder, out = work / "reuse", work / "reuse-kvx"
+    for d in (folder, out):
+        shutil.rmtree(d, ignore_errors=True)
+        d.mkdir()
+    for n in range(count):
+        write_wave(folder / f"hit{n:04}.wav", 48000, 2, 24, round(0.3 * 48000), seed=n % 8)
+    outputs = [out / f"hit{n:04}.kvx" for n in range(count)]
+    builds = [("before", before)] if before else []
+    builds.append(("this build", kvxprep))
+    processors = str(os.cpu_count() or 1)
+    rows = []
+    for jobs in ("1", processors):
+        contenders = [Contender(name, [program, "-q", "-j", jobs, "-d", str(out), str(folder)],
+                                outputs, runs) for name, program in builds]
+        faults = {}
+        for c in contenders:
+            remove(*outputs)
+            faults[c.name] = page_faults(c.argv)
+        compare(contenders, runs)
+        base = statistics.median(contenders[0].times)
+        for c in contenders:
+            median = statistics.median(c.times)
+            rows.append(f"| {count} hits of 0.3 s, -j {jobs} | {c.name} | {faults[c.name]} | "
+                        f"{median * 1000:.0f} ms | {median / base:.2f} |")
+    for d in (folder, out):
+        shutil.rmtree(d)
+    return rows
+
+
 def sox_convert(source: Path, target: Path, *effects: str) -> bool:
     """The same sound in another container or encoding, the same bytes every time (no dither,
     a fixed seed); False where sox cannot write it."""
@@ -233,12 +277,14 @@ def main() -> None:
     parser.add_argument("--memory-minutes", type=float, nargs="*", default=[5, 60])
     parser.add_argument("--hits", type=int, default=200, help="files in the drum-hit folder")
     parser.add_argument("--hit-runs", type=int, default=7)
+    parser.add_argument("--reuse-hits", type=int, default=1000, help="files of the reuse run")
+    parser.add_argument("--kvxprep-before", help="an earlier kvxprep to compare the reuse run with")
     parser.add_argument("--smoke", action="store_true", help="tiny sizes, one run each")
     parser.add_argument("--outputs", help="only convert the inputs of every path into this folder")
     args = parser.parse_args()
     if args.smoke:
         args.minutes, args.runs, args.memory_minutes = 0.02, 1, [0.01, 0.02]
-        args.hits, args.hit_runs = 4, 1
+        args.hits, args.hit_runs, args.reuse_hits = 4, 1, 4
     if not os.access(args.kvxprep, os.X_OK):
         sys.exit(f"bench: no kvxprep at {args.kvxprep}; build it with the release preset first")
     work = Path(args.work)
@@ -250,6 +296,7 @@ def main() -> None:
     speed = against_sox(args.kvxprep, work, args.minutes, args.runs)
     memory = memory_by_length(args.kvxprep, work, args.memory_minutes)
     hits = drum_hits(args.kvxprep, work, args.hits, args.hit_runs)
+    reuse = memory_reuse(args.kvxprep, args.kvxprep_before, work, args.reuse_hits, args.hit_runs)
 
     print(f"\n{os.cpu_count()} cores; medians of interleaved runs; ratio to the first command; "
           "speed in seconds of audio per second\n")
@@ -258,6 +305,8 @@ def main() -> None:
     print("\n".join(speed + hits))
     print("\n| input | file size | peak RSS of kvxprep |\n|---|---|---|")
     print("\n".join(memory))
+    print("\n| input | kvxprep | page faults | median | ratio |\n|---|---|---|---|---|")
+    print("\n".join(reuse))
 
 
 if __name__ == "__main__":

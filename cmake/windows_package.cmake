@@ -1,9 +1,26 @@
-# The Windows installation is one folder to put on PATH: the three programs, the README, the
+# The Windows installation is one folder to put on PATH: the programs, the README, the
 # licence and the manual pages as HTML. cpack -G ZIP packs it as rondo-VERSION-win64.zip.
-install(TARGETS RONDO kvxinfo kvx2wav RUNTIME DESTINATION .)
+install(TARGETS ${programs} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+endif()
+
+# kvxprep.exe holds its libraries: their licences, and how a user relinks it with changed ones.
+if(RONDO_HAVE_KVXPREP)
+  set(windows_libraries_prefix ${RONDO_WINDOWS_LIBRARIES}/prefix)
+  file(STRINGS ${windows_libraries_prefix}/versions.txt library_lines)
+  set(RONDO_WINDOWS_LIBRARY_VERSIONS "")
+  foreach(line ${library_lines})
+    string(REPLACE " " ";" fields "${line}")
+    list(GET fields 0 source_package)
+    list(GET fields 1 source_version)
+    string(APPEND RONDO_WINDOWS_LIBRARY_VERSIONS "  ${source_package} ${source_version}\n")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/LIBRARIES.txt.in
+                 ${PROJECT_BINARY_DIR}/LIBRARIES.txt @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/LIBRARIES.txt DESTINATION .)
+  install(DIRECTORY ${windows_libraries_prefix}/licenses/ DESTINATION licenses)
 endif()
 
 # Windows has no man: the pages go in as HTML. Debian's groff-base has no HTML device, so the
@@ -15,7 +32,7 @@ if(GROFF_PROGRAM)
                   RESULT_VARIABLE groff_html_result OUTPUT_QUIET ERROR_QUIET)
 endif()
 if(GROFF_PROGRAM AND groff_html_result EQUAL 0)
-  foreach(page RONDO kvxinfo kvx2wav)
+  foreach(page ${programs})
     set(html ${PROJECT_BINARY_DIR}/man/${page}.html)
     add_custom_command(OUTPUT ${html}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man

@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -71,27 +67,21 @@ const auto make_folder = [](const fs::path& dir) {
 // Root reads every file, so as root the run drops to nobody first.
 program_case unreadable_for_its_user(std::string name, std::vector<std::string> args,
                                      std::u8string out) {
-  program_case c{.name = std::move(name),
-                 .program = KVXINFO_PROGRAM,
-                 .files = {{"locked.kvx", kvx}},
-                 .args = std::move(args),
-                 .out = std::move(out),
-                 .status = 2,
-                 .setup = [](const fs::path& dir) {
-                   test::need(test::missing::read_permission);
-                   fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
-                                            fs::perms::group_exec | fs::perms::others_read |
-                                            fs::perms::others_exec);
-                   fs::permissions(dir / "locked.kvx", fs::perms::none);
-                 }};
-#ifndef _WIN32
-  if (::geteuid() == 0) {
-    c.args.insert(c.args.begin(),
-                  {"--reuid=65534", "--regid=65534", "--clear-groups", "--", KVXINFO_PROGRAM});
-    c.program = "/usr/bin/setpriv";
-  }
-#endif
-  return c;
+  return {.name = std::move(name),
+          .program = KVXINFO_PROGRAM,
+          .files = {{"locked.kvx", kvx}},
+          .args = std::move(args),
+          .out = std::move(out),
+          .status = 2,
+          .setup =
+              [](const fs::path& dir) {
+                test::need(test::missing::read_permission);
+                fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+                fs::permissions(dir / "locked.kvx", fs::perms::none);
+              },
+          .how = {.unprivileged = true}};
 }
 
 const std::u8string a_report =

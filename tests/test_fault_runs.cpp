@@ -111,6 +111,19 @@ void kept_as_given(const fs::path& file) {
 // The folder's entries after a run.
 using listing = std::vector<std::string>;
 
+// Loaded ahead of a program, this refuses it unnamed files: outputs go aside under a hidden
+// name.
+const std::string no_unnamed_files = RONDO_NO_UNNAMED_FILES;
+
+// The folder holds the two files and one more: the output's hidden name, ".NAME.XXXXXX".
+void expect_hidden_beside(const fs::path& dir, const std::string& output) {
+  const listing entries = test::folder_listing(dir);
+  ASSERT_EQ(entries.size(), 3U) << ::testing::PrintToString(entries);
+  const std::string& hidden = entries.front();
+  EXPECT_TRUE(hidden.starts_with("." + output + ".") && hidden.size() == output.size() + 2 + 6)
+      << hidden;
+}
+
 std::vector<program_case> fault_cases() {
   const auto& kvx = test::companion_kvx;
   const auto& wave = test::companion_wave;
@@ -118,33 +131,63 @@ std::vector<program_case> fault_cases() {
   const bytes large_kvx =
       test::kvx_file(test::header_fields(1, 640 * 1024, 2, 0, loop_off), large_samples);
   std::vector<program_case> cases;
+  // Each ending signal while the output is written aside: unnamed, where the kernel alone drops
+  // the file, and under a hidden name, which only the program's own clean-up removes.
   for (const auto& [signal_name, number] : std::vector<std::pair<std::string, int>>{
            {"Int", SIGINT}, {"Term", SIGTERM}, {"Hup", SIGHUP}, {"Kill", SIGKILL}}) {
-    const run_conditions how{.interrupt = number};
-    cases.push_back(program_case{.name = "Rondo" + signal_name + "PartWay",
-                                 .program = RONDO_PROGRAM,
-                                 .files = {{"big.kvx", old_output}},
-                                 .args = {"big.wav"},
-                                 .out = u8"",
-                                 .status = 128 + number,
-                                 .after = {{"big.kvx", old_output}},
-                                 .setup = huge_wave,
-                                 .folder = listing{"big.kvx", "big.wav"},
-                                 .how = how});
-    cases.push_back(program_case{.name = "Kvx2wav" + signal_name + "PartWay",
-                                 .program = KVX2WAV_PROGRAM,
-                                 .files = {{"big.wav", old_output}},
-                                 .args = {"big.kvx", "big.wav"},
-                                 .out = u8"",
-                                 .status = 128 + number,
-                                 .after = {{"big.wav", old_output}},
-                                 .setup = huge_kvx,
-                                 .folder = listing{"big.kvx", "big.wav"},
-                                 .how = how});
+    for (const auto& [path_name, preload] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"UnderAHiddenName", no_unnamed_files}}) {
+      if (number == SIGKILL && !preload.empty()) {
+        continue;  // nothing can remove the hidden file: see the rows below
+      }
+      const run_conditions how{.interrupt = number, .preload = preload};
+      cases.push_back(program_case{.name = "Rondo" + signal_name + "PartWay" + path_name,
+                                   .program = RONDO_PROGRAM,
+                                   .files = {{"big.kvx", old_output}},
+                                   .args = {"big.wav"},
+                                   .out = u8"",
+                                   .status = 128 + number,
+                                   .after = {{"big.kvx", old_output}},
+                                   .setup = huge_wave,
+                                   .folder = listing{"big.kvx", "big.wav"},
+                                   .how = how});
+      cases.push_back(program_case{.name = "Kvx2wav" + signal_name + "PartWay" + path_name,
+                                   .program = KVX2WAV_PROGRAM,
+                                   .files = {{"big.wav", old_output}},
+                                   .args = {"big.kvx", "big.wav"},
+                                   .out = u8"",
+                                   .status = 128 + number,
+                                   .after = {{"big.wav", old_output}},
+                                   .setup = huge_kvx,
+                                   .folder = listing{"big.kvx", "big.wav"},
+                                   .how = how});
+    }
   }
   const std::u8string rondo_not_written = u8"ファイル[a.kvx]に書き込めません。\n";
   const std::u8string kvx2wav_not_written = u8"ファイル[a.wav]に書き込めません。\n";
   std::vector<program_case> rest{
+      // A signal no program can take leaves the hidden file: the rows above run where the
+      // programs write under a hidden name, and their clean-up is what removes it there.
+      program_case{.name = "RondoKillPartWayUnderAHiddenNameLeavesIt",
+                   .program = RONDO_PROGRAM,
+                   .files = {{"big.kvx", old_output}},
+                   .args = {"big.wav"},
+                   .out = u8"",
+                   .status = 128 + SIGKILL,
+                   .after = {{"big.kvx", old_output}},
+                   .setup = huge_wave,
+                   .how = {.interrupt = SIGKILL, .preload = no_unnamed_files},
+                   .verify = [](const fs::path& dir) { expect_hidden_beside(dir, "big.kvx"); }},
+      program_case{.name = "Kvx2wavKillPartWayUnderAHiddenNameLeavesIt",
+                   .program = KVX2WAV_PROGRAM,
+                   .files = {{"big.wav", old_output}},
+                   .args = {"big.kvx", "big.wav"},
+                   .out = u8"",
+                   .status = 128 + SIGKILL,
+                   .after = {{"big.wav", old_output}},
+                   .setup = huge_kvx,
+                   .how = {.interrupt = SIGKILL, .preload = no_unnamed_files},
+                   .verify = [](const fs::path& dir) { expect_hidden_beside(dir, "big.wav"); }},
       // The next run under the default name is not refused for a file left behind.
       program_case{.name = "Kvx2wavKillPartWayUnderTheDefaultName",
                    .program = KVX2WAV_PROGRAM,

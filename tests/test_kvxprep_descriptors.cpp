@@ -4,6 +4,16 @@
 // libsndfile's calls included, so that a close of a free number shows.
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+
+// close is the C runtime's own in a static Windows program, and cannot be replaced.
+TEST(SoundInputDescriptors, AreClosedOnce) {
+  GTEST_SKIP() << "a static Windows program cannot replace the C runtime's close";
+}
+
+#else
+
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -70,3 +80,5 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace rondo
+
+#endif

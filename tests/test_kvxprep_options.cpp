@@ -579,6 +579,15 @@ struct job_case : test::named_case {
 
 class Jobs : public ::testing::TestWithParam<job_case> {};
 
+// A file's name in a folder that a run names it in: joined as the system shows a name.
+std::string in_folder(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+  return folder + "\\" + name;
+#else
+  return folder + "/" + name;
+#endif
+}
+
 std::string described(const std::vector<prep_job>& jobs) {
   std::string text;
   for (const prep_job& job : jobs) {
@@ -612,7 +621,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"wave"}, {"--wave", "set/piano.flac"}, {{"set/piano.flac", "set/piano.prep.wav", {}}}},
         job_case{{"output_dir"},
                  {"-d", "out", "set/piano.wav", "kick.aiff"},
-                 {{"set/piano.wav", "out/piano.kvx", {}}, {"kick.aiff", "out/kick.kvx", {}}}},
+                 {{"set/piano.wav", in_folder("out", "piano.kvx"), {}},
+                  {"kick.aiff", in_folder("out", "kick.kvx"), {}}}},
         job_case{{"output_dir_wave"},
                  {"-w", "-d", "out/", "set/piano.wav"},
                  {{"set/piano.wav", "out/piano.prep.wav", {}}}},
@@ -623,10 +633,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"snare.wav", "snare.kvx", {}},
                   {"kick.aiff", "kick.kvx", "kick.wav"},
                   {"kick.flac", "kick.kvx", "kick.wav"}}},
-        job_case{
-            {"same_own_name_in_output_dir"},
-            {"-d", "out", "a/kick.wav", "b/kick.wav"},
-            {{"a/kick.wav", "out/kick.kvx", {}}, {"b/kick.wav", "out/kick.kvx", "a/kick.wav"}}}),
+        job_case{{"same_own_name_in_output_dir"},
+                 {"-d", "out", "a/kick.wav", "b/kick.wav"},
+                 {{"a/kick.wav", in_folder("out", "kick.kvx"), {}},
+                  {"b/kick.wav", in_folder("out", "kick.kvx"), "a/kick.wav"}}}),
     test::case_name{});
 
 class JobsOfAFolder : public test::temp_dir_test {};
@@ -651,9 +661,9 @@ TEST_F(JobsOfAFolder, AreItsSoundFilesOnly) {
     outputs.push_back(job.input + " -> " + job.output);
   }
   EXPECT_EQ(outputs, (std::vector<std::string>{
-                         kit + "/hat.flac -> " + kit + "/hat.kvx",
-                         kit + "/kick.wav -> " + kit + "/kick.kvx",
-                         kit + "/snare.aiff -> " + kit + "/snare.kvx",
+                         in_folder(kit, "hat.flac") + " -> " + in_folder(kit, "hat.kvx"),
+                         in_folder(kit, "kick.wav") + " -> " + in_folder(kit, "kick.kvx"),
+                         in_folder(kit, "snare.aiff") + " -> " + in_folder(kit, "snare.kvx"),
                          path("lone.wav").string() + " -> " + path("lone.kvx").string(),
                      }));
 }

@@ -83,6 +83,9 @@ struct run_case {
   std::vector<std::string> files_after = {};
 };
 
+// gtest prints a row by its name, whose printer is found here by the row's own namespace.
+using test::operator<<;
+
 class KvxprepRun : public test::kvxprep_test, public ::testing::WithParamInterface<run_case> {};
 
 TEST_P(KvxprepRun, EndsAsItShould) {
@@ -115,6 +118,12 @@ const bytes not_sound{'h', 'e', 'l', 'l', 'o', '\n'};
 // A WAVE file with a format chunk and no frames at all.
 const setup_step no_frames = [](const fs::path& dir) {
   test::write_sound(dir / "empty.wav", {}, std::vector<double>{});
+};
+
+// An Ogg Vorbis file cut inside its headers, where libvorbis gives up half-way.
+const setup_step cut_ogg = [](const fs::path& dir) {
+  write_tones(dir / "cut.ogg", {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100}, 4000);
+  fs::resize_file(dir / "cut.ogg", 100);
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,6 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                  .usage_follows = false,
                  .err_holds = true,
                  .files_after = {"bad.wav"}},
+        run_case{.name = "damaged_ogg",
+                 .setup = {cut_ogg},
+                 .args = {"cut.ogg"},
+                 .status = 1,
+                 .err = u8"ファイル[cut.ogg]",
+                 .usage_follows = false,
+                 .err_holds = true,
+                 .files_after = {"cut.ogg"}},
         run_case{.name = "no_audio_frames",
                  .setup = {no_frames},
                  .args = {"empty.wav"},
@@ -529,7 +546,7 @@ class CutShort : public test::kvxprep_test, public ::testing::WithParamInterface
 
 std::vector<std::int16_t> levels_of(const fs::path& file) {
   SF_INFO info{};
-  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  SNDFILE* sound = test::open_sound(file, SFM_READ, info);
   std::vector<std::int16_t> levels(static_cast<std::size_t>(info.frames * info.channels));
   if (sound != nullptr) {
     levels.resize(static_cast<std::size_t>(sf_readf_short(sound, levels.data(), info.frames) *

@@ -27,6 +27,12 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
     need(missing::file_size_limit);
   }
   need(unmade_conditions(c.how));
+#ifndef _WIN32
+  if (c.how.unprivileged && unprivileged_user() && !others_may_enter(dir_.parent_path())) {
+    GTEST_SKIP() << "the user nobody cannot enter the folder of the test " << dir_.parent_path()
+                 << ": set TMPDIR to a folder that every user may enter";
+  }
+#endif
   // Where a UTF-8 locale alone chooses UTF-8: Windows has no locale codeset to follow.
   if (c.messages.utf8 && c.messages.locale != "C" &&
       encoding_named(c.messages.variable.value_or("")) != encoding::utf8) {

@@ -172,9 +172,15 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
       case version:
         parsed.request = prep_request::version;
         break;
-      case ':':
-        // The option with no value was the last word.
-        return refused(usage_error::kind::missing_value, argv[optind - 1]);
+      case ':': {
+        // The option with no value was the last word; or, with mingw-w64's getopt_long, a flag
+        // was given a value ("--quiet=yes"), which glibc's refuses as an unknown option.
+        const std::string_view word = argv[optind - 1];
+        if (word.starts_with("--") && word.find('=') != std::string_view::npos) {
+          return refused(usage_error::kind::unknown_option, word);
+        }
+        return refused(usage_error::kind::missing_value, word);
+      }
       default:
         return refused(usage_error::kind::unknown_option, offending_word(argv, optind));
     }

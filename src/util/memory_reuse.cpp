@@ -1,5 +1,9 @@
 #include "util/memory_reuse.hpp"
 
+// Any header of the C library defines __GLIBC__ where the C library is glibc: the test below
+// means nothing before one is included.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -18,11 +18,34 @@ inline std::string utf8(std::u8string_view text) {
   return std::string(text.begin(), text.end());
 }
 
+inline std::string lines_of_console(std::string text) {
+#ifdef _WIN32
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      out += text[i];
+    }
+  }
+  return out;
+#else
+  return text;
+#endif
+}
+
 class kvxprep_test : public temp_dir_test {
  protected:
+  // The console's "\r\n" on Windows reads as the "\n" each message ends in, so that one table
+  // of messages serves both systems; the companions' own tests check the line ends themselves.
+  // A sanitizer's report fails the run whatever else it checks, even one that looks only for a
+  // part of what is printed.
   program_result kvxprep(const std::vector<std::string>& args) const {
-    return run_program(KVXPREP_PROGRAM, args,
-                       {dir_, RLIM_INFINITY, {{"RONDO_ENCODING", "UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
+    program_result result = run_program(
+        KVXPREP_PROGRAM, args,
+        {.directory = dir_, .environment = {{"RONDO_ENCODING", "UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
+    result.out = lines_of_console(result.out);
+    result.err = lines_of_console(result.err);
+    EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+    return result;
   }
 
   program_result rondo(const std::vector<std::string>& args) const {
@@ -34,7 +57,7 @@ class kvxprep_test : public temp_dir_test {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
       if (!entry.is_directory()) {
-        names.push_back(std::filesystem::relative(entry.path(), dir_).string());
+        names.push_back(std::filesystem::relative(entry.path(), dir_).generic_string());
       }
     }
     std::ranges::sort(names);

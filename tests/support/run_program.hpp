@@ -18,11 +18,14 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,6 +46,8 @@ struct run_conditions {
   int interrupt = 0;
   bool closed_stdout = false;  // standard output is a pipe whose reader is gone from the start
   bool unprivileged = false;   // as the user nobody where the tests run as root
+  // A library loaded ahead of every other (LD_PRELOAD) that makes the system fail as asked.
+  std::string preload = {};
 };
 
 struct run_options {
@@ -101,15 +106,77 @@ inline std::optional<user_ids> unprivileged_user() {
   return user_ids{found->pw_uid, found->pw_gid};
 }
 
-// Whether the process has a regular file open for writing that holds at least size bytes: the
-// output, written aside or in place, whatever its name.
-inline bool writes_a_file_of(pid_t process, off_t size) {
+// Whether every folder on the way to this one lets others through: else the user nobody cannot
+// reach what lies in it, as when the tree is cloned below /root.
+inline bool others_may_enter(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::path at = std::filesystem::weakly_canonical(folder, error);;
+       at = at.parent_path()) {
+    struct stat status {};
+    if (::stat(at.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) {
+      return false;
+    }
+    if (at == at.root_path() || at.empty()) {
+      return true;
+    }
+  }
+}
+
+// Runs as the user nobody start a copy of the program in a folder of mode 0755 in the system's
+// temporary folder: the build folder itself may lie where nobody cannot enter. One copy per
+// program and test process, removed when the process ends.
+class programs_for_others {
+ public:
+  static std::string copy_of(const std::string& program) {
+    static programs_for_others copies;
+    const std::lock_guard<std::mutex> lock(copies.mutex_);
+    if (copies.folder_.empty()) {
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "rondo-programs-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) {
+        return program;
+      }
+      copies.folder_ = pattern;
+      std::filesystem::permissions(copies.folder_, std::filesystem::perms(0755));
+    }
+    const std::filesystem::path copy = copies.folder_ / std::filesystem::path(program).filename();
+    std::error_code error;
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::skip_existing, error);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755), error);
+    return error ? program : copy.string();
+  }
+
+  programs_for_others(const programs_for_others&) = delete;
+  programs_for_others& operator=(const programs_for_others&) = delete;
+
+ private:
+  programs_for_others() = default;
+  ~programs_for_others() {
+    std::error_code ignored;
+    if (!folder_.empty()) {
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+
+  std::mutex mutex_;
+  std::filesystem::path folder_;
+};
+
+// Whether the process has a regular file below the folder open for writing that holds at least
+// size bytes: the output, written aside or in place, whatever its name. Descriptors to anything
+// else, such as a log the test itself was given, never count.
+inline bool writes_a_file_of(pid_t process, off_t size, const std::string& folder) {
   const std::filesystem::path open_files = "/proc/" + std::to_string(process) + "/fd";
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(open_files, error)) {
     struct stat status {};
     if (::stat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size < size) {
+      continue;
+    }
+    // An unnamed file shows as "FOLDER/#INODE (deleted)", a hidden one by its own name.
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (error || !target.starts_with(folder + "/")) {
       continue;
     }
     std::ifstream info(open_files.parent_path() / "fdinfo" / entry.path().filename());
@@ -124,25 +191,68 @@ inline bool writes_a_file_of(pid_t process, off_t size) {
   return false;
 }
 
-inline program_result run_program(const std::string& program, const std::vector<std::string>& args,
+// The variables a preloaded library needs beside the test's own changes. The address sanitizer
+// wants its own library first in line unless told otherwise.
+inline std::map<std::string, std::optional<std::string>> with_preload(
+    std::map<std::string, std::optional<std::string>> changes, const std::string& library) {
+  if (library.empty()) {
+    return changes;
+  }
+  changes["LD_PRELOAD"] = library;
+  const char* const sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string options = sanitizer != nullptr ? sanitizer : "";
+  changes["ASAN_OPTIONS"] = options + (options.empty() ? "" : ":") + "verify_asan_link_order=0";
+  return changes;
+}
+
+// Every descriptor above 2 closed in the child, whatever the test process was given by whoever
+// started it. Async-signal-safe: close_range, or closing one by one up to the limit read before
+// the fork.
+inline void close_inherited_descriptors(int most_descriptors) noexcept {
+  if (::close_range(3, ~0U, 0) == 0) {
+    return;
+  }
+  for (int descriptor = 3; descriptor < most_descriptors; ++descriptor) {
+    ::close(descriptor);
+  }
+}
+
+inline int descriptor_limit() {
+  rlimit open_files{};
+  constexpr rlim_t most_tried = 1 << 16;
+  if (::getrlimit(RLIMIT_NOFILE, &open_files) != 0 || open_files.rlim_cur > most_tried) {
+    return static_cast<int>(most_tried);
+  }
+  return static_cast<int>(open_files.rlim_cur);
+}
+
+inline program_result run_program(const std::string& given_program,
+                                  const std::vector<std::string>& args,
                                   const run_options& options = {}) {
   // Everything the child needs is made before the fork: the tests run programs from several
   // threads, and only async-signal-safe calls are allowed between fork and exec.
+  const run_conditions& how = options.conditions;
+  const std::optional<user_ids> drop_to = how.unprivileged ? unprivileged_user() : std::nullopt;
+  const std::string program = drop_to ? programs_for_others::copy_of(given_program) : given_program;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
-  std::vector<std::string> environment = environment_with(options.environment);
+  std::vector<std::string> environment =
+      environment_with(with_preload(options.environment, how.preload));
   std::vector<char*> envp;
   for (std::string& entry : environment) {
     envp.push_back(entry.data());
   }
   envp.push_back(nullptr);
   const rlimit limit{options.file_size_limit, options.file_size_limit};
-  const run_conditions& how = options.conditions;
-  const std::optional<user_ids> drop_to = how.unprivileged ? unprivileged_user() : std::nullopt;
+  const int most_descriptors = descriptor_limit();
+  std::error_code no_folder;
+  const std::string folder =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(options.directory), no_folder)
+          .string();
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
@@ -155,6 +265,7 @@ inline program_result run_program(const std::string& program, const std::vector<
   if (child == 0) {
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
+    close_inherited_descriptors(most_descriptors);
     // A shell starts a program with these at their defaults and nothing blocked, whatever the
     // test process has set for itself.
     struct sigaction by_default {};
@@ -186,7 +297,7 @@ inline program_result run_program(const std::string& program, const std::vector<
     interrupter = std::thread([&] {
       constexpr off_t first_block = off_t{1} << 20;
       while (!ended) {
-        if (writes_a_file_of(child, first_block)) {
+        if (writes_a_file_of(child, first_block, folder)) {
           ::kill(child, how.interrupt);
           return;
         }

@@ -19,6 +19,15 @@
 
 namespace rondo::test {
 
+// A sound file opened by its name, which on Windows is UTF-16 all the way.
+inline SNDFILE* open_sound(const std::filesystem::path& path, int mode, SF_INFO& info) {
+#ifdef _WIN32
+  return sf_wchar_open(path.c_str(), mode, &info);
+#else
+  return sf_open(path.c_str(), mode, &info);
+#endif
+}
+
 // A loop as libsndfile's instrument data holds it: `end` is one past the loop's last frame.
 struct sound_loop {
   int mode = SF_LOOP_FORWARD;
@@ -107,7 +116,7 @@ inline void write_sound(const std::filesystem::path& path, const sound_format& f
   info.samplerate = format.rate;
   info.channels = format.channels;
   info.format = format.format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* file = open_sound(path, SFM_WRITE, info);
   if (file == nullptr) {
     throw std::runtime_error("sf_open: " + std::string(sf_strerror(nullptr)));
   }
