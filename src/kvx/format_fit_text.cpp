@@ -5,8 +5,10 @@
 
 namespace rondo {
 
-std::string found_text(const format_fit& fit, const plain_format& format) {
+std::string found_text(const plain_format& format) {
   using namespace kvx_messages;
+  const format_fit fit =
+      rondo_format_fit(format.linear_pcm, format.channels, format.bits, format.sample_rate);
   std::string text;
   const auto part = [&text](std::string_view first, std::string_view second = {}) {
     if (!text.empty()) {

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "kvx/format_fit_text.hpp"
-#include "kvx/format_rule.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "util/failure.hpp"
 #include "wave/format_search.hpp"
@@ -33,19 +32,13 @@ std::string wave_verdict(input_stream& in) {
     return std::string(wave_without_format.view());
   }
   const wave_format& format = found->format;
-  const format_fit fit = rondo_format_fit(format.format_tag == linear_pcm, format.channel_count,
-                                          format.bits_per_sample, format.sample_rate);
-  if (fit.accepted() && !found->ahead) {
+  const std::string parts = found_text({format.format_tag == linear_pcm, format.channel_count,
+                                        format.bits_per_sample, format.sample_rate, found->ahead});
+  if (parts.empty()) {
     return std::string(wave_file.view());
   }
-  std::optional<std::string_view> ahead;
-  if (found->ahead) {
-    ahead =
-        std::string_view(reinterpret_cast<const char*>(found->ahead->data()), found->ahead->size());
-  }
   std::string text(wave_for_kvxprep_open.view());
-  text.append(
-      found_text(fit, {format.channel_count, format.bits_per_sample, format.sample_rate, ahead}));
+  text.append(parts);
   return text.append(wave_for_kvxprep_close.view());
 }
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "kvx/format_fit_text.hpp"
-#include "kvx/format_rule.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
 #include "util/encoding_rule.hpp"
@@ -60,15 +59,8 @@ std::string found_in(const std::string& wave_file) {
       return {};
     }
     const wave_format& format = found->format;
-    const format_fit fit = rondo_format_fit(format.format_tag == linear_pcm, format.channel_count,
-                                            format.bits_per_sample, format.sample_rate);
-    std::optional<std::string_view> ahead;
-    if (found->ahead) {
-      ahead = std::string_view(reinterpret_cast<const char*>(found->ahead->data()),
-                               found->ahead->size());
-    }
-    return found_text(fit,
-                      {format.channel_count, format.bits_per_sample, format.sample_rate, ahead});
+    return found_text({format.format_tag == linear_pcm, format.channel_count,
+                       format.bits_per_sample, format.sample_rate, found->ahead});
   } catch (const failure&) {
     return {};
   }

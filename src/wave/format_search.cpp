@@ -13,11 +13,13 @@ std::optional<format_found> search_format(input_stream& in) {
   if (!index.fmt) {
     return std::nullopt;
   }
-  std::optional<chunk_id> ahead;
+  std::optional<std::string> ahead;
   if (index.fmt->offset != riff_header_bytes) {
     in.rewind();
     in.skip(riff_header_bytes);
-    ahead = read_chunk_id(in);
+    if (const auto id = read_chunk_id(in)) {
+      ahead = std::string(id->begin(), id->end());
+    }
   }
   return format_found{read_fmt_fields(in, *index.fmt), ahead};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "util/input_stream.hpp"
 #include "wave/riff_header.hpp"
@@ -12,7 +13,7 @@ namespace rondo {
 // not the format chunk (a DAW's JUNK or bext).
 struct format_found {
   wave_format format;
-  std::optional<chunk_id> ahead;
+  std::optional<std::string> ahead;  // its four bytes
 };
 
 // RONDO takes the format chunk only as the first chunk; this looks for it among all of them,
