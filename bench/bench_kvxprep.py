@@ -14,6 +14,8 @@ the comparison (sox; -j 1), and the peak resident memory (the largest maxrss of 
     bench/bench_kvxprep.py --kvxprep-before old/kvxprep   # the reuse run beside an older build
     bench/bench_kvxprep.py --minutes 1 --runs 3 --hits 50
     bench/bench_kvxprep.py --smoke      # a few seconds, to show that the script still works
+    bench/bench_kvxprep.py --kvxprep-before old/kvxprep --loop-seconds 10 600
+                                        # and the looped path at 10 s and 10 min beside it
     bench/bench_kvxprep.py --outputs DIR --kvxprep OTHER/kvxprep
                                         # the outputs of every path into DIR, to compare two
                                         # builds with diff -r
@@ -140,6 +142,38 @@ def memory_by_length(kvxprep: str, work: Path, lengths: list[float]) -> list[str
         rows.append(f"| {minutes:g} min 48 kHz stereo 24-bit, no loop | {size / 1e6:.0f} MB | "
                     f"{mib(rss)} |")
         remove(wave)
+    return rows
+
+
+def looped_path(kvxprep: str, before: str | None, work: Path, lengths: list[float],
+                runs: int) -> list[str]:
+    """The looped conversion (48 kHz stereo 24-bit to 44100, a loop in the last tenth and one
+    from a quarter to the end) at each length, by this build and, given one, an earlier one:
+    the same bytes, its time and its peak memory."""
+    rows = []
+    for seconds in lengths:
+        frames = round(seconds * 48000)
+        for name, start in (("loop in the last tenth", frames * 9 // 10),
+                            ("loop from ¼", frames // 4)):
+            wave = work / f"looped-{seconds:g}.wav"
+            write_wave(wave, 48000, 2, 24, frames, start, seed=9)
+            warm(wave)
+            builds = ([("before", before)] if before else []) + [("this build", kvxprep)]
+            contenders = [Contender(label, [program, "-q", "-r", "44100", "-o",
+                                            str(work / f"looped-{n}.kvx"), str(wave)],
+                                    [work / f"looped-{n}.kvx"], runs)
+                          for n, (label, program) in enumerate(builds)]
+            for c in contenders:
+                c.maxrss = peak_memory(c.argv, c.outputs)
+            compare(contenders, runs)
+            for c in contenders:
+                subprocess.run(c.argv, check=True)
+            outputs = [c.outputs[0].read_bytes() for c in contenders]
+            if any(o != outputs[0] for o in outputs):
+                sys.exit(f"bench: the builds differ on {wave.name} ({name})")
+            length = f"{seconds / 60:g} min" if seconds >= 60 else f"{seconds:g} s"
+            rows += rows_of(f"{length} 48 kHz stereo 24-bit, {name}", contenders, seconds)
+            remove(wave, *[c.outputs[0] for c in contenders])
     return rows
 
 
@@ -277,14 +311,16 @@ def main() -> None:
     parser.add_argument("--memory-minutes", type=float, nargs="*", default=[5, 60])
     parser.add_argument("--hits", type=int, default=200, help="files in the drum-hit folder")
     parser.add_argument("--hit-runs", type=int, default=7)
+    parser.add_argument("--loop-seconds", type=float, nargs="*", default=[10, 600])
     parser.add_argument("--reuse-hits", type=int, default=1000, help="files of the reuse run")
-    parser.add_argument("--kvxprep-before", help="an earlier kvxprep to compare the reuse run with")
+    parser.add_argument("--kvxprep-before",
+                        help="an earlier kvxprep to compare the reuse run and the looped path with")
     parser.add_argument("--smoke", action="store_true", help="tiny sizes, one run each")
     parser.add_argument("--outputs", help="only convert the inputs of every path into this folder")
     args = parser.parse_args()
     if args.smoke:
         args.minutes, args.runs, args.memory_minutes = 0.02, 1, [0.01, 0.02]
-        args.hits, args.hit_runs, args.reuse_hits = 4, 1, 4
+        args.hits, args.hit_runs, args.reuse_hits, args.loop_seconds = 4, 1, 4, [1]
     if not os.access(args.kvxprep, os.X_OK):
         sys.exit(f"bench: no kvxprep at {args.kvxprep}; build it with the release preset first")
     work = Path(args.work)
@@ -293,6 +329,7 @@ def main() -> None:
         path_outputs(args.kvxprep, work, Path(args.outputs))
         return
 
+    looped = looped_path(args.kvxprep, args.kvxprep_before, work, args.loop_seconds, args.runs)
     speed = against_sox(args.kvxprep, work, args.minutes, args.runs)
     memory = memory_by_length(args.kvxprep, work, args.memory_minutes)
     hits = drum_hits(args.kvxprep, work, args.hits, args.hit_runs)
@@ -303,6 +340,10 @@ def main() -> None:
     print("| input | command | runs | median | ratio | speed | peak RSS |")
     print("|---|---|---|---|---|---|---|")
     print("\n".join(speed + hits))
+    print("\nThe looped path; ratio to the build before, where one is given\n")
+    print("| input | command | runs | median | ratio | speed | peak RSS |")
+    print("|---|---|---|---|---|---|---|")
+    print("\n".join(looped))
     print("\n| input | file size | peak RSS of kvxprep |\n|---|---|---|")
     print("\n".join(memory))
     print("\n| input | kvxprep | page faults | median | ratio |\n|---|---|---|---|---|")

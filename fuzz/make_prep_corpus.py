@@ -5,8 +5,9 @@ Each seed is one byte that chooses kvxprep's options (its value modulo the numbe
 sets in fuzz_kvxprep.cpp), then a small sound file of each container libsndfile reads: WAVE of
 every sample width, float and extensible ones, with a sampler chunk, a chunk before "fmt ",
 several loops, or cut short; AIFF with a sustain loop; AIFF-C; and, through sox where it is
-installed, FLAC, CAF, W64, AU and VOC. The option bytes run through all sets, so that every
-container meets more than one path."""
+installed, FLAC, CAF, W64, AU, VOC and Ogg Vorbis. Some declare what they do not hold: absurd
+rates, a thousand channels, a 4 GiB data chunk, a FLAC total of 2*10^10 frames. The option bytes
+run through all sets, so that every container meets more than one path."""
 
 import math
 import shutil
@@ -87,6 +88,14 @@ def aiff(levels, channels=1, bits=16, rate=22050, loop=None, compressed=False) -
     return b"FORM" + struct.pack(">I", len(body)) + body
 
 
+def declaring_frames(flac: bytes, frames: int) -> bytes:
+    """A FLAC file whose STREAMINFO declares `frames`: the 36-bit total ends the 8 bytes that
+    start 18 bytes in, behind the rate, channel and width fields."""
+    (fields,) = struct.unpack(">Q", flac[18:26])
+    fields = (fields & ~((1 << 36) - 1)) | frames
+    return flac[:18] + struct.pack(">Q", fields) + flac[26:]
+
+
 def through_sox(wave: bytes, extension: str, *options: str):
     """The WAVE file converted by sox into another container; none without sox."""
     if shutil.which("sox") is None:
@@ -120,6 +129,13 @@ SEEDS = {
     "aiff_loop": aiff(tone(), loop=(1, 10, 50)),
     "aiff_stereo_8bit": aiff(tone(channels=2), channels=2, bits=8, rate=8000),
     "aifc": aiff(tone(), compressed=True, rate=44100),
+    # Declared values that once chose the memory and time of a run, not the bytes behind them.
+    "wav_1hz": riff(fmt(16, 1), chunk(b"data", pcm(tone(), 16))),
+    "wav_999hz_loop": riff(fmt(16, 999), smpl((0, 8, 40)), chunk(b"data", pcm(tone(), 16))),
+    "wav_768001hz": riff(fmt(16, 768001), chunk(b"data", pcm(tone(), 16))),
+    "wav_largest_rate_loop": riff(fmt(16, 0x7FFFFFFF), smpl((0, 2, 60)), chunk(b"data", pcm(tone(), 16))),
+    "wav_1024_channels": riff(fmt(16, 44100, 1024), chunk(b"data", pcm(tone(1024), 16))),
+    "wav_declares_4gib": riff(fmt(16, 44100), smpl((0, 3, 0xFFFFFFF0)), chunk(b"data", pcm(tone(), 16), 0xFFFFFFF0)),
 }
 
 SOX_SEEDS = {
@@ -129,6 +145,7 @@ SOX_SEEDS = {
     "w64": ("w64",),
     "au": ("au",),
     "voc": ("voc",),
+    "ogg": ("ogg",),
 }
 
 if __name__ == "__main__":
@@ -139,6 +156,8 @@ if __name__ == "__main__":
         made = through_sox(MONO16 if "stereo" not in name else STEREO24, extension, *options)
         if made is not None:
             seeds[name] = made
+    if "flac" in seeds:
+        seeds["flac_declares_2e10_frames"] = declaring_frames(seeds["flac"], 20_000_000_000)
     for index, (name, content) in enumerate(sorted(seeds.items())):
         # Two option sets for each file, four apart, so that each set meets several containers.
         for offset in (0, 4):

@@ -17,18 +17,20 @@
 #include <tuple>
 #include <vector>
 
+#include "kvx/body_encoding.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/rate_choice.hpp"
-#include "kvxprep/sample_encoding.hpp"
 #include "sound/dither.hpp"
 #include "sound/frames.hpp"
 #include "sound/loop_resampler.hpp"
 #include "sound/mono_signal.hpp"
+#include "sound/soxr_session.hpp"
 #include "sound/stream_resampler.hpp"
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
+#include "wave/data_encoding.hpp"
 
 namespace rondo {
 namespace {
@@ -74,12 +76,13 @@ std::vector<double> stream(std::span<const double> in, std::uint32_t in_rate,
                            std::uint32_t out_rate, std::size_t block) {
   stream_resampler resampler(in_rate, out_rate);
   std::vector<double> out;
-  for (std::size_t at = 0; at < in.size(); at += block) {
-    const auto piece = resampler.process(in.subspan(at, std::min(block, in.size() - at)));
+  const auto gather = [&](std::span<const double> piece) {
     out.insert(out.end(), piece.begin(), piece.end());
+  };
+  for (std::size_t at = 0; at < in.size(); at += block) {
+    resampler.process(in.subspan(at, std::min(block, in.size() - at)), gather);
   }
-  const auto rest = resampler.finish();
-  out.insert(out.end(), rest.begin(), rest.end());
+  resampler.finish(gather);
   return out;
 }
 
@@ -258,6 +261,30 @@ TEST(Dither, KeepsATonelowerThanOneLsbAndAddsAboutOneLsbOfNoise) {
   EXPECT_TRUE(std::ranges::all_of(rounded, [](double v) { return v == 0.0; }));
 }
 
+TEST(Dither, AJumpAheadGivesTheNoiseOfThatPlaceInTheOutput) {
+  for (const std::uint64_t steps : {0ULL, 1ULL, 2ULL, 1000ULL, 65537ULL}) {
+    pcg32 walked(7, 11);
+    for (std::uint64_t i = 0; i < steps; ++i) {
+      walked.next();
+    }
+    pcg32 jumped(7, 11);
+    jumped.advance(steps);
+    EXPECT_EQ(jumped.next(), walked.next()) << steps;
+  }
+  // Blocks quantised last first, each at its place, give the levels of one pass in order.
+  const auto samples = make_tone(50000, 0.013, 0.3);
+  const auto in_order = quantise_16bit(samples);
+  tpdf_quantiser backwards(sample_width::bits16);
+  std::vector<std::int16_t> levels(samples.size());
+  for (std::size_t end = samples.size(); end > 0;) {
+    const std::size_t first = end > 7000 ? end - 7000 : 0;
+    backwards.quantise_at(first, std::span(samples).subspan(first, end - first),
+                          std::span(levels).subspan(first, end - first));
+    end = first;
+  }
+  EXPECT_EQ(levels, in_order);
+}
+
 struct clip_case : test::named_case {
   sample_width width;
   double sample;
@@ -308,8 +335,8 @@ TEST_P(Encoding, WritesSignedKvxAndOffsetWaveBytes) {
   const std::array<std::int16_t, 1> levels{c.level};
   std::vector<std::uint8_t> kvx(bytes_per_sample(c.width));
   std::vector<std::uint8_t> wave(bytes_per_sample(c.width));
-  encode_kvx_body(levels, c.width, kvx);
-  encode_wave_data(levels, c.width, wave);
+  encode_kvx_levels(levels, static_cast<std::uint8_t>(c.width), kvx);
+  encode_wave_levels(levels, static_cast<std::uint8_t>(c.width), wave);
   EXPECT_EQ(kvx, c.kvx);
   EXPECT_EQ(wave, c.wave);
 }
@@ -520,6 +547,42 @@ INSTANTIATE_TEST_SUITE_P(Rates, Attack,
                              attack_case{"up_from_8000", 8000, 44100, 8003, 37}),
                          test::case_name{});
 
+// Reads a tone and notes the furthest frame asked for.
+class tone_source final : public mono_source {
+ public:
+  void read(std::uint64_t first, std::span<double> into) override {
+    for (std::size_t i = 0; i < into.size(); ++i) {
+      into[i] = std::sin(0.05 * static_cast<double>(first + i));
+    }
+    furthest = std::max(furthest, first + into.size());
+  }
+  std::uint64_t furthest = 0;
+};
+
+class counted_output final : public placed_output {
+ public:
+  explicit counted_output(std::size_t frames) : puts(frames, 0) {}
+  void put(std::uint64_t first, std::span<const double> samples) override {
+    largest = std::max(largest, samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      ++puts.at(static_cast<std::size_t>(first + i));
+    }
+  }
+  std::vector<int> puts;
+  std::size_t largest = 0;
+};
+
+TEST(Loop, PutsEveryFrameOnceInPiecesAndReadsNothingBehindTheLoop) {
+  const source_loop loop{60000, 99999};
+  const loop_layout layout = converted_loop(loop, 48000, 44100);
+  tone_source source;
+  counted_output out(static_cast<std::size_t>(layout.start + layout.length));
+  resample_looped(source, loop, 48000, 44100, out);
+  EXPECT_TRUE(std::ranges::all_of(out.puts, [](int n) { return n == 1; }));
+  EXPECT_LE(out.largest, soxr_session::output_piece);
+  EXPECT_EQ(source.furthest, loop.last + 1);
+}
+
 TEST(Loop, RefusesALoopOutsideTheSignal) {
   const std::vector<double> x(100, 0.0);
   EXPECT_THROW(resample_looped(x, {50, 100}, 44100, 22050), std::invalid_argument);
@@ -560,11 +623,27 @@ INSTANTIATE_TEST_SUITE_P(Ratios, Streaming,
                                            stream_case{"five_frames_down", 44100, 4135, 5}),
                          test::case_name{});
 
+TEST(Streaming, HandsOnAtMostAPieceAtATimeWhateverTheRatio) {
+  const auto in = make_tone(16384, 0.01, 0.5);
+  stream_resampler resampler(1000, 44100);
+  std::size_t largest = 0;
+  std::size_t total = 0;
+  const auto measure = [&](std::span<const double> piece) {
+    largest = std::max(largest, piece.size());
+    total += piece.size();
+  };
+  resampler.process(in, measure);
+  resampler.finish(measure);
+  EXPECT_EQ(total, scaled_frames(16384, 1000, 44100));
+  EXPECT_LE(largest, soxr_session::output_piece);
+}
+
 TEST(Streaming, RefusesInputAfterTheEnd) {
   stream_resampler resampler(48000, 44100);
-  resampler.finish();
+  const auto ignore = [](std::span<const double>) {};
+  resampler.finish(ignore);
   const std::array<double, 1> one{0.0};
-  EXPECT_THROW(resampler.process(one), std::logic_error);
+  EXPECT_THROW(resampler.process(one, ignore), std::logic_error);
 }
 
 // ---- Determinism

@@ -8,8 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace rondo {
+
+// The extension of a kvx file's name.
+inline constexpr std::string_view kvx_extension = ".kvx";
 
 inline constexpr std::size_t kvx_header_size = 256;
 using kvx_header = std::array<std::uint8_t, kvx_header_size>;

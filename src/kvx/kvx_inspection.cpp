@@ -10,7 +10,6 @@ namespace rondo {
 
 namespace {
 
-constexpr std::uint32_t largest_data_size = 0xFFFFFFFF;
 constexpr std::size_t magic_length = 6;
 
 // Whether the bytes at the offset are the text's.
@@ -112,8 +111,8 @@ kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_l
       problems.push_back({kvx_check::fixed_byte, at, header_template[at], std::nullopt, head[at]});
     }
   }
-  if (summary.body_length > largest_data_size) {
-    problems.push_back({kvx_check::body_too_long, kvx_header_size, largest_data_size, std::nullopt,
+  if (summary.body_length > largest_32bit_size) {
+    problems.push_back({kvx_check::body_too_long, kvx_header_size, largest_32bit_size, std::nullopt,
                         summary.body_length});
     return summary;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "kvx/body_encoding.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
@@ -12,22 +13,6 @@ namespace {
 constexpr std::size_t block_size = std::size_t{1024} * 1024;
 
 }  // namespace
-
-// In groups of a fixed length, so that the compiler turns the inner loop into vector
-// instructions even at -O2, where it leaves a plain byte loop of unknown length scalar.
-void flip_sign_bits(std::span<std::uint8_t> bytes) {
-  constexpr std::size_t group = 64;
-  std::uint8_t* at = bytes.data();
-  std::size_t left = bytes.size();
-  for (; left >= group; left -= group, at += group) {
-    for (std::size_t i = 0; i < group; ++i) {
-      at[i] ^= 0x80;
-    }
-  }
-  for (std::size_t i = 0; i < left; ++i) {
-    at[i] ^= 0x80;
-  }
-}
 
 void transfer_samples(input_stream& in, byte_sink& out, std::uint32_t size, std::uint8_t bits) {
   std::uint32_t remaining = size;

@@ -10,6 +10,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
+#include "util/little_endian.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
 #include "wave/wave_header.hpp"
@@ -17,8 +18,6 @@
 namespace rondo {
 
 namespace {
-
-constexpr std::uint64_t largest_riff_size = 0xFFFFFFFF;
 
 wave_layout layout_of(const kvx_summary& summary) {
   wave_layout layout;
@@ -53,7 +52,7 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }
   const wave_layout layout = layout_of(summary);
-  if (riff_size_of(layout) > largest_riff_size) {
+  if (riff_size_of(layout) > largest_32bit_size) {
     report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   output_file output(

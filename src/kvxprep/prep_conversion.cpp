@@ -4,20 +4,24 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
+#include "kvx/body_encoding.hpp"
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
-#include "kvxprep/sample_encoding.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "sound/dither.hpp"
 #include "sound/loop_resampler.hpp"
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
+#include "util/little_endian.hpp"
 #include "util/output_file.hpp"
+#include "util/spill_file.hpp"
+#include "wave/data_encoding.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {
@@ -25,21 +29,47 @@ namespace rondo {
 namespace {
 
 constexpr std::size_t block_frames = 16384;
-constexpr std::uint64_t largest_data_size = 0xFFFFFFFF;
 
 // The input held fewer frames than it declared; the conversion starts again with this many.
 struct ended_early {
   std::uint64_t frames;
 };
 
-// Where the levels go: the header first, then the body block by block, as kvx bytes or as the
-// data of a WAVE file.
+// The buffers a conversion works in, kept from one file to the next by each thread: memory
+// that the kernel has backed once is used again, instead of fresh pages for every block and
+// every file.
+struct work_buffers {
+  std::vector<double> interleaved;
+  std::vector<std::int16_t> interleaved_levels;
+  std::vector<double> mono;
+  std::vector<std::int16_t> mono_levels;
+  std::vector<double> scaled;
+  std::vector<std::int16_t> levels;
+  std::vector<std::uint8_t> bytes;
+};
+
+work_buffers& buffers() {
+  thread_local work_buffers kept;
+  return kept;
+}
+
+template <typename T>
+std::span<T> sized(std::vector<T>& buffer, std::size_t size) {
+  if (buffer.size() < size) {
+    buffer.resize(size);
+  }
+  return std::span<T>(buffer).first(size);
+}
+
+// Where the levels go: the header first, then the body, as kvx bytes or as the data of a WAVE
+// file, in order or each block at its own place.
 class body_writer {
  public:
   body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave)
       : out_(name, in.identity()), width_(plan.width), wave_(wave) {
     const output_shape shape = shape_of(plan);
-    const auto data_size = static_cast<std::uint32_t>(shape.frames * bytes_per_sample(plan.width));
+    data_size_ = shape.frames * bytes_per_sample(plan.width);
+    const auto data_size = static_cast<std::uint32_t>(data_size_);
     const auto bits = static_cast<std::uint8_t>(plan.width);
     const auto rate_code = *rate_code_for(plan.out_rate);
     std::vector<std::uint8_t> header;
@@ -58,66 +88,196 @@ class body_writer {
       const kvx_header kvx = make_header(fields_for(bits, rate_code, data_size, loop));
       header.assign(kvx.begin(), kvx.end());
     }
-    out_.reserve(header.size() + std::uint64_t{data_size} + (pad_ ? 1 : 0));
+    body_offset_ = header.size();
+    out_.reserve(body_offset_ + data_size_ + (pad_ ? 1 : 0));
     out_.write(header);
   }
 
-  void write(std::span<const std::int16_t> levels) {
-    bytes_.resize(levels.size() * bytes_per_sample(width_));
-    if (wave_) {
-      encode_wave_data(levels, width_, bytes_);
-    } else {
-      encode_kvx_body(levels, width_, bytes_);
-    }
-    out_.write(bytes_);
+  void write(std::span<const std::int16_t> levels) { out_.write(encoded(levels)); }
+
+  // Levels for output frames [first, first + levels.size()).
+  void write_at(std::uint64_t first, std::span<const std::int16_t> levels) {
+    out_.write_at(body_offset_ + first * bytes_per_sample(width_), encoded(levels));
   }
 
   void close() {
     if (pad_) {
-      out_.write(std::array<std::uint8_t, 1>{0});
+      out_.write_at(body_offset_ + data_size_, std::array<std::uint8_t, 1>{0});
     }
     out_.close();
   }
 
  private:
+  std::span<const std::uint8_t> encoded(std::span<const std::int16_t> levels) {
+    const std::span<std::uint8_t> bytes =
+        sized(buffers().bytes, levels.size() * bytes_per_sample(width_));
+    if (wave_) {
+      encode_wave_levels(levels, static_cast<std::uint8_t>(width_), bytes);
+    } else {
+      encode_kvx_levels(levels, static_cast<std::uint8_t>(width_), bytes);
+    }
+    return bytes;
+  }
+
   output_file out_;
   sample_width width_;
   bool wave_;
   bool pad_ = false;
-  std::vector<std::uint8_t> bytes_;
+  std::uint64_t body_offset_ = 0;
+  std::uint64_t data_size_ = 0;
 };
+
+// A block of mono samples from the current position, at most `frames`: the average of the
+// channels or the one chosen. Empty only at the end. However many channels a file declares, a
+// block holds at most 128 Ki samples.
+template <typename Sample>
+std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
+                                  std::size_t frames) {
+  constexpr std::size_t most_samples = std::size_t{1} << 17U;
+  frames = std::min(frames, std::max<std::size_t>(1, most_samples / channels));
+  work_buffers& work = buffers();
+  if constexpr (std::is_same_v<Sample, double>) {
+    const std::span<double> interleaved = sized(work.interleaved, frames * channels);
+    const std::size_t got = in.read(interleaved);
+    const std::span<double> mono = sized(work.mono, got);
+    mix_to_mono(interleaved.first(got * channels), channels, choice, mono);
+    return mono;
+  } else {
+    const std::span<std::int16_t> interleaved = sized(work.interleaved_levels, frames * channels);
+    const std::size_t got = in.read(interleaved);
+    const std::span<std::int16_t> mono = sized(work.mono_levels, got);
+    const std::uint32_t channel = choice.value_or(0);
+    for (std::size_t i = 0; i < got; ++i) {
+      mono[i] = interleaved[i * channels + channel];
+    }
+    return mono;
+  }
+}
 
 // Reads the plan's frames as mono samples in blocks, handing each block to `use`. Returns the
 // frames read; fewer than planned throws ended_early.
 template <typename Sample, typename Use>
 std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
-  // A short hit needs no full block: 384 KiB zeroed and faulted in for every file, by every
-  // thread under -j, is wasted on a sound of a few thousand frames.
-  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames));
-  std::vector<Sample> interleaved(block * plan.channels);
-  std::vector<Sample> mono(block);
   std::uint64_t done = 0;
   while (done < plan.frames) {
     const auto wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(block, plan.frames - done));
-    const std::size_t got = in.read(std::span(interleaved).first(wanted * plan.channels));
-    if (got == 0) {
+        static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames - done));
+    const std::span<Sample> block =
+        read_mono_block<Sample>(in, plan.channels, plan.channel, wanted);
+    if (block.empty()) {
       throw ended_early{done};
     }
-    if constexpr (std::is_same_v<Sample, double>) {
-      mix_to_mono(std::span<const double>(interleaved).first(got * plan.channels), plan.channels,
-                  plan.channel, std::span(mono).first(got));
-    } else {
-      const std::uint32_t channel = plan.channel.value_or(0);
-      for (std::size_t i = 0; i < got; ++i) {
-        mono[i] = interleaved[i * plan.channels + channel];
-      }
-    }
-    use(std::span<Sample>(mono).first(got));
-    done += got;
+    use(block);
+    done += block.size();
   }
   return done;
 }
+
+// The mono signal read again from any frame, by seeking in the file.
+class seeking_source final : public mono_source {
+ public:
+  seeking_source(sound_input& in, const prep_plan& plan) : in_(in), plan_(plan) {}
+
+  void read(std::uint64_t first, std::span<double> into) override {
+    if (first != position_) {
+      in_.seek(first);
+      position_ = first;
+    }
+    while (!into.empty()) {
+      const auto block = read_mono_block<double>(in_, plan_.channels, plan_.channel,
+                                                 std::min(into.size(), block_frames));
+      if (block.empty()) {
+        throw ended_early{position_};
+      }
+      std::ranges::copy(block, into.begin());
+      into = into.subspan(block.size());
+      position_ += block.size();
+    }
+  }
+
+ private:
+  sound_input& in_;
+  const prep_plan& plan_;
+  std::uint64_t position_ = 0;
+};
+
+// The mono signal of an input that cannot seek exactly, written once to a file of its own in
+// the temporary folder and read back from there.
+class spilled_source final : public mono_source {
+ public:
+  explicit spilled_source(const std::string& input) : input_(input) {
+    if (!file_.open()) {
+      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+    }
+  }
+
+  void append(std::span<const double> mono) {
+    if (!file_.append(as_bytes(mono))) {
+      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+    }
+  }
+
+  void read(std::uint64_t first, std::span<double> into) override {
+    if (!file_.read_at(first * sizeof(double), as_writable_bytes(into))) {
+      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+    }
+  }
+
+ private:
+  static std::span<const std::uint8_t> as_bytes(std::span<const double> samples) {
+    return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()};
+  }
+  static std::span<std::uint8_t> as_writable_bytes(std::span<double> samples) {
+    return {reinterpret_cast<std::uint8_t*>(samples.data()), samples.size_bytes()};
+  }
+
+  const std::string& input_;
+  spill_file file_;
+};
+
+// The frames the input holds, decoded to the end (the declared count only bounds them), with
+// its mono mix spilled on the way where `spill` is given. Leaves the input at its start.
+std::uint64_t count_frames(sound_input& in, std::uint32_t channels, channel_choice choice,
+                           spilled_source* spill) {
+  std::uint64_t frames = 0;
+  for (;;) {
+    const std::span<double> block = read_mono_block<double>(in, channels, choice, block_frames);
+    if (block.empty()) {
+      break;
+    }
+    if (spill != nullptr) {
+      spill->append(block);
+    }
+    frames += block.size();
+  }
+  in.rewind();
+  return frames;
+}
+
+// The samples on their way out: the gain, then the dither at their place in the output.
+class level_maker {
+ public:
+  level_maker(sample_width width, double gain) : quantiser_(width), gain_(gain) {}
+
+  std::span<const std::int16_t> levels_at(std::uint64_t first, std::span<const double> samples) {
+    work_buffers& work = buffers();
+    // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
+    // instructions of a long conversion.
+    if (gain_ != 1.0) {
+      const std::span<double> scaled = sized(work.scaled, samples.size());
+      std::ranges::copy(samples, scaled.begin());
+      apply_gain(scaled, gain_);
+      samples = scaled;
+    }
+    const std::span<std::int16_t> levels = sized(work.levels, samples.size());
+    quantiser_.quantise_at(first, samples, levels);
+    return levels;
+  }
+
+ private:
+  tpdf_quantiser quantiser_;
+  double gain_;
+};
 
 // Integers of at most the output's width pass as they are; libsndfile gives them at 16-bit
 // scale.
@@ -132,60 +292,72 @@ std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& ou
   });
 }
 
-// The whole body at once: the loop is converted as the periodic signal it plays as.
-std::uint64_t convert_looped(sound_input& in, const prep_plan& plan, body_writer& out) {
-  std::vector<double> mono;
-  mono.reserve(static_cast<std::size_t>(plan.frames));
-  const std::uint64_t read = read_mono<double>(in, plan, [&](std::span<double> block) {
-    mono.insert(mono.end(), block.begin(), block.end());
-  });
-  std::vector<double> samples =
-      plan.in_rate == plan.out_rate
-          ? std::move(mono)
-          : resample_looped(mono, *plan.loop, plan.in_rate, plan.out_rate).samples;
-  if (plan.normalize) {
-    peak_tracker peak;
-    peak.add(samples);
-    apply_gain(samples, normalize_gain(peak.peak()));
-  }
-  std::vector<std::int16_t> levels(samples.size());
-  tpdf_quantiser(plan.width).quantise(samples, levels);
-  out.write(levels);
-  return read;
-}
-
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
 std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out) {
   double gain = 1.0;
   if (plan.normalize) {
     peak_tracker peak;
+    const auto track = [&](std::span<const double> samples) { peak.add(samples); };
     stream_resampler first(plan.in_rate, plan.out_rate);
-    read_mono<double>(in, plan, [&](std::span<double> block) { peak.add(first.process(block)); });
-    peak.add(first.finish());
+    read_mono<double>(in, plan, [&](std::span<double> block) { first.process(block, track); });
+    first.finish(track);
     gain = normalize_gain(peak.peak());
     in.rewind();
   }
   stream_resampler resampler(plan.in_rate, plan.out_rate);
-  tpdf_quantiser quantiser(plan.width);
-  std::vector<double> scaled;
-  std::vector<std::int16_t> levels;
+  level_maker levels(plan.width, gain);
+  std::uint64_t made = 0;
   const auto emit = [&](std::span<const double> samples) {
-    // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
-    // instructions of a long conversion.
-    if (gain != 1.0) {
-      scaled.assign(samples.begin(), samples.end());
-      apply_gain(scaled, gain);
-      samples = scaled;
-    }
-    levels.resize(samples.size());
-    quantiser.quantise(samples, levels);
-    out.write(levels);
+    out.write(levels.levels_at(made, samples));
+    made += samples.size();
   };
   const std::uint64_t read =
-      read_mono<double>(in, plan, [&](std::span<double> block) { emit(resampler.process(block)); });
-  emit(resampler.finish());
+      read_mono<double>(in, plan, [&](std::span<double> block) { resampler.process(block, emit); });
+  resampler.finish(emit);
   return read;
+}
+
+class peak_output final : public placed_output {
+ public:
+  void put(std::uint64_t /*first*/, std::span<const double> samples) override {
+    peak_.add(samples);
+  }
+  double peak() const { return peak_.peak(); }
+
+ private:
+  peak_tracker peak_;
+};
+
+class level_output final : public placed_output {
+ public:
+  level_output(body_writer& out, const prep_plan& plan, double gain)
+      : out_(out), levels_(plan.width, gain) {}
+  void put(std::uint64_t first, std::span<const double> samples) override {
+    out_.write_at(first, levels_.levels_at(first, samples));
+  }
+
+ private:
+  body_writer& out_;
+  level_maker levels_;
+};
+
+// The loop as the periodic signal it plays as, and the audio before it on the grid that ends
+// at the loop start, read again from the input (or its spilled mix) as often as needed. At the
+// input's own rate nothing is resampled, and the body streams.
+void convert_looped(sound_input& in, const prep_plan& plan, mono_source& source, body_writer& out) {
+  if (plan.in_rate == plan.out_rate) {
+    convert_streamed(in, plan, out);
+    return;
+  }
+  double gain = 1.0;
+  if (plan.normalize) {
+    peak_output peak;
+    resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, peak);
+    gain = normalize_gain(peak.peak());
+  }
+  level_output levels(out, plan, gain);
+  resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
 }
 
 [[noreturn]] void refuse(const plan_refusal& refusal, const std::string& input,
@@ -193,6 +365,10 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
       report_refusal(1, prep_messages::no_audio(input));
+    case plan_refusal::kind::rate_out_of_range:
+      report_refusal(
+          1, prep_messages::rate_out_of_range(input, static_cast<std::uint32_t>(refusal.value),
+                                              lowest_input_rate, highest_input_rate));
     case plan_refusal::kind::no_such_channel:
       report_refusal(
           1, prep_messages::no_such_channel(input, static_cast<std::uint32_t>(refusal.value),
@@ -213,6 +389,28 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
+  // Where the file's size does not bound the frames it declares, they are counted, and a mix
+  // that cannot be read again exactly is kept aside for a loop to read in its own order. The
+  // declared count only bounds what is used, as it always has.
+  std::optional<spilled_source> spill;
+  bool counted_fewer = false;
+  const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
+  if (!in.count_bounded_by_size() && info.channels > 0 && rate_accepted) {
+    const bool channel_exists = !options.channel || *options.channel < info.channels;
+    const bool may_loop =
+        std::holds_alternative<std::uint64_t>(options.loop) ||
+        (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
+    if (!in.seeks_exactly() && may_loop && channel_exists) {
+      spill.emplace(input);
+    }
+    const std::uint64_t counted =
+        count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
+                     spill ? &*spill : nullptr);
+    counted_fewer = counted < info.frames;
+    if (counted_fewer || info.frames == 0) {
+      info.frames = counted;
+    }
+  }
   for (bool first_try = true;; first_try = false) {
     const planned result = make_plan(info, options);
     if (first_try) {
@@ -231,23 +429,26 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     const std::uint64_t data_size = shape.frames * bytes_per_sample(plan.width);
     const wave_layout layout{static_cast<std::uint16_t>(plan.width), plan.out_rate, 0, 0,
                              shape.loop_start};
-    if (data_size > largest_data_size ||
-        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_data_size)) {
+    if (data_size > largest_32bit_size ||
+        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_32bit_size)) {
       report_refusal(1, prep_messages::too_large(input));
     }
     try {
       body_writer out(output, in, plan, options.wave);
       if (plan.exact) {
         copy_exact(in, plan, out);
+      } else if (plan.loop && spill) {
+        convert_looped(in, plan, *spill, out);
       } else if (plan.loop) {
-        convert_looped(in, plan, out);
+        seeking_source source(in, plan);
+        convert_looped(in, plan, source, out);
       } else {
         convert_streamed(in, plan, out);
       }
       out.close();
       // A body that ends at the loop reads fewer frames than the file holds: only a file that
       // ended early, or declares more than it holds, is cut short.
-      if (!first_try || in.declares_more()) {
+      if (!first_try || counted_fewer || in.declares_more()) {
         warnings.push_back(prep_messages::cut_short(input, info.frames));
       }
       return warnings;

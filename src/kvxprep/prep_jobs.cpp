@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "kvx/header_layout.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "util/directory.hpp"
 #include "util/path_text.hpp"
@@ -10,7 +11,6 @@ namespace rondo {
 
 namespace {
 
-constexpr std::string_view kvx_extension = ".kvx";
 constexpr std::string_view wave_extension = ".prep.wav";
 
 std::string output_for(const std::string& input, const prep_options& options) {

@@ -73,12 +73,19 @@ constexpr auto fit_suffix =
 constexpr auto bytes_end = message(u8"バイトです。\n", " bytes.\n");
 constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n",
                                           "]: the data does not fit in a kvx file.\n");
+constexpr auto rate_infix = message(u8"]の周波数", "]: the rate ");
+constexpr auto rate_range_infix = message(u8"Hzは変換できません (", " Hz cannot be converted (");
+constexpr auto rate_range_middle = message(u8"Hzから", " Hz to ");
+constexpr auto rate_range_suffix = message(u8"Hzまで)。\n", " Hz).\n");
 constexpr auto same_output_infix = message(u8"]の出力[", "]: the output [");
 constexpr auto same_output_middle =
     message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
 constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
 
 constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot be converted (");
+constexpr auto no_spill_file_text =
+    message(u8"変換途中のデータを書き込めません",
+            "the data between the stages of the conversion cannot be written");
 constexpr auto no_sound_files_text =
     message(u8"変換する音声ファイルがありません。\n", "No sound files to convert.\n");
 
@@ -174,6 +181,17 @@ std::string too_large(std::string_view name) {
   return file_text(name, too_large_suffix);
 }
 
+std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
+                              std::uint32_t highest) {
+  return file_text(name, rate_infix)
+      .append(number_text(rate))
+      .append(rate_range_infix.view())
+      .append(number_text(lowest))
+      .append(rate_range_middle.view())
+      .append(number_text(highest))
+      .append(rate_range_suffix.view());
+}
+
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
   return file_text(name, same_output_infix)
       .append(output)
@@ -184,6 +202,10 @@ std::string same_output(std::string_view name, std::string_view output, std::str
 
 std::string conversion_failed(std::string_view name, std::string_view reason) {
   return file_text(name, failed_infix).append(reason).append(not_sound_suffix.view());
+}
+
+std::string no_spill_file() {
+  return std::string(no_spill_file_text.view());
 }
 
 std::string no_sound_files() {

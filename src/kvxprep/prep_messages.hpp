@@ -22,8 +22,12 @@ std::string no_such_channel(std::string_view name, std::uint32_t channels, std::
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last);
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
 std::string too_large(std::string_view name);
+std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
+                              std::uint32_t highest);
 std::string same_output(std::string_view name, std::string_view output, std::string_view first);
 std::string conversion_failed(std::string_view name, std::string_view reason);
+// The reason when the mix of an input that cannot seek exactly cannot be kept aside.
+std::string no_spill_file();
 std::string no_sound_files();
 
 // Warnings.

@@ -89,9 +89,7 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
 
   parsed_command_line parsed;
   prep_options& options = parsed.options;
-  // 0 restarts glibc's scan, so that the parser can run more than once in a process.
-  optind = 0;
-  opterr = 0;
+  restart_getopt();
   for (;;) {
     const int option = getopt_long(argc, argv.data(), short_options, long_option_table, nullptr);
     if (option == -1) {

@@ -36,15 +36,27 @@ enum class plan_note : std::uint8_t { several_loops, not_forward, loop_outside }
 
 // Why an input cannot be converted with these options.
 struct plan_refusal {
-  enum class kind : std::uint8_t { no_audio, no_such_channel, loop_start_too_late, does_not_fit };
+  enum class kind : std::uint8_t {
+    no_audio,
+    rate_out_of_range,
+    no_such_channel,
+    loop_start_too_late,
+    does_not_fit
+  };
   kind what;
-  std::uint64_t value = 0;  // the channel count, the last frame, or the smallest body size
+  // The input's rate, the channel count, the last frame, or the smallest body size.
+  std::uint64_t value = 0;
 };
 
 struct planned {
   std::variant<prep_plan, plan_refusal> plan;
   std::vector<plan_note> notes;
 };
+
+// The input rates converted: outside them a file is refused before a sample is read, since the
+// resampler's work per output frame grows with the ratio (and no recording is made there).
+inline constexpr std::uint32_t lowest_input_rate = 1000;
+inline constexpr std::uint32_t highest_input_rate = 768000;
 
 planned make_plan(const sound_info& info, const prep_options& options);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,6 +27,22 @@ std::uint32_t integer_bits_of(int format) {
       return 24;
     case SF_FORMAT_PCM_32:
       return 32;
+    default:
+      return 0;
+  }
+}
+
+// The bytes of one stored sample of uncompressed PCM, or of the PCM that FLAC holds; 0 for
+// anything else.
+std::uint64_t bytes_per_pcm_sample(int format) {
+  if (const std::uint32_t bits = integer_bits_of(format); bits != 0) {
+    return bits / 8;
+  }
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_FLOAT:
+      return 4;
+    case SF_FORMAT_DOUBLE:
+      return 8;
     default:
       return 0;
   }
@@ -60,7 +77,7 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
 
 }  // namespace
 
-sound_input::sound_input(const std::string& name) : stream_(open_input_file(name)) {
+sound_input::sound_input(const std::string& name) : name_(name), stream_(open_input_file(name)) {
   SF_INFO info{};
   // libsndfile closes the descriptor it was given when it cannot read the file, even when told
   // not to; closed again by the stream, the number could by then be another job's file. So it
@@ -86,6 +103,7 @@ sound_input::sound_input(const std::string& name) : stream_(open_input_file(name
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
   info_.rate = info.samplerate > 0 ? static_cast<std::uint32_t>(info.samplerate) : 0;
+  format_ = info.format;
   info_.integer_bits = integer_bits_of(info.format);
   info_.loops = loops_of(file_);
 }
@@ -109,7 +127,28 @@ std::size_t sound_input::read(std::span<std::int16_t> interleaved) {
 }
 
 void sound_input::rewind() {
-  sf_seek(file_, 0, SEEK_SET);
+  seek(0);
+}
+
+bool sound_input::seeks_exactly() const {
+  return bytes_per_pcm_sample(format_) != 0;
+}
+
+bool sound_input::count_bounded_by_size() const {
+  const std::uint64_t sample_bytes = bytes_per_pcm_sample(format_);
+  if (sample_bytes == 0 || (format_ & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
+    return false;
+  }
+  const std::uint64_t length = stream_->length();
+  return info_.channels != 0 &&
+         info_.frames <= length / sample_bytes / static_cast<std::uint64_t>(info_.channels);
+}
+
+void sound_input::seek(std::uint64_t frame) {
+  if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
+      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) != static_cast<sf_count_t>(frame)) {
+    report_input_error(input_cause::read_failed, name_);
+  }
 }
 
 bool sound_input::declares_more() const {

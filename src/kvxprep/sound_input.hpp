@@ -32,7 +32,8 @@ struct sound_info {
 };
 
 // A sound file of any container libsndfile reads, opened through the input stream so that it is
-// a regular file and its identity is known. Frames are read from the start, in blocks.
+// a regular file and its identity is known. Frames are read in blocks, from the start or, where
+// the format allows it exactly, from any frame.
 class sound_input {
  public:
   // Ends with input_not_found when the file cannot be opened, and refuses a file that libsndfile
@@ -54,14 +55,27 @@ class sound_input {
   // Back to the first frame, for a second pass.
   void rewind();
 
+  // Whether a seek lands on exactly the frame asked for, so that frames read after it are those
+  // a read from the start gives there: integer and floating-point PCM, in any container,
+  // FLAC among them. Lossy data is not.
+  bool seeks_exactly() const;
+  // Whether the declared frame count is bounded by the file's size: uncompressed PCM whose
+  // frames would fit in the file. Anything else may declare any count, and is counted.
+  bool count_bounded_by_size() const;
+  // Continues reading at `frame`, which must be below the frame count; only where
+  // seeks_exactly(). A seek that fails ends the conversion as a failed read of the file.
+  void seek(std::uint64_t frame);
+
   // Whether the sound data's chunk declares more than the file holds. libsndfile then counts
   // only the frames there are, and says so only in its log; a file that ends before the frames
   // it declares shows instead as a read that delivers fewer.
   bool declares_more() const;
 
  private:
+  std::string name_;
   std::unique_ptr<input_stream> stream_;
   sf_private_tag* file_ = nullptr;
+  int format_ = 0;
   sound_info info_;
 };
 

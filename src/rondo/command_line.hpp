@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "kvx/header_layout.hpp"
+
 namespace rondo {
 
-inline constexpr std::string_view kvx_extension = ".kvx";
 // The longest output name the program accepts, in bytes of the messages' encoding.
 inline constexpr std::size_t max_output_name = 64;
 

@@ -22,6 +22,17 @@ void tpdf_quantiser::quantise(std::span<const double> samples, std::span<std::in
     const double level = std::floor(sample * scale + dither + 0.5);
     levels[i] = static_cast<std::int16_t>(std::clamp(level, lowest, highest));
   }
+  position_ += samples.size();
+}
+
+void tpdf_quantiser::quantise_at(std::uint64_t first, std::span<const double> samples,
+                                 std::span<std::int16_t> levels) {
+  if (first != position_) {
+    noise_ = tpdf_noise{};
+    noise_.skip(first);
+    position_ = first;
+  }
+  quantise(samples, levels);
 }
 
 }  // namespace rondo

@@ -23,6 +23,25 @@ class pcg32 {
     return (shifted >> rotation) | (shifted << ((0U - rotation) & 31U));
   }
 
+  // As `steps` calls of next() would leave it, in O(log steps): the state after n steps of the
+  // congruence is A·state + C, with A and C composed by squaring (Brown, "Random number
+  // generation with arbitrary strides").
+  constexpr void advance(std::uint64_t steps) {
+    std::uint64_t multiplier = 6364136223846793005ULL;
+    std::uint64_t increment = increment_;
+    std::uint64_t total_multiplier = 1;
+    std::uint64_t total_increment = 0;
+    for (; steps > 0; steps >>= 1U) {
+      if ((steps & 1U) != 0) {
+        total_multiplier *= multiplier;
+        total_increment = total_increment * multiplier + increment;
+      }
+      increment = (multiplier + 1) * increment;
+      multiplier *= multiplier;
+    }
+    state_ = total_multiplier * state_ + total_increment;
+  }
+
  private:
   std::uint64_t state_ = 0;
   std::uint64_t increment_;
@@ -40,6 +59,9 @@ class tpdf_noise {
     return (a + b) * 0x1p-32 - 1.0;
   }
 
+  // As `values` calls of next() would leave it.
+  constexpr void skip(std::uint64_t values) { generator_.advance(2 * values); }
+
  private:
   pcg32 generator_{0x524F4E444FULL, 0x6B7678ULL};
 };
@@ -55,17 +77,23 @@ constexpr std::uint32_t bytes_per_sample(sample_width width) {
 // reads integer files). Each sample gets TPDF dither of ±1 LSB before rounding; what lies
 // beyond the range after that is clipped, and NaN counts as silence. The noise continues from
 // one call to the next and always starts from the same seed, so a conversion cut into blocks
-// gives the same levels as one made at once, and every run gives the same levels.
+// gives the same levels as one made at once, and every run gives the same levels. A block made
+// out of order is quantised at its place in the output: it gets the noise it would have had
+// in order.
 class tpdf_quantiser {
  public:
   explicit tpdf_quantiser(sample_width width) : width_{width} {}
 
   // `levels` has as many elements as `samples`; throws std::invalid_argument otherwise.
   void quantise(std::span<const double> samples, std::span<std::int16_t> levels);
+  // The same for the samples from output position `first` on.
+  void quantise_at(std::uint64_t first, std::span<const double> samples,
+                   std::span<std::int16_t> levels);
 
  private:
   sample_width width_;
   tpdf_noise noise_;
+  std::uint64_t position_ = 0;  // of the next sample, in the output
 };
 
 }  // namespace rondo

@@ -8,6 +8,48 @@
 
 namespace rondo {
 
+// The mono signal that a looped conversion reads, by frame number and in any order: forwards
+// through the loop, backwards through the frames before it.
+class mono_source {
+ public:
+  virtual ~mono_source() = default;
+  // Fills `into` with frames [first, first + into.size()), all of them below the loop's end.
+  virtual void read(std::uint64_t first, std::span<double> into) = 0;
+
+ protected:
+  mono_source() = default;
+  mono_source(const mono_source&) = default;
+  mono_source& operator=(const mono_source&) = default;
+};
+
+// Where a looped conversion puts its output: frames [first, first + samples.size()) of it, in
+// pieces of at most a block and in no particular order (the frames before the loop are made
+// backwards). Each piece is valid until put returns.
+class placed_output {
+ public:
+  virtual ~placed_output() = default;
+  virtual void put(std::uint64_t first, std::span<const double> samples) = 0;
+
+ protected:
+  placed_output() = default;
+  placed_output(const placed_output&) = default;
+  placed_output& operator=(const placed_output&) = default;
+};
+
+// Converts a mono signal with a loop from in_rate to out_rate (r = out_rate / in_rate), for a
+// sampler that plays the frames before the loop once and the loop forever after. Nothing behind
+// loop.last is read. Memory does not depend on the signal's length or the loop's.
+//
+// The loop's L frames become L' = round(L × r) frames, converted at exactly L'/L as the periodic
+// signal they play as, so the jump back is as clean as the rest; the loop's pitch moves by less
+// than half a frame per period. The frames before it are converted at r itself, so the attack
+// keeps its pitch and its length: there are s' = round(start × r) of them, output frame k at
+// input time start - (s' - k) / r, ending exactly where the loop begins, with the loop's own
+// start, repeated, as what follows them. The output holds converted_loop(...).start + .length
+// frames, each put exactly once. Throws std::invalid_argument if loop.last < loop.start.
+void resample_looped(mono_source& source, source_loop loop, std::uint32_t in_rate,
+                     std::uint32_t out_rate, placed_output& out);
+
 struct looped_sound {
   std::vector<double> samples;  // the frames before the loop, then one period of the loop
   std::uint64_t loop_start;     // round(start × r)
@@ -17,17 +59,8 @@ struct looped_sound {
   double first_input_time;
 };
 
-// Converts a mono signal with a loop from in_rate to out_rate (r = out_rate / in_rate), for a
-// sampler that plays the frames before the loop once and the loop forever after. Nothing behind
-// loop.last is used.
-//
-// The loop's L frames become L' = round(L × r) frames, converted at exactly L'/L as the periodic
-// signal they play as, so the jump back is as clean as the rest; the loop's pitch moves by less
-// than half a frame per period. The frames before it are converted at r itself, so the attack
-// keeps its pitch and its length: there are s' = round(start × r) of them, output frame k at
-// input time start - (s' - k) / r, ending exactly where the loop begins, with the loop's own
-// start, repeated, as what follows them. The output holds converted_loop(...).start + .length
-// frames. Throws std::invalid_argument unless loop.start <= loop.last < mono.size().
+// The same for a signal held in memory, the output gathered. Throws std::invalid_argument
+// unless loop.start <= loop.last < mono.size().
 looped_sound resample_looped(std::span<const double> mono, source_loop loop, std::uint32_t in_rate,
                              std::uint32_t out_rate);
 

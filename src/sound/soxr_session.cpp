@@ -15,10 +15,8 @@ namespace {
   throw std::runtime_error(std::string("libsoxr: ") + error);
 }
 
-// Room for the output of `frames` input frames, and some, so that one call rarely needs another.
-std::size_t room_for(std::size_t frames, double ratio) {
-  return static_cast<std::size_t>(std::ceil(static_cast<double>(frames) * ratio)) + 256;
-}
+// Output frames that libsoxr may give beyond in × ratio from its filter's delay line.
+constexpr std::size_t output_slack = 256;
 
 }  // namespace
 
@@ -26,7 +24,8 @@ void soxr_session::closer::operator()(::soxr* handle) const {
   soxr_delete(handle);
 }
 
-soxr_session::soxr_session(double in_rate, double out_rate) : ratio_{out_rate / in_rate} {
+soxr_session::soxr_session(double in_rate, double out_rate)
+    : ratio_{out_rate / in_rate}, out_(output_piece) {
   const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0);
   // One thread: a mono stream gains nothing from more, and the output stays the same on every
@@ -37,49 +36,39 @@ soxr_session::soxr_session(double in_rate, double out_rate) : ratio_{out_rate / 
   if (error != nullptr || !handle_) {
     fail(error != nullptr ? error : "cannot create a resampler");
   }
+  most_input_ = std::max<std::size_t>(
+      1, static_cast<std::size_t>(static_cast<double>(output_piece - output_slack) / ratio_));
 }
 
-void soxr_session::feed(std::span<const double> in, std::vector<double>& out) {
-  std::size_t used = 0;
-  bool output_full = true;
-  // libsoxr takes less input than offered when the output buffer is full; offer the rest again.
-  while (used < in.size() || output_full) {
-    const std::size_t offset = out.size();
-    const std::size_t room = room_for(in.size() - used, ratio_);
-    out.resize(offset + room);
-    std::size_t taken = 0;
-    std::size_t made = 0;
-    const soxr_error_t error = soxr_process(handle_.get(), in.data() + used, in.size() - used,
-                                            &taken, out.data() + offset, room, &made);
-    if (error != nullptr) {
-      fail(error);
-    }
-    out.resize(offset + made);
-    if (taken == 0 && made == 0 && used < in.size()) {
-      fail("the resampler takes no more input");
-    }
-    used += taken;
-    output_full = made == room;
+std::span<const double> soxr_session::step(std::span<const double>& in) {
+  const std::span<const double> offered = in.first(std::min(in.size(), most_input_));
+  // A null input would tell libsoxr that the input has ended.
+  static constexpr double nothing = 0.0;
+  const double* from = offered.empty() ? &nothing : offered.data();
+  std::size_t taken = 0;
+  std::size_t made = 0;
+  const soxr_error_t error =
+      soxr_process(handle_.get(), from, offered.size(), &taken, out_.data(), out_.size(), &made);
+  if (error != nullptr) {
+    fail(error);
   }
+  if (taken == 0 && made == 0 && !offered.empty()) {
+    fail("the resampler takes no more input");
+  }
+  in = in.subspan(taken);
+  last_full_ = made == out_.size();
+  return std::span<const double>(out_).first(made);
 }
 
-void soxr_session::drain(std::vector<double>& out) {
-  for (;;) {
-    const std::size_t offset = out.size();
-    // The loop asks again until nothing is left, so the room need not grow with the ratio.
-    const std::size_t room = room_for(4096, std::min(ratio_, 1.0));
-    out.resize(offset + room);
-    std::size_t made = 0;
-    const soxr_error_t error =
-        soxr_process(handle_.get(), nullptr, 0, nullptr, out.data() + offset, room, &made);
-    if (error != nullptr) {
-      fail(error);
-    }
-    out.resize(offset + made);
-    if (made == 0) {
-      return;
-    }
+std::span<const double> soxr_session::drain_step() {
+  std::size_t made = 0;
+  const soxr_error_t error =
+      soxr_process(handle_.get(), nullptr, 0, nullptr, out_.data(), out_.size(), &made);
+  if (error != nullptr) {
+    fail(error);
   }
+  last_full_ = false;
+  return std::span<const double>(out_).first(made);
 }
 
 std::uint64_t filter_reach(double ratio) {

@@ -2,8 +2,10 @@
 
 // Both file formats store every multi-byte number low byte first.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace rondo {
@@ -30,5 +32,28 @@ inline void append_u32le(std::vector<std::uint8_t>& out, std::uint32_t value) {
   append_u16le(out, static_cast<std::uint16_t>(value & 0xFFFF));
   append_u16le(out, static_cast<std::uint16_t>(value >> 16));
 }
+
+// Levels at the scale of `bits` (8 or 16) as sample bytes: 16-bit levels are signed
+// little-endian in both formats, an 8-bit level is the byte that the format's byte_of makes of
+// it. `bytes` holds levels.size() × bits / 8 bytes; throws std::invalid_argument otherwise.
+template <typename EightBit>
+void store_levels(std::span<const std::int16_t> levels, std::uint8_t bits,
+                  std::span<std::uint8_t> bytes, EightBit byte_of) {
+  if (bytes.size() != levels.size() * (bits / 8U)) {
+    throw std::invalid_argument("sample bytes: a buffer of the wrong length");
+  }
+  if (bits == 16) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      store_u16le(bytes.subspan(2 * i).first<2>(), static_cast<std::uint16_t>(levels[i]));
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    bytes[i] = byte_of(levels[i]);
+  }
+}
+
+// The largest size that a 32-bit size field can hold, in either format.
+inline constexpr std::uint64_t largest_32bit_size = 0xFFFFFFFF;
 
 }  // namespace rondo

@@ -11,6 +11,13 @@ constexpr int first_value = 256;
 
 }  // namespace
 
+// glibc scans afresh from an index of 0, which also forgets where it stood inside a group of
+// short options; getopt's own messages stay off, since each program words its own.
+void restart_getopt() {
+  optind = 0;
+  opterr = 0;
+}
+
 argument_vector::argument_vector(std::span<const std::string_view> arguments) {
   words_.emplace_back("program");
   words_.insert(words_.end(), arguments.begin(), arguments.end());
@@ -32,9 +39,7 @@ long_options parse_long_options(std::span<const std::string_view> arguments,
   table.push_back({nullptr, 0, nullptr, 0});
 
   long_options result;
-  // 0 starts getopt afresh, so that a process can read more than one command line.
-  optind = 0;
-  opterr = 0;
+  restart_getopt();
   const int argc = argv.count();
   for (int found = 0;
        (found = ::getopt_long(argc, argv.data(), "", table.data(), nullptr)) != -1;) {

@@ -33,6 +33,10 @@ struct long_options {
   bool unknown = false;               // an option that is not one of the names
 };
 
+// Makes the C library's getopt start afresh at its next call, so that a process can read more
+// than one command line.
+void restart_getopt();
+
 // None of the options takes a value.
 long_options parse_long_options(std::span<const std::string_view> arguments,
                                 std::span<const std::string_view> names);

@@ -9,7 +9,7 @@ namespace rondo {
 // it, and no source file spells the number.
 std::string_view program_version();
 
-// "kvxinfo Ver.1.0.0" and the copyright notice, for a program's --version.
+// "kvxinfo Ver." and the version, then the copyright notice, for a program's --version.
 std::string version_text(std::string_view program);
 
 }  // namespace rondo

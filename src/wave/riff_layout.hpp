@@ -29,9 +29,50 @@ inline constexpr std::uint16_t linear_pcm = 1;
 // Format tag, channels, rate, bytes per second, block align, bits per sample.
 inline constexpr std::uint32_t fmt_field_bytes = 16;
 
-// 36 bytes of fixed fields and one 24-byte loop record, with no sampler-specific data.
-inline constexpr std::uint32_t smpl_one_loop_bytes = 60;
-// The fixed fields, then the loop record's cue point id and type.
-inline constexpr std::uint32_t smpl_loop_start_offset = 44;
+// The 32-bit fields of a sampler chunk with one loop record and no sampler-specific data, in
+// the order they stand in the file: nine fixed fields, then the loop record's six. The reader
+// and the writer both go by this list.
+enum class smpl_field : std::uint8_t {
+  manufacturer,
+  product,
+  sample_period,
+  unity_note,
+  pitch_fraction,
+  smpte_format,
+  smpte_offset,
+  loop_count,
+  sampler_data_bytes,
+  cue_point,
+  loop_type,
+  loop_start,
+  loop_end,
+  loop_fraction,
+  play_count,
+};
+inline constexpr std::array<smpl_field, 15> smpl_fields{
+    smpl_field::manufacturer, smpl_field::product,        smpl_field::sample_period,
+    smpl_field::unity_note,   smpl_field::pitch_fraction, smpl_field::smpte_format,
+    smpl_field::smpte_offset, smpl_field::loop_count,     smpl_field::sampler_data_bytes,
+    smpl_field::cue_point,    smpl_field::loop_type,      smpl_field::loop_start,
+    smpl_field::loop_end,     smpl_field::loop_fraction,  smpl_field::play_count,
+};
+
+// Where a field stands in the chunk's body.
+constexpr std::uint32_t smpl_offset_of(smpl_field field) {
+  std::uint32_t offset = 0;
+  for (const smpl_field at : smpl_fields) {
+    if (at == field) {
+      break;
+    }
+    offset += 4;
+  }
+  return offset;
+}
+
+inline constexpr auto smpl_one_loop_bytes = static_cast<std::uint32_t>(smpl_fields.size() * 4);
+inline constexpr std::uint32_t smpl_loop_start_offset = smpl_offset_of(smpl_field::loop_start);
+// 36 bytes of fixed fields and a 24-byte loop record, whose start stands behind its cue point
+// id and type.
+static_assert(smpl_one_loop_bytes == 60 && smpl_loop_start_offset == 36 + 8);
 
 }  // namespace rondo

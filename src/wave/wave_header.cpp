@@ -10,8 +10,32 @@ namespace {
 constexpr std::uint32_t nanoseconds_per_second = 1'000'000'000;
 constexpr std::uint32_t middle_c = 60;
 
+// Byte by byte: GCC 12 takes a range insert here for an overflow, wrongly, at -O2.
 void append_id(std::vector<std::uint8_t>& out, const chunk_id& id) {
-  out.insert(out.end(), id.begin(), id.end());
+  for (const std::uint8_t byte : id) {
+    out.push_back(byte);
+  }
+}
+
+// The value of each field of the sampler chunk that a loop is written in.
+std::uint32_t smpl_value(smpl_field field, const wave_layout& layout) {
+  switch (field) {
+    case smpl_field::sample_period:
+      return (nanoseconds_per_second + layout.sample_rate / 2) / layout.sample_rate;
+    case smpl_field::unity_note:
+      return middle_c;
+    case smpl_field::loop_count:
+      return 1;
+    case smpl_field::loop_start:
+      return layout.loop_start.value_or(0);
+    case smpl_field::loop_end:
+      // The last sample of the loop.
+      return layout.sample_count > 0 ? layout.sample_count - 1 : 0;
+    default:
+      // No maker, no SMPTE time, no sampler-specific data; cue point 0, a forward loop played
+      // for ever.
+      return 0;
+  }
 }
 
 }  // namespace
@@ -41,22 +65,9 @@ std::vector<std::uint8_t> make_wave_header(const wave_layout& layout) {
   if (layout.loop_start) {
     append_id(out, smpl_id);
     append_u32le(out, smpl_one_loop_bytes);
-    append_u32le(out, 0);  // manufacturer
-    append_u32le(out, 0);  // product
-    append_u32le(out, (nanoseconds_per_second + layout.sample_rate / 2) / layout.sample_rate);
-    append_u32le(out, middle_c);
-    append_u32le(out, 0);  // pitch fraction
-    append_u32le(out, 0);  // SMPTE format
-    append_u32le(out, 0);  // SMPTE offset
-    append_u32le(out, 1);  // one loop record
-    append_u32le(out, 0);  // no sampler-specific data
-    append_u32le(out, 0);  // cue point id
-    append_u32le(out, 0);  // forward loop
-    append_u32le(out, *layout.loop_start);
-    // The last sample of the loop.
-    append_u32le(out, layout.sample_count > 0 ? layout.sample_count - 1 : 0);
-    append_u32le(out, 0);  // fraction
-    append_u32le(out, 0);  // play for ever
+    for (const smpl_field field : smpl_fields) {
+      append_u32le(out, smpl_value(field, layout));
+    }
   }
 
   append_id(out, data_id);

@@ -1,0 +1,31 @@
+#include "kvx/body_encoding.hpp"
+
+#include <cstddef>
+
+#include "util/little_endian.hpp"
+
+namespace rondo {
+
+// In groups of a fixed length, so that the compiler turns the inner loop into vector
+// instructions even at -O2, where it leaves a plain byte loop of unknown length scalar.
+void flip_sign_bits(std::span<std::uint8_t> bytes) {
+  constexpr std::size_t group = 64;
+  std::uint8_t* at = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= group; left -= group, at += group) {
+    for (std::size_t i = 0; i < group; ++i) {
+      at[i] ^= 0x80;
+    }
+  }
+  for (std::size_t i = 0; i < left; ++i) {
+    at[i] ^= 0x80;
+  }
+}
+
+void encode_kvx_levels(std::span<const std::int16_t> levels, std::uint8_t bits,
+                       std::span<std::uint8_t> bytes) {
+  store_levels(levels, bits, bytes,
+               [](std::int16_t level) { return static_cast<std::uint8_t>(level); });
+}
+
+}  // namespace rondo
