@@ -2,6 +2,7 @@
 
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
+#include "util/name_text.hpp"
 #include "util/number_text.hpp"
 #include "util/version_text.hpp"
 
@@ -86,8 +87,9 @@ constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot
 constexpr auto no_spill_file_text =
     message(u8"変換途中のデータを書き込めません",
             "the data between the stages of the conversion cannot be written");
-constexpr auto no_sound_files_text =
-    message(u8"変換する音声ファイルがありません。\n", "No sound files to convert.\n");
+// Behind "フォルダー[" and the folder's name.
+constexpr auto no_sound_files_suffix =
+    message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
 
 constexpr auto loops_infix = message(u8"]にはループが", "] has ");
 constexpr auto loops_suffix =
@@ -208,8 +210,8 @@ std::string no_spill_file() {
   return std::string(no_spill_file_text.view());
 }
 
-std::string no_sound_files() {
-  return std::string(no_sound_files_text.view());
+std::string no_sound_files(std::string_view folder) {
+  return in_brackets(folder_prefix, displayed_name(folder), no_sound_files_suffix);
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {

@@ -28,7 +28,8 @@ std::string same_output(std::string_view name, std::string_view output, std::str
 std::string conversion_failed(std::string_view name, std::string_view reason);
 // The reason when the mix of an input that cannot seek exactly cannot be kept aside.
 std::string no_spill_file();
-std::string no_sound_files();
+// A folder on the command line in which no file is a sound file to convert.
+std::string no_sound_files(std::string_view folder);
 
 // Warnings.
 std::string several_loops(std::string_view name, std::size_t count);

@@ -161,8 +161,11 @@ int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
     print(diagnostics, prep_messages::usage_error_text(error) + prep_messages::usage());
     return kvxprep_usage;
   }
+  // Only folders can give no job at all: each is named.
   if (jobs.empty()) {
-    print(diagnostics, prep_messages::no_sound_files());
+    for (const std::string& input : options.inputs) {
+      print(diagnostics, prep_messages::no_sound_files(input));
+    }
     return kvxprep_some_failed;
   }
   return convert_all(jobs, options, diagnostics);
