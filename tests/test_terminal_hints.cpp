@@ -2,12 +2,7 @@
 // there that points the way; the same run with standard error a pipe leaves it empty, and
 // standard output and the status are the same either way.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,99 +13,13 @@
 #include "support/case_table.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
+#include "support/terminal_run.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo {
 namespace {
 
 using test::bytes;
-
-struct run_result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
-// Everything a descriptor gives until its writers are gone, or, for a terminal that this
-// process holds open too, until it stays quiet.
-std::string drain(int descriptor, bool terminal) {
-  std::string text;
-  char block[4096];
-  for (;;) {
-    if (terminal) {
-      pollfd ready{descriptor, POLLIN, 0};
-      if (::poll(&ready, 1, 200) <= 0) {
-        break;
-      }
-    }
-    const ssize_t got = ::read(descriptor, block, sizeof block);
-    if (got <= 0) {
-      break;
-    }
-    text.append(block, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
-// RONDO in the folder, with the environment given on top of the C locale, its standard error
-// on a raw pseudo-terminal or on a pipe.
-run_result run_rondo(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                     const std::vector<std::pair<std::string, std::string>>& environment,
-                     bool error_on_terminal) {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) {
-    ADD_FAILURE() << "no pipe";
-    return {};
-  }
-  int master = -1;
-  int slave = -1;
-  if (error_on_terminal) {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-      ADD_FAILURE() << "no pseudo-terminal";
-      return {};
-    }
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-  }
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out_pipe[1], STDOUT_FILENO);
-    ::dup2(error_on_terminal ? slave : err_pipe[1], STDERR_FILENO);
-    if (::chdir(folder.c_str()) != 0) {
-      ::_exit(126);
-    }
-    ::setenv("LC_ALL", "C", 1);
-    for (const auto& [name, value] : environment) {
-      ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<char*> argv{const_cast<char*>(RONDO_PROGRAM)};
-    for (const std::string& arg : args) {
-      argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(RONDO_PROGRAM, argv.data());
-    ::_exit(127);
-  }
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
-  run_result result;
-  result.out = drain(out_pipe[0], false);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = error_on_terminal ? drain(master, true) : drain(err_pipe[0], false);
-  for (const int descriptor : {out_pipe[0], err_pipe[0], master, slave}) {
-    if (descriptor >= 0) {
-      ::close(descriptor);
-    }
-  }
-  return result;
-}
 
 struct hint_case : test::named_case {
   std::string file_name;
@@ -128,10 +37,12 @@ TEST_P(TerminalHint, ComesOnATerminalAndNowhereElse) {
   write_file(c.file_name, c.file);
   std::vector<std::string> args{c.file_name};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  const run_result on_terminal = run_rondo(dir_, args, c.environment, true);
+  const test::run_result on_terminal =
+      test::run_with_error_on(RONDO_PROGRAM, dir_, args, c.environment, true);
   std::filesystem::remove(
       path(std::filesystem::path(c.file_name).replace_extension(".kvx").string()));
-  const run_result on_pipe = run_rondo(dir_, args, c.environment, false);
+  const test::run_result on_pipe =
+      test::run_with_error_on(RONDO_PROGRAM, dir_, args, c.environment, false);
   EXPECT_EQ(on_terminal.status, c.status);
   EXPECT_EQ(on_terminal.err, c.hint);
   EXPECT_EQ(on_pipe.status, c.status);

@@ -87,6 +87,14 @@ constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot
 constexpr auto no_spill_file_text =
     message(u8"変換途中のデータを書き込めません",
             "the data between the stages of the conversion cannot be written");
+// The closing line on a terminal, around the numbers of files converted, failed and skipped, and
+// the bytes written.
+constexpr auto closing_converted = message(u8"変換: ", "converted: ");
+constexpr auto closing_failed = message(u8"、エラー: ", ", failed: ");
+constexpr auto closing_skipped = message(u8"、音声ファイルでないもの: ", ", skipped: ");
+constexpr auto closing_bytes = message(u8"、全", ", ");
+constexpr auto closing_end = message(u8"バイト\n", " bytes\n");
+
 // Behind "フォルダー[" and the folder's name.
 constexpr auto no_sound_files_suffix =
     message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
@@ -241,6 +249,19 @@ std::string progress(std::size_t done, std::size_t total, std::string_view name)
       .append("] ")
       .append(name)
       .append(line_clear);
+}
+
+std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                         std::uint64_t bytes) {
+  return std::string(closing_converted.view())
+      .append(number_text(converted))
+      .append(closing_failed.view())
+      .append(number_text(failed))
+      .append(closing_skipped.view())
+      .append(number_text(skipped))
+      .append(closing_bytes.view())
+      .append(number_text(bytes))
+      .append(closing_end.view());
 }
 
 std::string progress_cleared() {

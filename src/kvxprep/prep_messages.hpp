@@ -41,4 +41,9 @@ std::string cut_short(std::string_view name, std::uint64_t frames);
 std::string progress(std::size_t done, std::size_t total, std::string_view name);
 std::string progress_cleared();
 
+// On a terminal, the run's last line: files converted, failed, skipped (in the folders, not
+// taken as inputs), and the bytes written.
+std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                         std::uint64_t bytes);
+
 }  // namespace rondo::prep_messages
