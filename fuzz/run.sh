@@ -23,6 +23,10 @@ case "$target" in
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 
+# libvorbis's one leak on a malformed Ogg stream is not this project's: the sanitize preset's
+# suppression serves here too.
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "$target"
 corpus="build/fuzz/$target-corpus"

@@ -9,7 +9,8 @@ the streamed and the looped resampling, 8-bit output, --normalize, and the conta
 (extensible, 24-bit, with a JUNK chunk and a loop), FLAC, Ogg Vorbis and AIFF. Where no sample
 changes, the two outputs must be the same bytes; where samples are resampled, the headers must
 be the same and no sample may differ by more than 1 LSB. The frames libsndfile decodes from
-each input are compared too, bit for bit (sound_frames of each build). Prints a table of what
+each input, the lossy Ogg Vorbis included, must be the same doubles (sound_frames of each
+build). Prints a table of what
 differs and exits 1 on any departure.
 """
 
@@ -86,7 +87,8 @@ def make_inputs(folder):
     wave_file(plain, 48000, 2, 24, tones(48000, 2, 48000))
     for name, options in (("tone.flac", []), ("tone.ogg", ["-r", "44100"]),
                           ("tone.aiff", ["-b", "16"])):
-        subprocess.run(["sox", plain] + options + [os.path.join(folder, name)], check=True,
+        # No dither (-D): sox's is random, and the inputs are to be the same on every run.
+        subprocess.run(["sox", "-D", plain] + options + [os.path.join(folder, name)], check=True,
                        stderr=subprocess.DEVNULL)
     os.remove(plain)
 
@@ -160,8 +162,9 @@ def main():
             print("  %-16s %8d values  %s" % (
                 name, len(a), "identical" if same else
                 "%d differ (largest %.3g), lengths %d and %d" % (differing, largest, len(a), len(b))))
-            # The lossless containers must decode alike; a lossy one is reported.
-            if not same and not name.endswith(".ogg"):
+            # Vorbis too, with libvorbis built with Debian's flags (without -ffast-math 40 % of
+            # the values differ, by up to 2e-7).
+            if not same:
                 failed = True
 
         print("kvxprep outputs (Linux against Windows):")

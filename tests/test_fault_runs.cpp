@@ -23,6 +23,7 @@
 #include "support/kvx_bytes.hpp"
 #include "support/program_case.hpp"
 #include "support/program_runs.hpp"
+#include "support/run_files.hpp"
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
@@ -37,11 +38,11 @@ using test::program_case;
 using test::ProgramRun;
 using test::run_conditions;
 
-const bytes samples = test::ramp(1000, 0x10);
-const bytes wave16 = test::simple_wave({1, 1, 22050, 16}, samples);
-const bytes converted = test::kvx_file(test::header_fields(1, 1000, 2, 0, loop_off), samples);
-const bytes old_output(77, 0x33);
-const std::u8string complete = u8"Complete.\n";
+const bytes& samples = test::run_samples;
+const bytes& wave16 = test::run_wave16;
+const bytes& converted = test::run_converted;
+const bytes& old_output = test::run_old_output;
+const std::u8string& complete = test::run_complete;
 
 // About 2 GiB of data in a hole of the input file: the run is still copying when the signal
 // comes, and almost nothing is on the disk.

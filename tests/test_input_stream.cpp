@@ -75,6 +75,42 @@ TEST_P(InputStream, LargeReadsCrossTheBufferIntact) {
   EXPECT_TRUE(in->at_end());
 }
 
+// A library that reads the file through the stream goes back and forth in it: into the bytes
+// already read, beyond the buffer, back before it, and to the end and back.
+TEST_P(InputStream, SeeksAnywhereAndReadsOnFromThere) {
+  const auto in = open(test::ramp(200000));
+  test::bytes head(10);
+  ASSERT_EQ(in->read(head), head.size());
+  EXPECT_TRUE(in->seek(5));
+  EXPECT_EQ(in->position(), 5u);
+  EXPECT_EQ(in->get(), 5);
+  EXPECT_TRUE(in->seek(150000));
+  EXPECT_EQ(in->get(), static_cast<std::uint8_t>(150000));
+  EXPECT_EQ(in->position(), 150001u);
+  EXPECT_TRUE(in->seek(3));
+  EXPECT_EQ(in->get(), 3);
+  test::bytes large(100000);
+  ASSERT_EQ(in->read(large), large.size());
+  EXPECT_EQ(large.back(), static_cast<std::uint8_t>(100003));
+  EXPECT_TRUE(in->seek(100004 - 2));
+  EXPECT_EQ(in->get(), static_cast<std::uint8_t>(100002));
+  EXPECT_TRUE(in->seek(200000));
+  EXPECT_EQ(in->get(), input_stream::end_of_input);
+  EXPECT_TRUE(in->at_end());
+  EXPECT_TRUE(in->seek(199999));
+  EXPECT_FALSE(in->at_end());
+  EXPECT_EQ(in->get(), static_cast<std::uint8_t>(199999));
+  EXPECT_EQ(in->get(), input_stream::end_of_input);
+  // A read larger than the buffer goes past it: what the buffer held before is not taken for
+  // the bytes behind.
+  ASSERT_TRUE(in->seek(0));
+  ASSERT_EQ(in->read(head), head.size());
+  test::bytes rest(200000 - head.size());
+  ASSERT_EQ(in->read(rest), rest.size());
+  EXPECT_TRUE(in->seek(150000));
+  EXPECT_EQ(in->get(), static_cast<std::uint8_t>(150000));
+}
+
 std::string backend_name(const ::testing::TestParamInfo<bool>& param_info) {
   return param_info.param ? "File" : "Memory";
 }

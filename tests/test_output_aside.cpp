@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,28 @@ TEST_P(AsideOutput, ASignalRemovesTheFileInProgressAndEndsTheProcessByIt) {
     EXPECT_EQ(read_file("out.kvx"), old_bytes);
     EXPECT_EQ(listing(), std::vector<std::string>{"out.kvx"}) << number;
   }
+}
+
+// The record of files in progress has no fixed size: more outputs at once than any table held,
+// each replacing a file, all put in place and nothing hidden left.
+TEST_P(AsideOutput, ManyOutputsAtOnceAllTakeTheirNames) {
+  constexpr int outputs = 300;
+  std::vector<std::unique_ptr<output_file>> open;
+  for (int i = 0; i < outputs; ++i) {
+    const std::string name = "out" + std::to_string(i) + ".kvx";
+    write_file(name, old_bytes);
+    open.push_back(std::make_unique<output_file>(path(name).string(), std::nullopt,
+                                                 output_file::existing::replace, GetParam().kind));
+    open.back()->write(new_bytes);
+  }
+  EXPECT_EQ(listing().size(), outputs * (1 + GetParam().hidden_entries));
+  for (const auto& out : open) {
+    out->close();
+  }
+  open.clear();
+  EXPECT_EQ(listing().size(), std::size_t{outputs});
+  EXPECT_EQ(read_file("out0.kvx"), new_bytes);
+  EXPECT_EQ(read_file("out299.kvx"), new_bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AsideOutput,

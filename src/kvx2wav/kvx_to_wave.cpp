@@ -9,6 +9,7 @@
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
 #include "util/input_stream.hpp"
 #include "util/little_endian.hpp"
 #include "util/messages.hpp"
@@ -80,6 +81,13 @@ constexpr companion kvx2wav{.name = "kvx2wav",
                             .usage_status = kvx2wav_usage,
                             .usage_errors_to_diagnostics = false};
 
+// Where the wave goes to standard output itself (/dev/stdout, or the file it is redirected to),
+// the messages go to standard error instead, never into the data.
+std::FILE* messages_for(const kvx2wav_command& command, std::FILE* console) {
+  const std::optional<file_identity> output = identify_named(command.wave_file);
+  return output && output == identify(console) ? stderr : console;
+}
+
 companion_reading<kvx2wav_command> read_command(std::span<const std::string_view> arguments) {
   return reading_of(parse_kvx2wav_command(arguments));
 }
@@ -89,10 +97,11 @@ companion_reading<kvx2wav_command> read_command(std::span<const std::string_view
 int run_kvx2wav(std::span<const std::string_view> arguments, std::FILE* console) {
   return run_companion(kvx2wav, arguments, console, stderr, read_command,
                        [console](const kvx2wav_command& command) {
+                         std::FILE* const messages = messages_for(command, console);
                          try {
-                           convert_kvx_to_wave(command, console);
+                           convert_kvx_to_wave(command, messages);
                          } catch (const failure& error) {
-                           print(console, error_message(error));
+                           print(messages, error_message(error));
                            return exit_status(error);
                          }
                          return 0;

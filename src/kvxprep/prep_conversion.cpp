@@ -389,9 +389,11 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
-  // Where the file's size does not bound the frames it declares, they are counted, and a mix
-  // that cannot be read again exactly is kept aside for a loop to read in its own order. The
-  // declared count only bounds what is used, as it always has.
+  // Where the file's size does not bound the frames it declares, the count stands only if the
+  // last declared frame is there to read (a read that then ends early starts the conversion
+  // again); otherwise the frames are counted. A mix that cannot be read again exactly is kept
+  // aside for a loop to read in its own order. The declared count bounds what is used, as it
+  // always has.
   std::optional<spilled_source> spill;
   bool counted_fewer = false;
   const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
@@ -403,12 +405,14 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     if (!in.seeks_exactly() && may_loop && channel_exists) {
       spill.emplace(input);
     }
-    const std::uint64_t counted =
-        count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
-                     spill ? &*spill : nullptr);
-    counted_fewer = counted < info.frames;
-    if (counted_fewer || info.frames == 0) {
-      info.frames = counted;
+    if (spill || info.frames == 0 || !sound_input(input).holds_frame(info.frames - 1)) {
+      const std::uint64_t counted =
+          count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
+                       spill ? &*spill : nullptr);
+      counted_fewer = counted < info.frames;
+      if (counted_fewer || info.frames == 0) {
+        info.frames = counted;
+      }
     }
   }
   for (bool first_try = true;; first_try = false) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -148,8 +149,15 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
     }
   };
   std::vector<std::jthread> threads;
+  threads.reserve(workers);
+  // A worker that cannot start (a process limit, no memory) leaves the work to those that did,
+  // down to this thread alone.
   for (std::size_t w = 1; w < workers; ++w) {
-    threads.emplace_back(work);
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
   work();
   threads.clear();

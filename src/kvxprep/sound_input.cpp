@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -75,28 +76,73 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
   return loops;
 }
 
+// libsndfile reads the file through the input stream, which opened it: the checks of the input
+// layer (a regular file, its identity, a wide name on Windows) then hold for every container,
+// and libsndfile holds no descriptor of its own to close.
+input_stream& stream_of(void* user) {
+  return *static_cast<input_stream*>(user);
+}
+
+sf_count_t length_of(void* user) {
+  return static_cast<sf_count_t>(stream_of(user).length());
+}
+
+sf_count_t position_of(void* user) {
+  return static_cast<sf_count_t>(stream_of(user).position());
+}
+
+sf_count_t seek_to(sf_count_t offset, int whence, void* user) {
+  input_stream& stream = stream_of(user);
+  sf_count_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = position_of(user);
+  } else if (whence == SEEK_END) {
+    base = length_of(user);
+  }
+  if (offset < -base || (offset > 0 && base > std::numeric_limits<sf_count_t>::max() - offset) ||
+      !stream.seek(static_cast<std::uint64_t>(base + offset))) {
+    return -1;
+  }
+  return position_of(user);
+}
+
+sf_count_t read_into(void* into, sf_count_t count, void* user) {
+  if (count <= 0) {
+    return 0;
+  }
+  const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(into),
+                                      static_cast<std::size_t>(count));
+  return static_cast<sf_count_t>(stream_of(user).read(bytes));
+}
+
+sf_count_t write_nothing(const void* from, sf_count_t count, void* user) {
+  static_cast<void>(from);
+  static_cast<void>(count);
+  static_cast<void>(user);
+  return 0;
+}
+
+SF_VIRTUAL_IO stream_io{length_of, seek_to, read_into, write_nothing, position_of};
+
+// Opens the stream's file with libsndfile, or gives its reason for refusing it.
+SNDFILE* open_sound(input_stream& stream, SF_INFO& info, std::string& reason) {
+  // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
+  // same time would otherwise read each other's.
+  static std::mutex opening;
+  const std::lock_guard lock(opening);
+  SNDFILE* file = sf_open_virtual(&stream_io, SFM_READ, &info, &stream);
+  if (file == nullptr) {
+    reason = sf_strerror(nullptr);
+  }
+  return file;
+}
+
 }  // namespace
 
 sound_input::sound_input(const std::string& name) : name_(name), stream_(open_input_file(name)) {
   SF_INFO info{};
-  // libsndfile closes the descriptor it was given when it cannot read the file, even when told
-  // not to; closed again by the stream, the number could by then be another job's file. So it
-  // gets a copy of its own, which it always closes.
-  const int own = stream_->duplicate_descriptor();
-  if (own < 0) {
-    report_file_error(file_error::input_not_found, name);
-  }
   std::string reason;
-  {
-    // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
-    // same time would otherwise read each other's.
-    static std::mutex opening;
-    const std::lock_guard lock(opening);
-    file_ = sf_open_fd(own, SFM_READ, &info, SF_TRUE);
-    if (file_ == nullptr) {
-      reason = sf_strerror(nullptr);
-    }
-  }
+  file_ = open_sound(*stream_, info, reason);
   if (file_ == nullptr) {
     report_refusal(1, prep_messages::not_a_sound_file(name, reason));
   }
@@ -151,6 +197,15 @@ void sound_input::seek(std::uint64_t frame) {
   }
 }
 
+bool sound_input::holds_frame(std::uint64_t frame) {
+  if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
+      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) != static_cast<sf_count_t>(frame)) {
+    return false;
+  }
+  std::vector<double> one(info_.channels);
+  return sf_readf_double(file_, one.data(), 1) == 1;
+}
+
 bool sound_input::declares_more() const {
   char log[16384] = {};
   sf_command(file_, SFC_GET_LOG_INFO, log, sizeof log);
@@ -170,8 +225,15 @@ bool sound_input::declares_more() const {
 }
 
 bool is_sound_file(const std::string& name) {
+  std::unique_ptr<input_stream> stream;
+  try {
+    stream = open_input_file(name);
+  } catch (const failure&) {
+    return false;
+  }
   SF_INFO info{};
-  SNDFILE* file = sf_open(name.c_str(), SFM_READ, &info);
+  std::string reason;
+  SNDFILE* file = open_sound(*stream, info, reason);
   if (file == nullptr) {
     return false;
   }

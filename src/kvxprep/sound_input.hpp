@@ -65,6 +65,9 @@ class sound_input {
   // Continues reading at `frame`, which must be below the frame count; only where
   // seeks_exactly(). A seek that fails ends the conversion as a failed read of the file.
   void seek(std::uint64_t frame);
+  // Whether a seek to `frame` succeeds and a frame can be read there. A failed seek may leave
+  // the decoder unable to read on (libFLAC's does), so this is asked of an input opened for it.
+  bool holds_frame(std::uint64_t frame);
 
   // Whether the sound data's chunk declares more than the file holds. libsndfile then counts
   // only the frames there are, and says so only in its log; a file that ends before the frames

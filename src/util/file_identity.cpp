@@ -4,12 +4,32 @@
 
 namespace rondo {
 
+namespace {
+
+file_identity identity_of(const struct stat& status) {
+  return file_identity{status.st_dev, status.st_ino};
+}
+
+}  // namespace
+
 std::optional<file_identity> identify(int descriptor) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
     return std::nullopt;
   }
-  return file_identity{status.st_dev, status.st_ino};
+  return identity_of(status);
+}
+
+std::optional<file_identity> identify(std::FILE* stream) {
+  return identify(::fileno(stream));
+}
+
+std::optional<file_identity> identify_named(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return identity_of(status);
 }
 
 }  // namespace rondo

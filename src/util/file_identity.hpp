@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 namespace rondo {
 
@@ -15,5 +17,8 @@ struct file_identity {
 };
 
 std::optional<file_identity> identify(int descriptor);
+std::optional<file_identity> identify(std::FILE* stream);
+// The file a name leads to, through any links; none where it leads to nothing.
+std::optional<file_identity> identify_named(const std::string& name);
 
 }  // namespace rondo

@@ -56,10 +56,6 @@ void close(int descriptor) {
   ::close(descriptor);
 }
 
-int duplicate(int descriptor) {
-  return ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-}
-
 int open_regular(const std::string& name) {
   // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
   const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

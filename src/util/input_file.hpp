@@ -22,10 +22,6 @@ std::optional<std::uint64_t> length(int descriptor);
 
 void close(int descriptor);
 
-// A second descriptor of the same open file, not inherited by child processes; -1 when there
-// is none.
-int duplicate(int descriptor);
-
 // The descriptor of the named regular file, opened for reading. Anything else is reported as
 // the input not found, with its cause.
 int open_regular(const std::string& name);

@@ -70,6 +70,8 @@ std::size_t input_stream::read(std::span<std::uint8_t> into) {
       // Large blocks go straight into the caller's memory.
       const std::size_t got = read_some(into.data() + done, wanted);
       end_offset_ += got;
+      // The buffer holds none of the bytes before end_offset_ any more.
+      begin_ = next_ = end_;
       if (got == 0) {
         at_end_ = true;
         break;
@@ -134,17 +136,32 @@ bool input_stream::skip(std::uint64_t count) {
 }
 
 void input_stream::rewind() {
-  at_end_ = false;
-  if (descriptor_ < 0) {
-    next_ = begin_;
-    return;
-  }
-  begin_ = next_ = end_ = buffer_.get();
-  end_offset_ = 0;
-  if (!input_file::seek(descriptor_, 0)) {
+  if (!seek(0)) {
     // Nothing can be read from a stream that cannot go back to its start.
     close();
   }
+}
+
+bool input_stream::seek(std::uint64_t offset) {
+  const bool in_memory = buffer_ == nullptr;
+  if (descriptor_ < 0 && !in_memory) {
+    return false;
+  }
+  // The bytes in the buffer stand from buffered_from to end_offset_: an offset among them
+  // needs no call.
+  const std::uint64_t buffered_from = end_offset_ - static_cast<std::uint64_t>(end_ - begin_);
+  if (in_memory || (offset >= buffered_from && offset <= end_offset_)) {
+    next_ = begin_ + (std::min(offset, end_offset_) - buffered_from);
+    at_end_ = false;
+    return true;
+  }
+  if (!input_file::seek(descriptor_, offset)) {
+    return false;
+  }
+  begin_ = next_ = end_ = buffer_.get();
+  end_offset_ = offset;
+  at_end_ = false;
+  return true;
 }
 
 std::optional<file_identity> input_stream::identity() const {
@@ -152,10 +169,6 @@ std::optional<file_identity> input_stream::identity() const {
     return std::nullopt;
   }
   return identify(descriptor_);
-}
-
-int input_stream::duplicate_descriptor() const {
-  return descriptor_ < 0 ? -1 : input_file::duplicate(descriptor_);
 }
 
 std::unique_ptr<input_stream> open_input_file(const std::string& name) {

@@ -45,6 +45,12 @@ class input_stream {
   bool has_at_least(std::uint64_t count);
 
   void rewind();
+  // Goes to any offset, back into the bytes already read or beyond them, as a library that
+  // reads the file through the stream asks; past the end, the next read finds nothing. False
+  // when the file cannot go there; the stream is then where it was.
+  bool seek(std::uint64_t offset);
+  // The offset of the next byte to be read.
+  std::uint64_t position() const;
   bool at_end() const { return at_end_; }
   // Whether a read failed, where at_end() alone cannot tell it from the end of the file.
   bool read_failed() const { return read_failed_; }
@@ -55,19 +61,11 @@ class input_stream {
   // The file behind the stream; none for bytes in memory.
   std::optional<file_identity> identity() const;
 
-  // The open file itself, for a reader of its own (such as a sound-file library), which then
-  // moves the file offset under the stream: only one of the two may read. -1 for memory.
-  int descriptor() const { return descriptor_; }
-  // A second descriptor of the same open file, closed on exec, for a reader that closes what it
-  // is given; -1 when there is none.
-  int duplicate_descriptor() const;
-
   void close();
 
  private:
   bool refill();
   std::size_t read_some(std::uint8_t* into, std::size_t count);
-  std::uint64_t position() const;
   std::uint64_t bytes_left();
 
   int descriptor_ = -1;

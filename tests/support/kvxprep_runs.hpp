@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ class kvxprep_test : public temp_dir_test {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
       if (!entry.is_directory()) {
-        names.push_back(std::filesystem::relative(entry.path(), dir_).generic_string());
+        // As UTF-8 on either system: a Windows name is UTF-16, not the code page's bytes.
+        const std::u8string name = std::filesystem::relative(entry.path(), dir_).generic_u8string();
+        names.emplace_back(name.begin(), name.end());
       }
     }
     std::ranges::sort(names);

@@ -40,12 +40,23 @@ struct program_result {
   std::string err;
 };
 
+inline constexpr unsigned closed_input = 1U << STDIN_FILENO;
+inline constexpr unsigned closed_output = 1U << STDOUT_FILENO;
+inline constexpr unsigned closed_error = 1U << STDERR_FILENO;
+
 // How a run is disturbed, the way a user or the system may do it.
 struct run_conditions {
   // A signal sent once the file the program writes has grown past its first block.
   int interrupt = 0;
   bool closed_stdout = false;  // standard output is a pipe whose reader is gone from the start
   bool unprivileged = false;   // as the user nobody where the tests run as root
+  // The standard descriptors closed when the program starts, as `2>&-` leaves them: bit d for
+  // descriptor d (closed_input, closed_output, closed_error).
+  unsigned closed = 0;
+  // At most this many processes and threads (ulimit -u). The program then runs as a user id of
+  // its own, whose processes are only this run's, so that the limit means the same wherever the
+  // tests run; only root can do that.
+  rlim_t process_limit = RLIM_INFINITY;
   // A library loaded ahead of every other (LD_PRELOAD) that makes the system fail as asked.
   std::string preload = {};
 };
@@ -104,6 +115,11 @@ inline std::optional<user_ids> unprivileged_user() {
     return std::nullopt;
   }
   return user_ids{found->pw_uid, found->pw_gid};
+}
+
+// A user id that no account has, one for each test process.
+inline user_ids user_of_its_own() {
+  return {static_cast<uid_t>(200000 + ::getpid() % 100000), static_cast<gid_t>(65534)};
 }
 
 // Whether every folder on the way to this one lets others through: else the user nobody cannot
@@ -232,8 +248,12 @@ inline program_result run_program(const std::string& given_program,
   // Everything the child needs is made before the fork: the tests run programs from several
   // threads, and only async-signal-safe calls are allowed between fork and exec.
   const run_conditions& how = options.conditions;
-  const std::optional<user_ids> drop_to = how.unprivileged ? unprivileged_user() : std::nullopt;
-  const std::string program = drop_to ? programs_for_others::copy_of(given_program) : given_program;
+  const bool limited = how.process_limit != RLIM_INFINITY;
+  const std::optional<user_ids> nobody = how.unprivileged ? unprivileged_user() : std::nullopt;
+  const bool drop = limited || nobody.has_value();
+  const user_ids drop_to = limited ? user_of_its_own() : nobody.value_or(user_ids{0, 0});
+  const rlimit processes{how.process_limit, how.process_limit};
+  const std::string program = drop ? programs_for_others::copy_of(given_program) : given_program;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) {
@@ -266,6 +286,11 @@ inline program_result run_program(const std::string& given_program,
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
     close_inherited_descriptors(most_descriptors);
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+      if ((how.closed & (1U << descriptor)) != 0) {
+        ::close(descriptor);
+      }
+    }
     // A shell starts a program with these at their defaults and nothing blocked, whatever the
     // test process has set for itself.
     struct sigaction by_default {};
@@ -282,8 +307,11 @@ inline program_result run_program(const std::string& given_program,
     if (options.file_size_limit != RLIM_INFINITY) {
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (drop_to && (::setgroups(0, nullptr) != 0 || ::setgid(drop_to->group) != 0 ||
-                    ::setuid(drop_to->user) != 0)) {
+    if (limited && ::setrlimit(RLIMIT_NPROC, &processes) != 0) {
+      ::_exit(126);
+    }
+    if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(drop_to.group) != 0 ||
+                 ::setuid(drop_to.user) != 0)) {
       ::_exit(126);
     }
     ::execve(program.c_str(), argv.data(), envp.data());

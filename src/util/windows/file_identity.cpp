@@ -2,6 +2,8 @@
 
 #include <io.h>
 
+#include "util/wide_text.hpp"
+
 namespace rondo {
 
 file_identity identity_of(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
@@ -14,6 +16,28 @@ std::optional<file_identity> identify(int descriptor) {
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
   BY_HANDLE_FILE_INFORMATION information{};
   if (handle == INVALID_HANDLE_VALUE || ::GetFileInformationByHandle(handle, &information) == 0) {
+    return std::nullopt;
+  }
+  return identity_of(information);
+}
+
+std::optional<file_identity> identify(std::FILE* stream) {
+  return identify(::_fileno(stream));
+}
+
+// Opened for its attributes alone, sharing everything, so that no other program is disturbed;
+// a folder opens only with backup semantics.
+std::optional<file_identity> identify_named(const std::string& name) {
+  const HANDLE handle = ::CreateFileW(utf16_of<wchar_t>(name).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+  ::CloseHandle(handle);
+  if (!known) {
     return std::nullopt;
   }
   return identity_of(information);

@@ -72,21 +72,6 @@ void close(int descriptor) {
   ::_close(descriptor);
 }
 
-// Not inherited: only a process started with it explicitly may use it.
-int duplicate(int descriptor) {
-  HANDLE copy = nullptr;
-  const HANDLE process = ::GetCurrentProcess();
-  if (::DuplicateHandle(process, handle_of(descriptor), process, &copy, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS) == 0) {
-    return -1;
-  }
-  const int duplicated = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(copy), _O_RDONLY);
-  if (duplicated < 0) {
-    ::CloseHandle(copy);
-  }
-  return duplicated;
-}
-
 // Others may go on reading, writing, renaming and removing the file, as on a POSIX system.
 // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a device such as NUL or CON, or a
 // pipe, opens but is no file on a disk.

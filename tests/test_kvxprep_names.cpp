@@ -1,0 +1,70 @@
+// File names beyond ASCII all the way through kvxprep: the command line, the folder listed, the
+// sound file read, the output written aside and moved into place, and the name in a message.
+// On Windows the names are UTF-16 at every system call.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "support/kvxprep_runs.hpp"
+#include "support/sound_files.hpp"
+
+namespace rondo {
+namespace {
+
+using test::utf8;
+
+std::vector<double> tone(std::size_t frames, int channels) {
+  std::vector<double> samples;
+  for (std::size_t i = 0; i < frames; ++i) {
+    for (int c = 0; c < channels; ++c) {
+      samples.push_back(0.5 * std::sin(2 * std::numbers::pi * 0.01 * static_cast<double>(i)));
+    }
+  }
+  return samples;
+}
+
+class KvxprepNames : public test::kvxprep_test {
+ protected:
+  void SetUp() override {
+    test::kvxprep_test::SetUp();
+    std::filesystem::create_directories(path(utf8(u8"キット")));
+    std::filesystem::create_directories(path(utf8(u8"出力")));
+    const test::sound_format export_format{SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000};
+    test::write_sound(path(utf8(u8"キット/キック.wav")), export_format, tone(4800, 2),
+                      {{SF_LOOP_FORWARD, 1200, 3600}});
+    test::write_sound(path(utf8(u8"キット/スネア.flac")),
+                      {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, tone(2000, 1));
+  }
+};
+
+TEST_F(KvxprepNames, FolderAndFilesNamedInKatakanaConvert) {
+  const test::program_result result =
+      kvxprep({"-q", "-d", utf8(u8"出力"), "-r", "22050", utf8(u8"キット")});
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{utf8(u8"キット/キック.wav"), utf8(u8"キット/スネア.flac"),
+                                      utf8(u8"出力/キック.kvx"), utf8(u8"出力/スネア.kvx")}));
+  const auto kick = test::decode_kvx(read_file(utf8(u8"出力/キック.kvx")));
+  ASSERT_TRUE(kick);
+  EXPECT_GT(kick->sample_count, 0U);
+  EXPECT_EQ(kick->loop_mode, 0xFF);  // the export's loop came along
+}
+
+TEST_F(KvxprepNames, AMessageNamesTheFileAsItWasGiven) {
+  write_file(utf8(u8"キット/壊れた.wav"), test::bytes{'R', 'I', 'F', 'F'});
+  const test::program_result result = kvxprep({"-q", utf8(u8"キット/壊れた.wav")});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find(utf8(u8"ファイル[キット/壊れた.wav]")), std::string::npos)
+      << result.err;
+  EXPECT_EQ(files().size(), 3U);
+}
+
+}  // namespace
+}  // namespace rondo
