@@ -6,10 +6,10 @@
 Runs kvxprep of the Linux build tree and kvxprep.exe of the Windows one (under wine, in the
 build's own wine prefix) on the same inputs, made here, through every path: the exact copy,
 the streamed and the looped resampling, 8-bit output, --normalize, and the containers WAVE
-(extensible, 24-bit, with a JUNK chunk and a loop), FLAC, Ogg Vorbis and AIFF. Where no sample
+(extensible, 24-bit, with a JUNK chunk and a loop), FLAC, Ogg Vorbis, Ogg Opus and AIFF. Where no sample
 changes, the two outputs must be the same bytes; where samples are resampled, the headers must
 be the same and no sample may differ by more than 1 LSB. The frames libsndfile decodes from
-each input, the lossy Ogg Vorbis included, must be the same doubles (sound_frames of each
+each input, the lossy Vorbis and Opus included, must be the same doubles (sound_frames of each
 build). Prints a table of what
 differs and exits 1 on any departure.
 """
@@ -76,7 +76,7 @@ def tones(rate, channels, count, level=0.5):
     return frames
 
 
-def make_inputs(folder):
+def make_inputs(folder, linux):
     wave_file(os.path.join(folder, "export.wav"), 48000, 2, 24, tones(48000, 2, 48000),
               loop=(12000, 35999), extensible=True)
     wave_file(os.path.join(folder, "mono16.wav"), 44100, 1, 16, tones(44100, 1, 20000))
@@ -90,6 +90,8 @@ def make_inputs(folder):
         # No dither (-D): sox's is random, and the inputs are to be the same on every run.
         subprocess.run(["sox", "-D", plain] + options + [os.path.join(folder, name)], check=True,
                        stderr=subprocess.DEVNULL)
+    subprocess.run([os.path.join(linux, "sound_frames"), "--opus", plain,
+                    os.path.join(folder, "tone.opus")], check=True)
     os.remove(plain)
 
 
@@ -105,6 +107,7 @@ RUNS = [
     ("streamed, FLAC", "tone.flac", ["-r", "31250"], True),
     ("streamed, Ogg Vorbis", "tone.ogg", [], True),
     ("looped, Ogg Vorbis, --loop", "tone.ogg", ["--loop", "10000", "-r", "22050"], True),
+    ("streamed, Ogg Opus", "tone.opus", ["-r", "33075"], True),
     ("streamed, AIFF, --normalize", "tone.aiff", ["--normalize", "-r", "16540"], True),
     ("streamed, AIFF, 8-bit", "tone.aiff", ["-b", "8"], True),
     ("mono from the second channel", "export.wav", ["-c", "2", "--loop", "none"], True),
@@ -140,7 +143,7 @@ def main():
     subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=wine_env, check=True, **quiet)
     subprocess.run(wine + ["wineboot"], env=wine_env, check=True, **quiet)
     try:
-        make_inputs(work)
+        make_inputs(work, linux)
 
         def linux_run(program, args):
             return subprocess.run([os.path.join(linux, program)] + args, cwd=work,

@@ -10,6 +10,8 @@
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "util/name_text.hpp"
+#include "util/path_text.hpp"
+#include "util/utf8_text.hpp"
 #include "util/wide_text.hpp"
 
 namespace rondo {
@@ -83,6 +85,53 @@ INSTANTIATE_TEST_SUITE_P(
         shown_case{{"WaveDash"}, bytes_of(u8"〜"), "?"},
         shown_case{{"LoneSurrogate"}, "\xED\xA0\x80", "?"}),
     test::case_name());
+
+// A path's parts, the same rule for every caller; on Windows a backslash and a drive's colon
+// end the folder part as well.
+struct path_case : test::named_case {
+  std::string path;
+  std::string own_name;
+  std::string folder;
+  std::string windows_own_name = {};  // where Windows reads the path otherwise
+  std::string windows_folder = {};
+};
+
+class PathParts : public ::testing::TestWithParam<path_case> {};
+
+TEST_P(PathParts, AreTheFolderAndTheOwnName) {
+  const path_case& c = GetParam();
+  const std::string& own_name =
+      test::on_windows && !c.windows_own_name.empty() ? c.windows_own_name : c.own_name;
+  const std::string& folder =
+      test::on_windows && !c.windows_folder.empty() ? c.windows_folder : c.folder;
+  EXPECT_EQ(own_name_of(c.path), own_name);
+  EXPECT_EQ(std::string(folder_prefix_of(c.path)) + own_name, c.path);
+  EXPECT_EQ(folder_of(c.path), folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathParts,
+    ::testing::Values(
+        path_case{{"BareName"}, "piano.wav", "piano.wav", "."},
+        path_case{{"InAFolder"}, "set.2/piano.wav", "piano.wav", "set.2"},
+        path_case{{"BelowTheRoot"}, "/piano.wav", "piano.wav", "/"},
+        path_case{{"FolderOnly"}, "set/", "", "set"},
+        path_case{{"Backslash"}, "set\\piano.wav", "set\\piano.wav", ".", "piano.wav", "set"},
+        path_case{{"DriveAndName"}, "C:piano.wav", "C:piano.wav", ".", "piano.wav", "C:"},
+        path_case{{"DriveRoot"}, "C:\\piano.wav", "C:\\piano.wav", ".", "piano.wav", "C:"}),
+    test::case_name());
+
+// The one decoder of UTF-8: text refuses an encoded surrogate, a Windows name carries one.
+TEST(Utf8Sequence, RefusesASurrogateUnlessAllowed) {
+  const std::string_view lone = "\xED\xA0\x80";
+  EXPECT_FALSE(first_sequence(lone).well_formed);
+  const utf8_sequence allowed = first_sequence(lone, surrogates::allowed);
+  EXPECT_TRUE(allowed.well_formed);
+  EXPECT_EQ(code_point_of(lone, allowed.length), char32_t{0xD800});
+  EXPECT_EQ(code_point_of(std::string_view("\xF0\x9F\x8E\xB9"), 4), char32_t{0x1F3B9});
+  EXPECT_FALSE(first_sequence(std::string_view("\xF4\x90\x80\x80")).well_formed);
+  EXPECT_FALSE(first_sequence(std::string_view("\xE0\x9F\xBF")).well_formed);
+}
 
 }  // namespace
 }  // namespace rondo

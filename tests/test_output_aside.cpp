@@ -2,6 +2,7 @@
 // nothing else left in the folder, a name taken meanwhile refused where it must not be replaced,
 // and a signal that removes the file in progress, for either kind of temporary file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,9 +16,11 @@
 #include "support/folder_state.hpp"
 #include "support/temp_dir.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
 #include "util/output_file.hpp"
 #include "util/output_target.hpp"
 #include "util/process_signals.hpp"
+#include "util/standard_descriptors.hpp"
 
 namespace rondo {
 namespace {
@@ -135,6 +138,23 @@ TEST(ProcessSignals, AnIgnoredHangupStaysIgnored) {
         ::_exit(7);
       },
       ::testing::ExitedWithCode(7), "");
+}
+
+// A closed standard descriptor is the null device before anything else is opened, so that no
+// file the program opens later takes its number.
+TEST(StandardDescriptors, AClosedOneIsTheNullDeviceAndNoFileTakesItsNumber) {
+  EXPECT_EXIT(
+      {
+        ::close(STDIN_FILENO);
+        ::close(STDERR_FILENO);
+        open_missing_standard_descriptors();
+        const int opened = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+        const auto null_device = identify_named("/dev/null");
+        const bool held = identify(STDIN_FILENO) == null_device &&
+                          identify(STDERR_FILENO) == null_device && null_device;
+        ::_exit(held && opened > STDERR_FILENO ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 class OutputTarget : public test::temp_dir_test {};

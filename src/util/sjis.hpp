@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/utf8_text.hpp"
+
 namespace rondo {
 
 // The program's messages are written in UTF-8 in the source and turned into Shift_JIS at
@@ -227,25 +229,14 @@ template <std::size_t N>
 constexpr sjis_text<N> encode_sjis(const char8_t (&utf8)[N]) {
   sjis_text<N> out;
   std::size_t i = 0;
-  while (i + 1 < N) {
-    const auto lead = static_cast<std::uint8_t>(utf8[i]);
-    char32_t code_point = 0;
-    std::size_t length = 1;
-    if (lead < 0x80) {
-      code_point = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      code_point = lead & 0x1Fu;
-      length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      code_point = lead & 0x0Fu;
-      length = 3;
-    } else {
+  const std::u8string_view text(utf8, N - 1);
+  while (i < text.size()) {
+    const utf8_sequence sequence = first_sequence(text.substr(i));
+    if (!sequence.well_formed || sequence.length > 3) {
       throw "message text is not UTF-8 of the Basic Multilingual Plane";
     }
-    for (std::size_t k = 1; k < length; ++k) {
-      code_point = (code_point << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3Fu);
-    }
-    i += length;
+    const char32_t code_point = code_point_of(text.substr(i), sequence.length);
+    i += sequence.length;
     if (code_point < 0x80) {
       out.bytes[out.size++] = static_cast<char>(code_point);
     } else {

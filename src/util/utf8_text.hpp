@@ -14,9 +14,17 @@ struct utf8_sequence {
   std::size_t length;
 };
 
-// Besides the lead byte, the second byte's range rules out overlong forms, surrogates and code
-// points above U+10FFFF.
-inline utf8_sequence first_sequence(std::string_view bytes) {
+// Whether the three bytes that UTF-8 would give a surrogate code point (U+D800 to U+DFFF) count
+// as a character. Text refuses them; a Windows name may hold a surrogate without its partner,
+// and carries it so.
+enum class surrogates : std::uint8_t { refused, allowed };
+
+// Besides the lead byte, the second byte's range rules out overlong forms, surrogates (unless
+// allowed) and code points above U+10FFFF. The one decoder of UTF-8 in the programs, for text
+// at run time and for the messages' text at compile time.
+template <typename Char>
+constexpr utf8_sequence first_sequence(std::basic_string_view<Char> bytes,
+                                       surrogates rule = surrogates::refused) {
   const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   const std::uint8_t lead = at(0);
   if (lead < 0x80) {
@@ -30,7 +38,7 @@ inline utf8_sequence first_sequence(std::string_view bytes) {
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
     low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
+    high = lead == 0xED && rule == surrogates::refused ? 0x9F : 0xBF;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
     low = lead == 0xF0 ? 0x90 : 0x80;
@@ -46,6 +54,17 @@ inline utf8_sequence first_sequence(std::string_view bytes) {
     }
   }
   return {true, length};
+}
+
+// The code point of the well-formed sequence of the given length at the start of bytes.
+template <typename Char>
+constexpr char32_t code_point_of(std::basic_string_view<Char> bytes, std::size_t length) {
+  constexpr std::uint8_t lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t value = static_cast<std::uint8_t>(bytes[0]) & lead_bits[length];
+  for (std::size_t k = 1; k < length; ++k) {
+    value = (value << 6) | (static_cast<std::uint8_t>(bytes[k]) & 0x3Fu);
+  }
+  return value;
 }
 
 inline bool is_valid_utf8(std::string_view bytes) {

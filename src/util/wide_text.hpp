@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/utf8_text.hpp"
+
 namespace rondo {
 
 namespace detail {
@@ -39,35 +41,14 @@ inline void append_utf8(std::string& out, char32_t code_point) {
 // The next code point of UTF-8 text at position at, which moves behind it. A byte that starts
 // no well-formed sequence stands for itself, as U+0080 to U+00FF would.
 inline char32_t next_code_point(std::string_view utf8, std::size_t& at) {
-  const auto unit = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
-  const std::uint8_t lead = unit(at);
-  std::size_t length = 1;
-  char32_t code_point = lead;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07u;
+  const std::string_view rest = utf8.substr(at);
+  const utf8_sequence sequence = first_sequence(rest, surrogates::allowed);
+  if (!sequence.well_formed) {
+    ++at;
+    return static_cast<std::uint8_t>(rest[0]);
   }
-  if (length > 1 && at + length <= utf8.size()) {
-    char32_t value = code_point;
-    bool complete = true;
-    for (std::size_t k = 1; k < length; ++k) {
-      complete = complete && (unit(at + k) & 0xC0) == 0x80;
-      value = (value << 6) | (unit(at + k) & 0x3Fu);
-    }
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (complete && value >= smallest[length] && value <= 0x10FFFF) {
-      at += length;
-      return value;
-    }
-  }
-  ++at;
-  return lead;
+  at += sequence.length;
+  return code_point_of(rest, sequence.length);
 }
 
 // UTF-16 code units of any two-byte unit type (wchar_t on Windows).

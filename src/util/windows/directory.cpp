@@ -33,8 +33,7 @@ class folder_search {
 };
 
 bool ends_in_separator(const std::string& name) {
-  return !name.empty() &&
-         (folder_separators.find(name.back()) != std::string_view::npos || name.back() == ':');
+  return !name.empty() && folder_separators.find(name.back()) != std::string_view::npos;
 }
 
 }  // namespace

@@ -18,12 +18,6 @@ namespace rondo {
 
 namespace {
 
-// The folder part of a name, with its separator: "set\\piano.kvx" gives "set\\".
-std::string_view folder_prefix_of(std::string_view name) {
-  const std::size_t separator = name.find_last_of("\\/:");
-  return separator == std::string_view::npos ? std::string_view{} : name.substr(0, separator + 1);
-}
-
 // What is there under the output's name must not be the input, a folder or a device, and
 // nothing may hold it open in a way that stops it from being replaced: the DELETE access that
 // replacing needs is asked for here, before anything is written.
