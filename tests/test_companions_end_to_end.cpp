@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -39,13 +41,16 @@ using test::program_case;
 using test::ProgramRun;
 
 const std::u8string kvxinfo_usage =
-    u8"usage: kvxinfo [--json | --brief] kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
-    u8"       --brief をつけると1ファイル1行の表で出力します。\n";
+    u8"       --brief をつけると1ファイル1行の表で出力します。\n"
+    u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n";
 const std::u8string kvx2wav_usage =
-    u8"usage: kvx2wav kvx_file [wave_file]\n"
+    u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
-    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n";
+    u8"       すでにあるファイルは、wave_file に指定したときだけ上書きします。\n"
+    u8"       --repeat N をつけるとループをさらにN回つなげて書き出します。\n";
 const std::u8string options = u8"       --help で使い方を、--version で版を表示します。\n";
 const std::u8string valid = u8"  正常なkvxファイルです。\n";
 const std::u8string kvxinfo_version =
@@ -66,13 +71,14 @@ const auto make_folder = [](const fs::path& dir) {
 
 // Root reads every file, so as root the run drops to nobody first.
 program_case unreadable_for_its_user(std::string name, std::vector<std::string> args,
-                                     std::u8string out) {
+                                     std::u8string out, std::string program = KVXINFO_PROGRAM,
+                                     int status = 2) {
   return {.name = std::move(name),
-          .program = KVXINFO_PROGRAM,
+          .program = std::move(program),
           .files = {{"locked.kvx", kvx}},
           .args = std::move(args),
           .out = std::move(out),
-          .status = 2,
+          .status = status,
           .setup =
               [](const fs::path& dir) {
                 test::need(test::missing::read_permission);
@@ -86,12 +92,28 @@ program_case unreadable_for_its_user(std::string name, std::vector<std::string> 
 
 const std::u8string a_report =
     u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n  サンプル数: 3\n"
-    u8"  ループ: あり (ループアドレス:2H)\n  データ長: 3バイト\n";
+    u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n";
+const std::u8string b_report = u8"ファイル[b.kvx]" + a_report.substr(a_report.find(u8']') + 1);
+
+const bytes unlooped =
+    test::kvx_file(test::header_fields(0, 3, 4, 0, loop_off), {0x80, 0x00, 0x7F});
+// The loop address is the sample count: allowed by the format, but nothing is looped.
+const bytes past_end = test::kvx_file(test::header_fields(0, 3, 4, 3, loop_on), {0x80, 0x00, 0x7F});
+
+// A picture is SVG text with the loop's region in it.
+void expect_picture(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << file;
+  EXPECT_NE(svg.find("<rect class=\"loop\""), std::string::npos) << file;
+  EXPECT_TRUE(svg.ends_with("</svg>\n")) << file;
+}
 
 // The same report in English, as RONDO_LANG or an English locale asks for it.
 const std::u8string a_report_in_english =
     u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n  samples: 3\n"
-    u8"  loop: on (loop address: 2H)\n  body length: 3 bytes\n  a valid kvx file.\n";
+    u8"  loop: on (loop address: 2H)\n  loop seam: 0.0 dB\n  body length: 3 bytes\n"
+    u8"  a valid kvx file.\n";
 const test::message_settings english{.language = "en"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,18 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
         program_case{.name = "InfoUsageInEnglish",
                      .program = KVXINFO_PROGRAM,
                      .args = {"--help"},
-                     .out = u8"usage: kvxinfo [--json | --brief] kvx_file...\n"
+                     .out = u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] "
+                            u8"kvx_file...\n"
                             u8"       --json prints one line of JSON per file.\n"
                             u8"       --brief prints one line of a table per file.\n"
+                            u8"       --plot draws the wave and the seam of the loop as an SVG "
+                            u8"picture.\n"
+                            u8"       For several files, into DIR/, each named with .svg added.\n"
                             u8"       --help shows the usage, --version the version.\n",
                      .messages = english},
         program_case{.name = "Kvx2wavUsageInEnglish",
                      .program = KVX2WAV_PROGRAM,
-                     .out = u8"usage: kvx2wav kvx_file [wave_file]\n"
+                     .out = u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
                             u8"       Without wave_file, the output is named as kvx_file with .wav "
                             u8"added.\n"
                             u8"       An existing file is replaced only when it is named as "
-                            u8"wave_file.\n",
+                            u8"wave_file.\n"
+                            u8"       With --repeat N, the loop is written N more times behind "
+                            u8"itself.\n",
                      .status = 3,
                      .messages = english},
         program_case{.name = "Kvx2wavRefusalInEnglish",
@@ -184,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"--json", "a.kvx"},
             .out = u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
                    u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
-                   u8"\"loop_mode\":255,\"loop_address\":2,\"body_length\":3,\"problems\":[]}\n",
+                   u8"\"loop_mode\":255,\"loop_address\":2,\"loop_seam_db\":0.0,"
+                   u8"\"loop_seam_frames\":1,\"body_length\":3,\"problems\":[],\"warnings\":[]}\n",
             .status = 0},
         // Why a file cannot be read, named in the text and in the JSON.
         program_case{.name = "InfoEachCauseOfAnUnreadableFile",
@@ -237,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
             .files = {{"piano.wav", wave_file}},
             .args = {"--json", "piano.wav"},
             .out = u8"{\"file\":\"piano.wav\",\"readable\":true,\"valid\":false,\"problems\":"
-                   u8"[{\"check\":\"wave_file\",\"offset\":0,\"expected\":90,\"found\":82}]}\n",
+                   u8"[{\"check\":\"wave_file\",\"offset\":0,\"expected\":90,\"found\":82}],"
+                   u8"\"warnings\":[]}\n",
             .status = 1},
         program_case{.name = "WaveFromAWaveFile",
                      .program = KVX2WAV_PROGRAM,
@@ -372,6 +402,17 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"ファイル[none.kvx]が見つかりません。\n",
                      .status = 1,
                      .after = {{"none.kvx.wav", std::nullopt}}},
+        // Why a file cannot be read, named as kvxinfo names it.
+        program_case{.name = "WaveFromAFolder",
+                     .program = KVX2WAV_PROGRAM,
+                     .args = {"d.kvx"},
+                     .out = u8"ファイル[d.kvx]は通常のファイルではありません。\n",
+                     .status = 1,
+                     .after = {{"d.kvx.wav", std::nullopt}},
+                     .setup = [](const fs::path& dir) { fs::create_directory(dir / "d.kvx"); }},
+        unreadable_for_its_user("WaveWithoutPermission", {"locked.kvx"},
+                                u8"ファイル[locked.kvx]を読む権限がありません。\n", KVX2WAV_PROGRAM,
+                                1),
         program_case{.name = "WaveOverAFileSizeLimit",
                      .program = KVX2WAV_PROGRAM,
                      .files = {{"a.kvx", kvx}},
@@ -399,13 +440,110 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"Complete.\n",
                      .status = 0,
                      .after = {{test::utf8(u8"ピアノ.kvx.wav"), wave}}},
+        // The audio up to the loop's end, then the loop twice more, and no sampler chunk.
+        program_case{.name = "WaveRepeatsTheLoop",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat", "2", "a.kvx", "a.wav"},
+                     .out = u8"Complete.\n",
+                     .status = 0,
+                     .after = {{"a.wav", test::simple_wave({1, 1, 11025, 8},
+                                                           {0x00, 0x80, 0xFF, 0xFF, 0xFF})}}},
+        program_case{.name = "WaveRepeatZeroIsThePlainWave",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat=0", "a.kvx", "a.wav"},
+                     .out = u8"Complete.\n",
+                     .status = 0,
+                     .after = {{"a.wav", wave}}},
+        program_case{.name = "WaveRepeatOfAFileWithoutALoopIsThePlainWave",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", unlooped}},
+                     .args = {"--repeat", "3", "a.kvx", "a.wav"},
+                     .out = u8"Complete.\n",
+                     .status = 0,
+                     .after = {{"a.wav", test::simple_wave({1, 1, 11025, 8}, {0x00, 0x80, 0xFF})}}},
+        program_case{.name = "WaveRepeatNeedsAWholeNumber",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat", "-1", "a.kvx"},
+                     .out = kvx2wav_usage,
+                     .status = 3,
+                     .folder = std::vector<std::string>{"a.kvx"}},
+        program_case{.name = "WaveRepeatBeyondWhatAWaveHolds",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--repeat", "4294967295", "a.kvx"},
+                     .out = u8"ファイル[a.kvx]のデータはWAVEファイルに入りきりません。\n",
+                     .status = 2,
+                     .folder = std::vector<std::string>{"a.kvx"}},
+        program_case{.name = "InfoPlotsALoopedFile",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--plot", "a.svg", "a.kvx"},
+                     .out = a_report + valid,
+                     .status = 0,
+                     .folder = std::vector<std::string>{"a.kvx", "a.svg"},
+                     .verify = [](const fs::path& dir) { expect_picture(dir / "a.svg"); }},
+        program_case{.name = "InfoPlotsEachFileIntoAFolder",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},
+                     .args = {"--plot=pics/", "a.kvx", "b.kvx"},
+                     .out = a_report + valid + b_report + valid,
+                     .status = 0,
+                     .setup = [](const fs::path& dir) { fs::create_directory(dir / "pics"); },
+                     .verify =
+                         [](const fs::path& dir) {
+                           expect_picture(dir / "pics" / "a.svg");
+                           expect_picture(dir / "pics" / "b.svg");
+                         }},
+        program_case{.name = "InfoPlotOfSeveralFilesNeedsAFolder",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},
+                     .args = {"--plot", "a.svg", "a.kvx", "b.kvx"},
+                     .out = kvxinfo_usage,
+                     .status = 3,
+                     .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
+        program_case{.name = "InfoPlotThatCannotBeWritten",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},
+                     .args = {"--plot", "none/", "a.kvx", "b.kvx"},
+                     .out = a_report + valid + u8"ファイル[none/a.svg]が開けません。\n" + b_report +
+                            valid + u8"ファイル[none/b.svg]が開けません。\n",
+                     .status = 4,
+                     .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
+        program_case{
+            .name = "InfoLoopPastTheEnd",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a.kvx", past_end}},
+            .args = {"a.kvx"},
+            .out = u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
+                   u8"  サンプル数: 3\n  ループ: あり (ループアドレス:3H)\n"
+                   u8"  ループのつなぎ目: —\n"
+                   u8"  警告: ループアドレスがサンプル数以上です。\n"
+                   u8"  データ長: 3バイト\n" +
+                   valid,
+            .status = 0,
+            .messages = {"C.UTF-8", std::nullopt, true}},
+        program_case{
+            .name = "InfoLoopPastTheEndInJson",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a.kvx", past_end}},
+            .args = {"--json", "a.kvx"},
+            .out = u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
+                   u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
+                   u8"\"loop_mode\":255,\"loop_address\":3,\"loop_seam_db\":null,"
+                   u8"\"loop_seam_frames\":0,\"body_length\":3,\"problems\":[],\"warnings\":"
+                   u8"[{\"warning\":\"loop_past_end\",\"loop_address\":3,\"sample_count\":3}]}\n",
+            .status = 0},
         program_case{
             .name = "InfoOnAKatakanaName",
             .program = KVXINFO_PROGRAM,
             .files = {{test::utf8(u8"ピアノ.kvx"), kvx}},
             .args = {test::utf8(u8"ピアノ.kvx")},
             .out = u8"ファイル[ピアノ.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
-                   u8"  サンプル数: 3\n  ループ: あり (ループアドレス:2H)\n  データ長: 3バイト\n"
+                   u8"  サンプル数: 3\n  ループ: あり (ループアドレス:2H)\n"
+                   u8"  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n"
                    u8"  正常なkvxファイルです。\n",
             .status = 0,
             .setup =

@@ -208,9 +208,11 @@ std::vector<program_case> descriptor_cases() {
                          files.insert(files.end(), old.begin(), old.end());
                          return files;
                        }(),
-                   .args = {"-r", "44100", "-j", "200", "in"},
+                   // A byte ramp resampled peaks above full scale: normalised, it clips nowhere,
+                   // and a warning about clipped samples stays off standard error.
+                   .args = {"-r", "44100", "--normalize", "-j", "200", "in"},
                    .status = 0,
-                   .verify = kvxprep_outputs_exact({"-r", "44100"})},
+                   .verify = kvxprep_outputs_exact({"-r", "44100", "--normalize"})},
       // Room for the process, its signal thread and one worker of the seven asked for: the two
       // do it all (and a leak checker's thread finds room at the end).
       program_case{.name = "KvxprepWorkersThatCannotStart",

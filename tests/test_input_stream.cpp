@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
+#include "util/encoding.hpp"
+#include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 
 namespace rondo {
@@ -116,6 +126,37 @@ std::string backend_name(const ::testing::TestParamInfo<bool>& param_info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, InputStream, ::testing::Values(false, true), backend_name);
+
+#ifndef _WIN32
+// A process whose every descriptor is taken cannot open an input, and says so, not that the
+// input is missing. The limit is lowered to the first free number, and put back.
+class InputFile : public test::temp_dir_test {};
+
+TEST_F(InputFile, WithoutADescriptorLeftIsNamedAsSuch) {
+  write_file("a.kvx", {1, 2, 3});
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int first_free = ::dup(0);
+  ASSERT_GE(first_free, 0);
+  ::close(first_free);
+  const rlimit lowered{static_cast<rlim_t>(first_free), before.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  const message_encoding_scope utf8(encoding::utf8);
+  std::optional<failure> failed;
+  try {
+    open_input_naming_cause(path("a.kvx").string());
+  } catch (const failure& error) {
+    failed = error;
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 1);
+  const std::u8string prefix = u8"ファイル[";
+  const std::u8string cause = u8"]を開けません (開いているファイルの数が上限です)。\n";
+  EXPECT_EQ(failed->text, std::string(prefix.begin(), prefix.end()) + path("a.kvx").string() +
+                              std::string(cause.begin(), cause.end()));
+}
+#endif
 
 }  // namespace
 }  // namespace rondo

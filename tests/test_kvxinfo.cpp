@@ -71,13 +71,13 @@ TEST(KvxinfoReport, JsonIsOneObjectPerLine) {
   EXPECT_EQ(console.text(),
             "{\"file\":\"piano.kvx\",\"readable\":true,\"valid\":true,\"bits\":16,\"rate_code\":2,"
             "\"sample_rate\":22050,\"sample_count\":11025,\"loop\":true,\"loop_mode\":255,"
-            "\"loop_address\":5512,\"body_length\":22051,\"problems\":[]}\n"
+            "\"loop_address\":5512,\"body_length\":22051,\"problems\":[],\"warnings\":[]}\n"
             "{\"file\":\"b.kvx\",\"readable\":true,\"valid\":false,\"bits\":8,\"rate_code\":10,"
             "\"sample_rate\":31250,\"sample_count\":300,\"loop\":false,\"loop_mode\":7,"
             "\"loop_address\":0,\"body_length\":300,\"problems\":[{\"check\":\"loop_mode\","
-            "\"offset\":14,\"expected\":255,\"or\":1,\"found\":7}]}\n"
+            "\"offset\":14,\"expected\":255,\"or\":1,\"found\":7}],\"warnings\":[]}\n"
             "{\"file\":\"short\",\"readable\":true,\"valid\":false,\"problems\":[{\"check\":"
-            "\"header_length\",\"offset\":10,\"expected\":256,\"found\":10}]}\n"
+            "\"header_length\",\"offset\":10,\"expected\":256,\"found\":10}],\"warnings\":[]}\n"
             "{\"file\":\"gone.kvx\",\"readable\":false,\"valid\":false,\"error\":\"missing\"}\n");
 }
 

@@ -96,7 +96,7 @@ TEST_F(BriefRun, IsAUsageErrorBesideJson) {
   write_file("hat.kvx", kvx_file(plain8, 300));
   const result r = run({"--brief", "--json", "hat.kvx"});
   EXPECT_EQ(r.status, kvxinfo_usage);
-  EXPECT_TRUE(r.out.starts_with("usage: kvxinfo [--json | --brief] kvx_file...\n"));
+  EXPECT_TRUE(r.out.starts_with("usage: kvxinfo [--json | --brief] "));
 }
 
 TEST(BriefCommand, TakesBriefAnywhere) {

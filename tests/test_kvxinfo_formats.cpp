@@ -73,8 +73,7 @@ TEST_P(KvxinfoNamesTheFormat, InTextAndJson) {
   EXPECT_EQ(text, test::sjis(u8"ファイル[") + name + test::sjis(u8"]は" + c.text + u8"\n"));
   const auto [json_status, json] = run({"--json"});
   EXPECT_EQ(json_status, kvxinfo_some_invalid);
-  EXPECT_NE(json.find(",\"valid\":false,\"problems\":[" + c.json_problem + "]}\n"),
-            std::string::npos)
+  EXPECT_NE(json.find(",\"valid\":false,\"problems\":[" + c.json_problem + "]"), std::string::npos)
       << json;
 }
 

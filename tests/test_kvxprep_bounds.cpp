@@ -177,7 +177,8 @@ void write_flac_declaring(const fs::path& path, std::uint64_t declared) {
 
 struct declared_case : test::named_case {
   std::vector<std::string> options;
-  std::uint64_t frames;  // in the output
+  std::uint64_t frames;           // in the output
+  std::u8string warnings = u8"";  // said before the one about the file's end
 };
 
 class DeclaredFrames : public test::kvxprep_test,
@@ -190,7 +191,8 @@ TEST_P(DeclaredFrames, AreNotTrustedOverWhatTheFileHolds) {
   const auto result = kvxprep(args);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err,
-            utf8(u8"ファイル[in.flac]は途中で切れています。12000フレームまで変換しました。\n"));
+            utf8(GetParam().warnings +
+                 u8"ファイル[in.flac]は途中で切れています。12000フレームまで変換しました。\n"));
   EXPECT_EQ(fs::file_size(path("in.kvx")), 256 + 2 * GetParam().frames);
 }
 
@@ -198,8 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
     Options, DeclaredFrames,
     ::testing::Values(declared_case{{"default_rate"}, {}, 12000},
                       declared_case{{"fit"}, {"--fit", "1M"}, 12000},
-                      // 3 input frames before the loop, 11,997 in it, at 22050 Hz.
-                      declared_case{{"loop_from_frame_3"}, {"-l", "3", "-r", "22050"}, 2 + 5999}),
+                      // 3 input frames before the loop, 11,997 in it, at 22050 Hz: a loop of
+                      // 119.97 periods, whose wrap is no clean join.
+                      declared_case{{"loop_from_frame_3"},
+                                    {"-l", "3", "-r", "22050"},
+                                    2 + 5999,
+                                    u8"ファイル[in.flac]のループのつなぎ目は-10.3 dBです。"
+                                    u8"--crossfadeでなめらかにできます。\n"}),
     test::case_name{});
 
 // ---- Long loops in bounded memory

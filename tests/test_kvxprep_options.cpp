@@ -643,29 +643,48 @@ class JobsOfAFolder : public test::temp_dir_test {};
 
 // A folder stands for the sound files directly in it, by name; anything else in it is passed
 // over without a word.
+// By the extension of their names alone, in any case: a file that then cannot be read is named
+// in its own job's message. The files --wave writes, macOS's resource files and every other name
+// are left alone.
 TEST_F(JobsOfAFolder, AreItsSoundFilesOnly) {
   const std::vector<double> silence(100, 0.0);
   std::filesystem::create_directories(path("kit/sub"));
   test::write_sound(path("kit/snare.aiff"), {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100}, silence);
   test::write_sound(path("kit/kick.wav"), {}, silence);
+  test::write_sound(path("kit/kick.prep.wav"), {}, silence);
   test::write_sound(path("kit/sub/tom.wav"), {}, silence);
   test::write_sound(path("kit/hat.flac"), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, silence);
-  write_file("kit/notes.txt", test::bytes{'h', 'i', '\n'});
-  write_file("kit/empty.wav", {});
+  test::write_sound(path("kit/RIDE.WAV"), {}, silence);
+  test::write_sound(path("kit/._kick.wav"), {}, silence);
+  test::write_sound(path("kit/no_extension"), {}, silence);
+  for (const std::string other : {"notes.txt", "kick.kvx", "cover.jpg", ".DS_Store"}) {
+    write_file("kit/" + other, test::bytes{'h', 'i', '\n'});
+  }
+  for (const std::string candidate : {"empty.wav", "pad.aif", "loop.aifc", "bass.ogg", "vox.opus",
+                                      "lead.mp3", "strings.w64", "choir.caf"}) {
+    write_file("kit/" + candidate, {});
+  }
   prep_options options;
   const std::string kit = path("kit").string();
-  options.inputs = {kit, path("lone.wav").string()};
+  options.inputs = {kit, path("lone.wav").string(), path("kit/kick.prep.wav").string()};
   std::vector<std::string> outputs;
   for (const prep_job& job : plan_jobs(options)) {
     EXPECT_FALSE(job.clashes_with) << job.input;
     outputs.push_back(job.input + " -> " + job.output);
   }
-  EXPECT_EQ(outputs, (std::vector<std::string>{
-                         in_folder(kit, "hat.flac") + " -> " + in_folder(kit, "hat.kvx"),
-                         in_folder(kit, "kick.wav") + " -> " + in_folder(kit, "kick.kvx"),
-                         in_folder(kit, "snare.aiff") + " -> " + in_folder(kit, "snare.kvx"),
-                         path("lone.wav").string() + " -> " + path("lone.kvx").string(),
-                     }));
+  const std::vector<std::string> names{"RIDE.WAV", "bass.ogg",   "choir.caf",   "empty.wav",
+                                       "hat.flac", "kick.wav",   "lead.mp3",    "loop.aifc",
+                                       "pad.aif",  "snare.aiff", "strings.w64", "vox.opus"};
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    expected.push_back(in_folder(kit, name) + " -> " +
+                       in_folder(kit, name.substr(0, name.rfind('.')) + ".kvx"));
+  }
+  expected.push_back(path("lone.wav").string() + " -> " + path("lone.kvx").string());
+  // Named, a file --wave wrote is an input like any other.
+  expected.push_back(path("kit/kick.prep.wav").string() + " -> " +
+                     path("kit/kick.prep.kvx").string());
+  EXPECT_EQ(outputs, expected);
 }
 
 }  // namespace

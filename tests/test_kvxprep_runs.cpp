@@ -10,7 +10,10 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvx/header_layout.hpp"
@@ -70,6 +73,54 @@ setup_step bytes_file(std::string name, bytes content) {
   };
 }
 
+// A second name of a file there is.
+setup_step hard_link(std::string name, std::string target) {
+  return [=](const fs::path& dir) { fs::create_hard_link(dir / target, dir / name); };
+}
+
+// A CAF file whose description chunk is cut off behind its size.
+const bytes broken_caf{'c', 'a', 'f', 'f', 0, 1, 0, 0, 'd', 'e', 's', 'c', 0, 0, 0, 0,
+                       0,   0,   0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0, 0, 0, 0};
+
+// An MP3 file whose frames behind the first few hundred bytes are partly overwritten with noise,
+// as a bad copy leaves it: its decoder has its own words to say about it.
+const setup_step damaged_mp3 = [](const fs::path& dir) {
+  const fs::path file = dir / "hit.mp3";
+  try {
+    write_tones(file, {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100}, 44100);
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << "this libsndfile writes no MPEG: " << error.what();
+  }
+  bytes content = test::detail::read_bytes(file);
+  std::uint32_t noise = 1;
+  for (std::size_t i = 400; i < content.size(); ++i) {
+    noise = noise * 1664525U + 1013904223U;
+    if ((noise >> 24) < 77) {
+      content[i] = static_cast<std::uint8_t>(noise >> 16);
+    }
+  }
+  test::detail::write_bytes(file, content);
+};
+
+// A WAVE file whose format tag names no encoding there is.
+bytes unknown_encoding_wave() {
+  bytes fmt{0x34, 0x12, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0};
+  return test::riff({test::chunk("fmt ", fmt), test::chunk("data", bytes(200, 0))});
+}
+
+// What a Windows run cannot be made to meet, and why; empty elsewhere.
+#ifdef _WIN32
+constexpr std::string_view without_devices = "Windows has no /dev/null to name as an input";
+constexpr std::string_view without_read_permission =
+    "Windows permission bits deny no reading: std::filesystem sets only the read-only attribute";
+constexpr std::string_view without_descriptor_limit =
+    "Windows has no limit on a process's descriptors to lower from a shell";
+#else
+constexpr std::string_view without_devices;
+constexpr std::string_view without_read_permission;
+constexpr std::string_view without_descriptor_limit;
+#endif
+
 // ---- Statuses, messages and the files left
 
 struct run_case {
@@ -92,6 +143,9 @@ TEST_P(KvxprepRun, EndsAsItShould) {
   const run_case& c = GetParam();
   for (const setup_step& step : c.setup) {
     step(dir_);
+  }
+  if (IsSkipped()) {
+    return;
   }
   std::map<std::string, bytes> before;
   for (const std::string& name : files()) {
@@ -258,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
                  .args = {"loops.wav"},
                  .status = 0,
-                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n",
+                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
+                        u8"ファイル[loops.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"--crossfadeでなめらかにできます。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
@@ -276,7 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"back.wav"},
                  .status = 0,
                  .err = u8"ファイル[back.wav]"
-                        u8"のループは前向きではありません。サンプラーは前向きにループします。\n",
+                        u8"のループは前向きではありません。サンプラーは前向きにループします。\n"
+                        u8"ファイル[back.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"--crossfadeでなめらかにできます。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"back.kvx", "back.wav"}},
@@ -286,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_ALTERNATING, 100, 300}})},
                  .args = {"pad.aiff"},
                  .status = 0,
-                 .err = u8"",
+                 .err = u8"ファイル[pad.aiff]のループのつなぎ目は-1.4 dBです。"
+                        u8"--crossfadeでなめらかにできます。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"pad.aiff", "pad.kvx"}},
@@ -307,6 +366,57 @@ INSTANTIATE_TEST_SUITE_P(
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"kick.aiff", "kick.kvx", "kick.wav"}},
+        run_case{.name = "output_is_another_input",
+                 .setup = {tone_file("s/kick.wav"), tone_file("s/kick.prep.wav")},
+                 .args = {"-w", "s/kick.wav", "s/kick.prep.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[s/kick.wav]の出力[s/kick.prep.wav]は、"
+                        u8"入力[s/kick.prep.wav]と同じファイルです。\n",
+                 .files_after = {"s/kick.prep.prep.wav", "s/kick.prep.wav", "s/kick.wav"}},
+        // Whichever job runs first, the output name that leads to the other input is refused.
+        run_case{.name = "output_by_another_name_is_another_input",
+                 .setup = {tone_file("a.wav"), tone_file("b.wav"), hard_link("a.kvx", "b.wav")},
+                 .args = {"-j", "2", "a.wav", "b.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[a.wav]の出力[a.kvx]は、入力[b.wav]と同じファイルです。\n",
+                 .files_after = {"a.kvx", "a.wav", "b.kvx", "b.wav"}},
+        run_case{
+            .name = "folder_candidates_named_and_other_names_skipped",
+            .setup = {tone_file("kit/good.wav"), bytes_file("kit/bad.wav", not_sound),
+                      bytes_file("kit/empty.aif", {}), bytes_file("kit/cut.caf", broken_caf),
+                      bytes_file("kit/odd.wav", unknown_encoding_wave()),
+                      bytes_file("kit/._good.wav", not_sound),
+                      bytes_file("kit/.DS_Store", not_sound),
+                      bytes_file("kit/notes.txt", not_sound),
+                      bytes_file("kit/cover.jpg", not_sound), bytes_file("kit/old.kvx", not_sound)},
+            .args = {"-q", "kit/"},
+            .status = 1,
+            .err = u8"ファイル[kit/bad.wav]は音声ファイルとして読めません "
+                   u8"(フォーマットがわかりません)。\n"
+                   u8"ファイル[kit/cut.caf]は音声ファイルとして読めません "
+                   u8"(データが正しくありません)。\n"
+                   u8"ファイル[kit/empty.aif]は音声ファイルとして読めません "
+                   u8"(フォーマットがわかりません)。\n"
+                   u8"ファイル[kit/odd.wav]は音声ファイルとして読めません "
+                   u8"(デコードできません)。\n",
+            .files_after = {"kit/.DS_Store", "kit/._good.wav", "kit/bad.wav", "kit/cover.jpg",
+                            "kit/cut.caf", "kit/empty.aif", "kit/good.kvx", "kit/good.wav",
+                            "kit/notes.txt", "kit/odd.wav", "kit/old.kvx"}},
+        run_case{.name = "not_a_regular_file",
+                 .setup = {[](const fs::path&) {
+                   if (!without_devices.empty()) {
+                     GTEST_SKIP() << without_devices;
+                   }
+                 }},
+                 .args = {"/dev/null"},
+                 .status = 1,
+                 .err = u8"ファイル[/dev/null]は通常のファイルではありません。\n"},
+        run_case{.name = "damaged_mp3_quiet",
+                 .setup = {damaged_mp3},
+                 .args = {"-q", "hit.mp3"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"hit.kvx", "hit.mp3"}},
         run_case{.name = "each_container_into_output_dir",
                  .setup = {tone_file("kit/a.aiff", {aiff16, 1, 22050}),
                            tone_file("kit/b.flac", {flac16, 2, 48000}),
@@ -391,6 +501,70 @@ TEST_F(KvxprepPrograms, AFailedRunLeavesAnExistingOutputAlone) {
   EXPECT_EQ(files(), (std::vector<std::string>{"a.kvx", "a.wav"}));
 }
 
+// The outputs of --wave beside their inputs are not inputs of the next run over the folder, and
+// what a run makes does not depend on how many jobs make it.
+TEST_F(KvxprepPrograms, WaveTwiceOverAFolderMakesEachOutputOnce) {
+  fs::create_directory(path("s"));
+  write_tones(path("s/kick.wav"), {wav24, 2, 48000}, 6000, {{SF_LOOP_FORWARD, 1000, 5000}});
+  write_tones(path("s/snare.flac"), {flac16, 1, 44100}, 4000);
+  std::vector<std::map<std::string, bytes>> made;
+  for (const std::string jobs : {"1", "1", "2", "2"}) {
+    const test::program_result result = kvxprep({"-w", "-j", jobs, "s"});
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(files(), (std::vector<std::string>{"s/kick.prep.wav", "s/kick.wav", "s/snare.flac",
+                                                 "s/snare.prep.wav"}));
+    made.push_back(
+        {{"kick", read_file("s/kick.prep.wav")}, {"snare", read_file("s/snare.prep.wav")}});
+  }
+  for (const auto& run : made) {
+    EXPECT_EQ(run, made.front());
+  }
+}
+
+// Each reason an input cannot be opened has its own words. Unreadable by its mode, as the user
+// nobody where the tests run as root, since root reads any file.
+TEST_F(KvxprepPrograms, AnInputWithoutReadPermissionIsNamedSo) {
+  if (!without_read_permission.empty()) {
+    GTEST_SKIP() << without_read_permission;
+  }
+  write_tones(path("a.wav"), {}, 100);
+  fs::permissions(path("a.wav"), fs::perms::none);
+  fs::permissions(dir_, fs::perms(0755));
+  const test::program_result result =
+      test::run_program(KVXPREP_PROGRAM, {"a.wav"},
+                        {.directory = dir_,
+                         .environment = {{"RONDO_ENCODING", "UTF-8"}},
+                         .conditions = {.unprivileged = true}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, utf8(u8"ファイル[a.wav]を読む権限がありません。\n"));
+  EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
+}
+
+// Four descriptors: the three standard ones and one that the loader and kvxprep use in turn.
+TEST_F(KvxprepPrograms, AnInputWithoutADescriptorLeftIsNamedSo) {
+  if (!without_descriptor_limit.empty()) {
+    GTEST_SKIP() << without_descriptor_limit;
+  }
+  write_tones(path("a.wav"), {}, 100);
+  const std::string limited =
+      "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4 && exec \"$0\" \"$@\"";
+  const test::program_result result =
+      test::run_program("/bin/sh", {"-c", limited, KVXPREP_PROGRAM, "a.wav"},
+                        {.directory = dir_,
+                         // A sanitizer's runtime with a log file to open and no descriptor for
+                         // it hangs at the end: this one run keeps its reports where they go
+                         // by default.
+                         .environment = {{"RONDO_ENCODING", "UTF-8"},
+                                         {"ASAN_OPTIONS", std::nullopt},
+                                         {"UBSAN_OPTIONS", std::nullopt},
+                                         {"TSAN_OPTIONS", std::nullopt}}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err,
+            utf8(u8"ファイル[a.wav]を開けません (開いているファイルの数が上限です)。\n"));
+  EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
+}
+
 // ---- The same bytes as RONDO's
 
 // A sampler chunk whose one loop runs from start to the last frame.
@@ -417,7 +591,15 @@ TEST_P(SameAsRondo, ByteForByte) {
   fs::remove(path("in.kvx"));
   const test::program_result prep = kvxprep({"in.wav"});
   EXPECT_EQ(prep.exit_status, 0);
-  EXPECT_EQ(prep.err, "");
+  // Nothing but, for a loop of these made-up levels, the warning about its seam.
+  std::string err = prep.err;
+  const std::size_t seam = err.find(test::utf8(u8"]のループのつなぎ目は"));
+  if (seam != std::string::npos) {
+    const std::size_t line = err.rfind('\n', seam);
+    const std::size_t first = line == std::string::npos ? 0 : line + 1;
+    err.erase(first, err.find('\n', seam) + 1 - first);
+  }
+  EXPECT_EQ(err, "");
   EXPECT_EQ(read_file("in.kvx"), expected);
 }
 

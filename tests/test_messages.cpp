@@ -16,6 +16,7 @@
 #include "support/sjis_oracle.hpp"
 #include "util/encoding.hpp"
 #include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/language.hpp"
 #include "util/messages.hpp"
 #include "util/sjis.hpp"
@@ -234,9 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvx_wave_file", kvx_messages::wave_file),
         row("kvx_not_valid", kvx_messages::not_valid),
         row("kvxinfo_usage", kvxinfo_messages::usage),
-        row("kvxinfo_not_regular", kvxinfo_messages::not_regular),
-        row("kvxinfo_no_permission", kvxinfo_messages::no_permission),
-        row("kvxinfo_read_failed", kvxinfo_messages::read_failed),
+        row("input_not_regular", input_cause_messages::not_regular),
+        row("input_no_permission", input_cause_messages::no_permission),
+        row("input_no_descriptors", input_cause_messages::no_descriptors),
+        row("input_read_failed", input_cause_messages::read_failed),
         row("kvxinfo_name_is", kvxinfo_messages::name_is),
         row("kvxinfo_width", kvxinfo_messages::width),
         row("kvxinfo_bits_unit", kvxinfo_messages::bits_unit),

@@ -1,5 +1,6 @@
 #include "kvx/body_encoding.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "util/little_endian.hpp"
@@ -26,6 +27,20 @@ void encode_kvx_levels(std::span<const std::int16_t> levels, std::uint8_t bits,
                        std::span<std::uint8_t> bytes) {
   store_levels(levels, bits, bytes,
                [](std::int16_t level) { return static_cast<std::uint8_t>(level); });
+}
+
+void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
+                       std::span<double> samples) {
+  const std::uint32_t width = kvx_sample_bytes(bits);
+  const std::size_t count = std::min<std::size_t>(samples.size(), bytes.size() / width);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (width == 1) {
+      samples[i] = static_cast<double>(static_cast<std::int8_t>(bytes[i])) / 128.0;
+    } else {
+      const auto level = static_cast<std::int16_t>(load_u16le(bytes.subspan(2 * i).first<2>()));
+      samples[i] = static_cast<double>(level) / 32768.0;
+    }
+  }
 }
 
 }  // namespace rondo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "util/long_options.hpp"
 
@@ -9,11 +10,20 @@ namespace rondo {
 
 std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string_view> arguments) {
   constexpr std::array<std::string_view, 2> names{"help", "version"};
-  const long_options options = parse_long_options(arguments, names);
+  constexpr std::array<std::string_view, 1> valued{"repeat"};
+  const long_options options = parse_long_options(arguments, names, valued);
   if (options.unknown) {
     return std::nullopt;
   }
   kvx2wav_command command;
+  if (!options.values.empty()) {
+    const std::string& count = options.values.back().second;
+    const auto [end, error] =
+        std::from_chars(count.data(), count.data() + count.size(), command.repeat);
+    if (count.empty() || error != std::errc{} || end != count.data() + count.size()) {
+      return std::nullopt;
+    }
+  }
   command.help = std::ranges::find(options.given, "help") != options.given.end();
   command.version = std::ranges::find(options.given, "version") != options.given.end();
   const std::vector<std::string>& files = options.operands;

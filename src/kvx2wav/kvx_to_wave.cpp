@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "kvx/body_encoding.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
@@ -10,6 +12,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/file_identity.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 #include "util/little_endian.hpp"
 #include "util/messages.hpp"
@@ -20,13 +23,45 @@ namespace rondo {
 
 namespace {
 
-wave_layout layout_of(const kvx_summary& summary) {
+// The body up to the loop's end, and the loop again `repeat` more times.
+struct playback {
+  std::uint64_t first_part;  // bytes of the body written first
+  std::uint64_t loop_at;     // the loop's first byte in the body
+  std::uint64_t loop_bytes;  // 0: nothing is repeated
+  std::uint32_t repeat;
+};
+
+playback playback_of(const kvx_summary& summary, std::uint32_t repeat) {
+  const kvx_fields& fields = summary.fields;
+  const std::uint64_t width = kvx_sample_bytes(fields.bits);
+  if (repeat == 0 || !summary.loop_on() || fields.loop_address >= fields.sample_count) {
+    return {summary.body_length, 0, 0, 0};
+  }
+  // Whole samples only, so that every repeat starts on one.
+  return {fields.sample_count * width, fields.loop_address * width,
+          (std::uint64_t{fields.sample_count} - fields.loop_address) * width, repeat};
+}
+
+// The data's size, or none when it passes what a WAVE file can hold.
+std::optional<std::uint32_t> data_size_of(const playback& play) {
+  const std::uint64_t room = largest_32bit_size - play.first_part;
+  if (play.first_part > largest_32bit_size ||
+      (play.loop_bytes > 0 && play.repeat > room / play.loop_bytes)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(play.first_part + play.repeat * play.loop_bytes);
+}
+
+wave_layout layout_of(const kvx_summary& summary, const playback& play, std::uint32_t data_size) {
   wave_layout layout;
   layout.bits = summary.fields.bits;
   layout.sample_rate = summary.sample_rate.value_or(0);
-  layout.data_size = static_cast<std::uint32_t>(summary.body_length);
-  layout.sample_count = summary.fields.sample_count;
-  if (summary.loop_on()) {
+  layout.data_size = data_size;
+  layout.sample_count = static_cast<std::uint32_t>(summary.fields.sample_count +
+                                                   (play.loop_bytes * play.repeat) /
+                                                       kvx_sample_bytes(summary.fields.bits));
+  // A repeated loop is heard in the audio itself; a sampler chunk would loop it once more.
+  if (summary.loop_on() && play.repeat == 0) {
     layout.loop_start = summary.fields.loop_address;
   }
   return layout;
@@ -47,12 +82,17 @@ std::string too_large_message(std::string_view file_name) {
 }
 
 void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
-  const auto input = open_input_file(command.kvx_file);
+  const auto input = open_input_naming_cause(command.kvx_file);
   const kvx_summary summary = read_kvx_summary(*input);
   if (!summary.valid()) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }
-  const wave_layout layout = layout_of(summary);
+  const playback play = playback_of(summary, command.repeat);
+  const std::optional<std::uint32_t> data_size = data_size_of(play);
+  if (!data_size) {
+    report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
+  }
+  const wave_layout layout = layout_of(summary, play, *data_size);
   if (riff_size_of(layout) > largest_32bit_size) {
     report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
   }
@@ -64,7 +104,17 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   output.write(header);
   // The body goes back the way RONDO brought it: 8-bit samples have their top bit flipped
   // again, 16-bit samples are copied.
-  transfer_samples(*input, output, layout.data_size, summary.fields.bits);
+  transfer_samples(*input, output, static_cast<std::uint32_t>(play.first_part),
+                   summary.fields.bits);
+  for (std::uint32_t n = 0; n < play.repeat; ++n) {
+    input->rewind();
+    read_kvx_summary(*input);
+    if (!input->skip(play.loop_at)) {
+      report_premature_end();
+    }
+    transfer_samples(*input, output, static_cast<std::uint32_t>(play.loop_bytes),
+                     summary.fields.bits);
+  }
   if (layout.data_size % 2 == 1) {
     output.write(std::array<std::uint8_t, 1>{0});
   }

@@ -6,13 +6,22 @@
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/messages.hpp"
 #include "util/number_text.hpp"
 #include "util/utf8_text.hpp"
 
 namespace rondo {
 
-void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+std::string seam_text(const std::optional<double>& seam_db) {
+  if (!seam_db) {
+    return std::string(kvxinfo_messages::seam_undefined(message_encoding()));
+  }
+  return decimal_text(*seam_db, 1).append(kvxinfo_messages::decibels.view());
+}
+
+void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
+                       const loop_check& loop_look) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
   if (summary.other_format()) {
@@ -33,6 +42,12 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       // The loop address as RONDO announces it: lower-case hexadecimal and H.
       text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
       text.append(number_text(fields.loop_address, 16)).append("H)\n");
+      if (loop_look.measured) {
+        text.append(seam.view()).append(seam_text(loop_look.seam_db)).append("\n");
+        if (loop_look.past_end) {
+          text.append(loop_past_end.view());
+        }
+      }
     } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
     } else {
@@ -53,7 +68,8 @@ void print_text_other_format(std::FILE* console, std::string_view name, std::str
   print(console, line.append(what).append("\n"));
 }
 
-void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary) {
+void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
+                       const loop_check& loop) {
   const kvx_fields& fields = summary.fields;
   std::string json = "{" + json_file_fields(name) + ",\"readable\":true,\"valid\":";
   json += summary.valid() ? "true" : "false";
@@ -67,6 +83,11 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
     json += summary.loop_on() ? "true" : "false";
     json += ",\"loop_mode\":" + number_text(fields.loop_mode);
     json += ",\"loop_address\":" + number_text(fields.loop_address);
+    if (loop.measured) {
+      json += ",\"loop_seam_db\":";
+      json += loop.seam_db ? decimal_text(*loop.seam_db, 1) : std::string("null");
+      json += ",\"loop_seam_frames\":" + number_text(loop.seam_frames);
+    }
     json += ",\"body_length\":" + number_text(summary.body_length);
   }
   json += ",\"problems\":[";
@@ -84,26 +105,22 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
     }
     json += ",\"found\":" + number_text(problem.found) + "}";
   }
+  json += "],\"warnings\":[";
+  if (loop.past_end) {
+    json += "{\"warning\":\"loop_past_end\",\"loop_address\":" + number_text(fields.loop_address) +
+            ",\"sample_count\":" + number_text(fields.sample_count) + "}";
+  }
   json += "]}\n";
   print(console, json);
 }
 
 namespace {
 
-// The text behind "ファイル[" and the name, "]" to the line break.
+// The text behind "ファイル[" and the name, "]" to the line break. kvxinfo's report names four
+// causes, as its JSON does: a file it has no descriptor for is one it cannot read.
 std::string_view unreadable_suffix(input_cause cause) {
-  using namespace kvxinfo_messages;
-  switch (cause) {
-    case input_cause::missing:
-      return messages::input_not_found;
-    case input_cause::not_regular:
-      return not_regular;
-    case input_cause::permission:
-      return no_permission;
-    case input_cause::read_failed:
-      break;
-  }
-  return read_failed;
+  return input_cause_suffix(cause == input_cause::out_of_descriptors ? input_cause::read_failed
+                                                                     : cause);
 }
 
 }  // namespace
@@ -137,6 +154,7 @@ const char* cause_name(input_cause cause) {
       return "not_regular";
     case input_cause::permission:
       return "permission";
+    case input_cause::out_of_descriptors:
     case input_cause::read_failed:
       break;
   }

@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "kvx/kvx_inspection.hpp"
+#include "kvxinfo/loop_check.hpp"
 #include "util/failure.hpp"
 
 namespace rondo {
 
 // The decoded header and every problem, as lines for a reader; a file in another format in
-// one line that says what it is.
-void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary);
+// one line that says what it is. A measured loop adds its seam after the loop address, and a
+// warning when it lies past the end.
+void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
+                       const loop_check& loop = {});
 // "ファイル[name]は" and what the file is, in one line.
 void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what);
 // Why the file could not be read, in one line.
@@ -20,8 +23,13 @@ void print_text_unreadable(std::FILE* console, std::string_view name, input_caus
 // its line break.
 std::string_view unreadable_text(input_cause cause);
 
-// One JSON object on one line, for scripts.
-void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary);
+// One JSON object on one line, for scripts; a measured loop adds "loop_seam_db" (null where
+// undefined) and "loop_seam_frames", and its warnings go into "warnings".
+void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
+                       const loop_check& loop = {});
+
+// The seam as the reports show it: one decimal, or undefined.
+std::string seam_text(const std::optional<double>& seam_db);
 void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause);
 
 // The "error" of an unreadable file.

@@ -4,27 +4,51 @@
 #include <array>
 
 #include "util/long_options.hpp"
+#include "util/path_text.hpp"
 
 namespace rondo {
 
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments) {
   constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
-  const long_options options = parse_long_options(arguments, names);
+  constexpr std::array<std::string_view, 1> valued{"plot"};
+  const long_options options = parse_long_options(arguments, names, valued);
   if (options.unknown) {
     return std::nullopt;
   }
   const auto given = [&](std::string_view name) {
     return std::ranges::find(options.given, name) != options.given.end();
   };
-  kvxinfo_command command{given("json"), given("brief"), given("help"), given("version"),
-                          options.operands};
+  kvxinfo_command command{.json = given("json"),
+                          .brief = given("brief"),
+                          .help = given("help"),
+                          .version = given("version"),
+                          .files = options.operands,
+                          .plot = std::nullopt};
   if (command.json && command.brief) {
+    return std::nullopt;
+  }
+  if (!options.values.empty()) {
+    command.plot = options.values.back().second;
+  }
+  if (command.plot &&
+      (command.plot->empty() || (command.files.size() > 1 && !names_a_folder(*command.plot)))) {
     return std::nullopt;
   }
   if (command.files.empty() && !command.help && !command.version) {
     return std::nullopt;
   }
   return command;
+}
+
+bool names_a_folder(std::string_view plot) {
+  return !plot.empty() && folder_separators.find(plot.back()) != std::string_view::npos;
+}
+
+std::string picture_name(std::string_view plot, std::string_view input) {
+  if (!names_a_folder(plot)) {
+    return std::string(plot);
+  }
+  return std::string(plot).append(replace_extension(own_name_of(input), ".svg"));
 }
 
 }  // namespace rondo

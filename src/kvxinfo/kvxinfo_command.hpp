@@ -14,11 +14,23 @@ struct kvxinfo_command {
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
+  // Where the pictures go: a file for one input, or a folder (the name ends with its
+  // separator) that gets one NAME.svg for each.
+  std::optional<std::string> plot;
+
+  friend bool operator==(const kvxinfo_command&, const kvxinfo_command&) = default;
 };
 
-// "[--json | --brief] kvx_file...", the options anywhere, or --help or --version alone: none
-// when an option is unknown, when --json and --brief are both given (one line per file cannot
-// be both), or when there is nothing to do.
+// Whether a --plot name stands for a folder.
+bool names_a_folder(std::string_view plot);
+
+// The picture's file for an input.
+std::string picture_name(std::string_view plot, std::string_view input);
+
+// "[--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...", the options anywhere, or
+// --help or --version alone: none when an option is unknown, when --json and --brief are both
+// given (one line per file cannot be both), when several files would share one picture, or when
+// there is nothing to do.
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments);
 
 }  // namespace rondo

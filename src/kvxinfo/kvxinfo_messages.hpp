@@ -1,23 +1,23 @@
 #pragma once
 
+#include <string_view>
+
+#include "util/encoding.hpp"
 #include "util/message_text.hpp"
 
 namespace rondo::kvxinfo_messages {
 
 inline constexpr auto usage = message(
-    u8"usage: kvxinfo [--json | --brief] kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
-    u8"       --brief をつけると1ファイル1行の表で出力します。\n",
-    "usage: kvxinfo [--json | --brief] kvx_file...\n"
+    u8"       --brief をつけると1ファイル1行の表で出力します。\n"
+    u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n",
+    "usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
     "       --json prints one line of JSON per file.\n"
-    "       --brief prints one line of a table per file.\n");
-// Behind "ファイル[" and the name, for each cause that keeps a file from being read; a file that
-// is not there has RONDO's own "]が見つかりません。".
-inline constexpr auto not_regular =
-    message(u8"]は通常のファイルではありません。\n", "] is not a regular file.\n");
-inline constexpr auto no_permission =
-    message(u8"]を読む権限がありません。\n", "] may not be read (no permission).\n");
-inline constexpr auto read_failed = message(u8"]が読めません。\n", "] cannot be read.\n");
+    "       --brief prints one line of a table per file.\n"
+    "       --plot draws the wave and the seam of the loop as an SVG picture.\n"
+    "       For several files, into DIR/, each named with .svg added.\n");
 // Behind "ファイル[" and the name, before the text that names a WAVE file.
 inline constexpr auto name_is = message(u8"]は", "] is ");
 inline constexpr auto width = message(u8"  サンプル幅: ", "  sample width: ");
@@ -29,6 +29,22 @@ inline constexpr auto loop = message(u8"  ループ: ", "  loop: ");
 // Followed by RONDO's own "ループアドレス:" and the address.
 inline constexpr auto loop_present = message(u8"あり (", "on (");
 inline constexpr auto loop_absent = message(u8"なし\n", "off\n");
+// The seam of a looped file's loop, in dB with one decimal, or undefined.
+inline constexpr auto seam = message(u8"  ループのつなぎ目: ", "  loop seam: ");
+// An undefined seam is a dash, U+2014; Shift_JIS has it as 815C, which the C library and
+// Windows read as U+2015, so it stands outside the table.
+inline constexpr std::string_view seam_undefined_utf8 = "\xE2\x80\x94";
+inline constexpr std::string_view seam_undefined_sjis = "\x81\x5C";
+inline std::string_view seam_undefined(encoding in) {
+  return in == encoding::utf8 ? seam_undefined_utf8 : seam_undefined_sjis;
+}
+inline constexpr auto decibels = message(u8" dB", " dB");
+inline constexpr auto loop_past_end =
+    message(u8"  警告: ループアドレスがサンプル数以上です。\n",
+            "  warning: the loop address is at or past the sample count.\n");
+// The picture's title, after the file's name: rate, width, length and seam.
+inline constexpr auto picture_seconds = message(u8"秒", " s");
+inline constexpr auto picture_seam = message(u8"つなぎ目 ", "seam ");
 inline constexpr auto body_length = message(u8"  データ長: ", "  body length: ");
 inline constexpr auto bytes_unit = message(u8"バイト\n", " bytes\n");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");

@@ -8,13 +8,63 @@
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
+#include "kvxinfo/loop_check.hpp"
+#include "kvxinfo/loop_picture.hpp"
 #include "kvxinfo/wave_verdict.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
+#include "util/number_text.hpp"
+#include "util/output_file.hpp"
+#include "util/path_text.hpp"
 
 namespace rondo {
+
+namespace {
+
+std::string picture_title(std::string_view name, const kvx_summary& summary,
+                          const loop_check& loop) {
+  using namespace kvxinfo_messages;
+  constexpr encoding utf8 = encoding::utf8;
+  std::string title(own_name_of(name));
+  if (summary.sample_rate) {
+    title.append("  ").append(number_text(*summary.sample_rate)).append(" Hz");
+  }
+  title.append("  ").append(number_text(summary.fields.bits)).append(bits_unit.view(utf8));
+  title.pop_back();  // the unit's line break
+  if (summary.sample_rate) {
+    const double seconds = static_cast<double>(summary.fields.sample_count) /
+                           static_cast<double>(*summary.sample_rate);
+    title.append("  ").append(decimal_text(seconds, 2)).append(picture_seconds.view(utf8));
+  }
+  if (loop.measured) {
+    title.append("  ").append(picture_seam.view(utf8));
+    title.append(loop.seam_db ? decimal_text(*loop.seam_db, 1).append(decibels.view(utf8))
+                              : std::string(seam_undefined(utf8)));
+  }
+  return title;
+}
+
+// Writes the picture aside and moves it into place, never over the input; a failure is
+// printed and counted, and the other files go on.
+int write_picture(std::string_view plot, const std::string& name, const input_stream& input,
+                  const kvx_summary& summary, const body_look& look, std::FILE* console) {
+  const picture_parts& parts = *look.picture;
+  const std::string svg = loop_picture_svg(picture_title(name, summary, look.loop), parts.outline,
+                                           parts.loop, parts.wrap);
+  try {
+    output_file out(picture_name(plot, name), input.identity());
+    out.write(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+    out.close();
+  } catch (const failure& error) {
+    print(console, error_message(error));
+    return kvxinfo_picture_not_written;
+  }
+  return kvxinfo_all_valid;
+}
+
+}  // namespace
 
 int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
@@ -23,6 +73,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
     try {
       const auto input = open_input_file(name);
       const kvx_summary summary = read_kvx_summary(*input);
+      const body_look look = look_at_body(*input, summary, command.plot.has_value());
       // A WAVE file is judged by RONDO's rule, which reads its format chunk; JSON keeps the
       // one problem that names it.
       std::string what;
@@ -41,14 +92,18 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
           brief.add_other(name, what);
         }
       } else if (command.json) {
-        print_json_report(console, name, summary);
+        print_json_report(console, name, summary, look.loop);
       } else if (summary.wave_file()) {
         print_text_other_format(console, name, what);
       } else {
-        print_text_report(console, name, summary);
+        print_text_report(console, name, summary, look.loop);
       }
       if (!summary.valid()) {
         status = std::max(status, kvxinfo_some_invalid);
+      }
+      if (look.picture) {
+        status =
+            std::max(status, write_picture(*command.plot, name, *input, summary, look, console));
       }
     } catch (const failure& error) {
       if (command.brief) {

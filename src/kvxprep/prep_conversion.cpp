@@ -10,11 +10,16 @@
 #include "kvx/body_encoding.hpp"
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
+#include "kvxprep/loop_finding.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/prep_status.hpp"
 #include "kvxprep/sound_input.hpp"
+#include "sound/clipping.hpp"
 #include "sound/dither.hpp"
+#include "sound/loop_crossfade.hpp"
 #include "sound/loop_resampler.hpp"
+#include "sound/loop_seam.hpp"
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
@@ -207,19 +212,22 @@ class spilled_source final : public mono_source {
  public:
   explicit spilled_source(const std::string& input) : input_(input) {
     if (!file_.open()) {
-      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
     }
   }
 
   void append(std::span<const double> mono) {
     if (!file_.append(as_bytes(mono))) {
-      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
     }
   }
 
   void read(std::uint64_t first, std::span<double> into) override {
     if (!file_.read_at(first * sizeof(double), as_writable_bytes(into))) {
-      report_refusal(1, prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
     }
   }
 
@@ -279,41 +287,141 @@ class level_maker {
   double gain_;
 };
 
+// What a conversion measures on the way, for the warnings: the loop's seam at the output rate
+// before quantising, and the samples beyond full scale.
+struct conversion_measures {
+  std::optional<seam_meter> seam;
+  clip_meter clips;
+
+  explicit conversion_measures(const prep_plan& plan) {
+    if (const auto start = shape_of(plan).loop_start) {
+      seam.emplace(plan.out_rate, *start, shape_of(plan).frames - 1);
+    }
+  }
+  void add(std::uint64_t first, std::span<const double> samples, bool count_clips) {
+    if (seam) {
+      seam->add_at(first, samples);
+    }
+    if (count_clips) {
+      clips.add(samples);
+    }
+  }
+};
+
+// The loop's last frames crossfaded into the audio before its start, made once and laid over
+// the mono signal wherever it is read: only these frames change.
+class faded_tail {
+ public:
+  faded_tail(mono_source& source, source_loop loop, std::uint64_t frames)
+      : first_{loop.last + 1 - frames}, samples_(static_cast<std::size_t>(frames)) {
+    std::vector<double> before(samples_.size());
+    source.read(loop.start - frames, before);
+    source.read(first_, samples_);
+    crossfade_into_start(samples_, before);
+  }
+
+  std::uint64_t first() const { return first_; }
+  std::span<const double> samples() const { return samples_; }
+
+  // Frames [at, at + block.size()) with the faded ones in place.
+  void lay_over(std::uint64_t at, std::span<double> block) const {
+    for (std::size_t i = 0; i < block.size(); ++i) {
+      if (at + i >= first_ && at + i < first_ + samples_.size()) {
+        block[i] = samples_[static_cast<std::size_t>(at + i - first_)];
+      }
+    }
+  }
+
+ private:
+  std::uint64_t first_;
+  std::vector<double> samples_;
+};
+
+class faded_source final : public mono_source {
+ public:
+  faded_source(mono_source& source, const faded_tail& tail) : source_(source), tail_(tail) {}
+  void read(std::uint64_t first, std::span<double> into) override {
+    source_.read(first, into);
+    tail_.lay_over(first, into);
+  }
+
+ private:
+  mono_source& source_;
+  const faded_tail& tail_;
+};
+
 // Integers of at most the output's width pass as they are; libsndfile gives them at 16-bit
-// scale.
-std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out) {
+// scale. Faded frames are quantised once, with the dither of their place in the output.
+std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
+                         const std::optional<faded_tail>& fade, conversion_measures& measures) {
+  constexpr double full_scale = 32768.0;
+  tpdf_quantiser quantiser(plan.width);
+  std::vector<double> values;
+  std::vector<std::int16_t> faded_levels;
+  std::uint64_t position = 0;
   return read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
+    if (measures.seam || fade) {
+      values.resize(block.size());
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        values[i] = static_cast<double>(block[i]) / full_scale;
+      }
+      if (fade) {
+        fade->lay_over(position, values);
+      }
+      measures.add(position, values, false);
+    }
     if (plan.width == sample_width::bits8) {
       for (std::int16_t& level : block) {
         level = static_cast<std::int16_t>(level >> 8);
       }
     }
+    if (fade && position + block.size() > fade->first()) {
+      const auto from = static_cast<std::size_t>(std::max(position, fade->first()) - position);
+      faded_levels.resize(block.size() - from);
+      quantiser.quantise_at(position + from, std::span(values).subspan(from), faded_levels);
+      std::ranges::copy(faded_levels, block.begin() + static_cast<std::ptrdiff_t>(from));
+    }
     out.write(block);
+    position += block.size();
   });
 }
 
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
-std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out) {
+std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
+                               const std::optional<faded_tail>& fade,
+                               conversion_measures& measures) {
+  std::uint64_t position = 0;
+  const auto faded = [&](std::span<double> block) {
+    if (fade) {
+      fade->lay_over(position, block);
+    }
+    position += block.size();
+    return block;
+  };
   double gain = 1.0;
   if (plan.normalize) {
     peak_tracker peak;
     const auto track = [&](std::span<const double> samples) { peak.add(samples); };
     stream_resampler first(plan.in_rate, plan.out_rate);
-    read_mono<double>(in, plan, [&](std::span<double> block) { first.process(block, track); });
+    read_mono<double>(in, plan,
+                      [&](std::span<double> block) { first.process(faded(block), track); });
     first.finish(track);
     gain = normalize_gain(peak.peak());
     in.rewind();
+    position = 0;
   }
   stream_resampler resampler(plan.in_rate, plan.out_rate);
   level_maker levels(plan.width, gain);
   std::uint64_t made = 0;
   const auto emit = [&](std::span<const double> samples) {
+    // A normalised conversion peaks below full scale.
+    measures.add(made, samples, !plan.normalize);
     out.write(levels.levels_at(made, samples));
     made += samples.size();
   };
-  const std::uint64_t read =
-      read_mono<double>(in, plan, [&](std::span<double> block) { resampler.process(block, emit); });
+  const std::uint64_t read = read_mono<double>(
+      in, plan, [&](std::span<double> block) { resampler.process(faded(block), emit); });
   resampler.finish(emit);
   return read;
 }
@@ -331,55 +439,74 @@ class peak_output final : public placed_output {
 
 class level_output final : public placed_output {
  public:
-  level_output(body_writer& out, const prep_plan& plan, double gain)
-      : out_(out), levels_(plan.width, gain) {}
+  level_output(body_writer& out, const prep_plan& plan, double gain, conversion_measures& measures)
+      : out_(out), levels_(plan.width, gain), normalize_(plan.normalize), measures_(measures) {}
   void put(std::uint64_t first, std::span<const double> samples) override {
+    measures_.add(first, samples, !normalize_);
     out_.write_at(first, levels_.levels_at(first, samples));
   }
 
  private:
   body_writer& out_;
   level_maker levels_;
+  bool normalize_;
+  conversion_measures& measures_;
 };
 
 // The loop as the periodic signal it plays as, and the audio before it on the grid that ends
 // at the loop start, read again from the input (or its spilled mix) as often as needed. At the
 // input's own rate nothing is resampled, and the body streams.
-void convert_looped(sound_input& in, const prep_plan& plan, mono_source& source, body_writer& out) {
+void convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_source,
+                    body_writer& out, const std::optional<faded_tail>& fade,
+                    conversion_measures& measures) {
   if (plan.in_rate == plan.out_rate) {
-    convert_streamed(in, plan, out);
+    convert_streamed(in, plan, out, fade, measures);
     return;
   }
+  std::optional<faded_source> faded;
+  if (fade) {
+    faded.emplace(input_source, *fade);
+  }
+  mono_source& source = faded ? static_cast<mono_source&>(*faded) : input_source;
   double gain = 1.0;
   if (plan.normalize) {
     peak_output peak;
     resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, peak);
     gain = normalize_gain(peak.peak());
   }
-  level_output levels(out, plan, gain);
+  level_output levels(out, plan, gain, measures);
   resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
 }
+
+// A loop's seam at the output rate worse than this is worth a warning.
+constexpr double rough_seam_db = -12.0;
 
 [[noreturn]] void refuse(const plan_refusal& refusal, const std::string& input,
                          const prep_options& options) {
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
-      report_refusal(1, prep_messages::no_audio(input));
+      report_refusal(kvxprep_some_failed, prep_messages::no_audio(input));
     case plan_refusal::kind::rate_out_of_range:
-      report_refusal(
-          1, prep_messages::rate_out_of_range(input, static_cast<std::uint32_t>(refusal.value),
+      report_refusal(kvxprep_some_failed, prep_messages::rate_out_of_range(
+                                              input, static_cast<std::uint32_t>(refusal.value),
                                               lowest_input_rate, highest_input_rate));
     case plan_refusal::kind::no_such_channel:
-      report_refusal(
-          1, prep_messages::no_such_channel(input, static_cast<std::uint32_t>(refusal.value),
-                                            *options.channel + 1));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::no_such_channel(
+                         input, static_cast<std::uint32_t>(refusal.value), *options.channel + 1));
+    case plan_refusal::kind::loop_end_outside:
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::loop_end_outside(input, std::get<std::uint64_t>(options.loop),
+                                                     *options.loop_last, refusal.value));
     case plan_refusal::kind::loop_start_too_late:
-      report_refusal(1, prep_messages::loop_start_too_late(
-                            input, std::get<std::uint64_t>(options.loop), refusal.value));
+      report_refusal(kvxprep_some_failed,
+                     prep_messages::loop_start_too_late(
+                         input, std::get<std::uint64_t>(options.loop), refusal.value));
     case plan_refusal::kind::does_not_fit:
       break;
   }
-  report_refusal(1, prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
+  report_refusal(kvxprep_some_failed,
+                 prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
 }  // namespace
@@ -400,7 +527,7 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
   if (!in.count_bounded_by_size() && info.channels > 0 && rate_accepted) {
     const bool channel_exists = !options.channel || *options.channel < info.channels;
     const bool may_loop =
-        std::holds_alternative<std::uint64_t>(options.loop) ||
+        std::holds_alternative<std::uint64_t>(options.loop) || options.find_loop.has_value() ||
         (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
     if (!in.seeks_exactly() && may_loop && channel_exists) {
       spill.emplace(input);
@@ -413,6 +540,18 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
       if (counted_fewer || info.frames == 0) {
         info.frames = counted;
       }
+    }
+  }
+  if (options.find_loop) {
+    // The loop found is the input's only loop, and none found leaves it none.
+    const std::optional<found_loop> found = find_input_loop(in, info, options);
+    info.loops.clear();
+    if (found) {
+      info.loops.push_back({stored_loop::direction::forward, found->start, found->last + 1});
+      warnings.push_back(
+          prep_messages::loop_found(input, found->start, found->last, found->seam_db));
+    } else {
+      warnings.push_back(prep_messages::no_loop_found(input));
     }
   }
   for (bool first_try = true;; first_try = false) {
@@ -435,21 +574,48 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
                              shape.loop_start};
     if (data_size > largest_32bit_size ||
         (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_32bit_size)) {
-      report_refusal(1, prep_messages::too_large(input));
+      report_refusal(kvxprep_some_failed, prep_messages::too_large(input));
+    }
+    std::uint64_t fade_frames = 0;
+    if (options.crossfade_ms && plan.loop) {
+      const std::uint64_t wanted = crossfade_frames(*options.crossfade_ms, plan.in_rate);
+      fade_frames = fitting_crossfade(wanted, plan.loop->start, loop_length(*plan.loop));
+      if (first_try && fade_frames < wanted) {
+        warnings.push_back(prep_messages::crossfade_shortened(input, wanted, fade_frames));
+      }
+    } else if (options.crossfade_ms && first_try) {
+      warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
     try {
+      std::optional<faded_tail> fade;
+      if (fade_frames > 0 && spill) {
+        fade.emplace(*spill, *plan.loop, fade_frames);
+      } else if (fade_frames > 0) {
+        seeking_source source(in, plan);
+        fade.emplace(source, *plan.loop, fade_frames);
+        in.rewind();
+      }
       body_writer out(output, in, plan, options.wave);
+      conversion_measures measures(plan);
       if (plan.exact) {
-        copy_exact(in, plan, out);
+        copy_exact(in, plan, out, fade, measures);
       } else if (plan.loop && spill) {
-        convert_looped(in, plan, *spill, out);
+        convert_looped(in, plan, *spill, out, fade, measures);
       } else if (plan.loop) {
         seeking_source source(in, plan);
-        convert_looped(in, plan, source, out);
+        convert_looped(in, plan, source, out, fade, measures);
       } else {
-        convert_streamed(in, plan, out);
+        convert_streamed(in, plan, out, fade, measures);
       }
       out.close();
+      const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
+      if (seam && *seam > rough_seam_db) {
+        warnings.push_back(prep_messages::rough_seam(input, *seam));
+      }
+      if (measures.clips.clipped() > 0) {
+        warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
+                                                  measures.clips.peak_dbfs().value_or(0.0)));
+      }
       // A body that ends at the loop reads fewer frames than the file holds: only a file that
       // ended early, or declares more than it holds, is cut short.
       if (!first_try || counted_fewer || in.declares_more()) {

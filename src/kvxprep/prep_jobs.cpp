@@ -1,10 +1,12 @@
 #include "kvxprep/prep_jobs.hpp"
 
 #include <map>
+#include <utility>
 
 #include "kvx/header_layout.hpp"
-#include "kvxprep/sound_input.hpp"
+#include "kvxprep/sound_names.hpp"
 #include "util/directory.hpp"
+#include "util/path_identity.hpp"
 #include "util/path_text.hpp"
 
 namespace rondo {
@@ -24,14 +26,18 @@ std::string output_for(const std::string& input, const prep_options& options) {
   return replace_extension(input, extension);
 }
 
-}  // namespace
+// The files of a folder that are taken as inputs.
+bool is_folder_input(const std::string& file) {
+  const std::string_view own_name = own_name_of(file);
+  return is_sound_file_name(own_name) && !own_name.ends_with(wave_extension);
+}
 
-std::vector<prep_job> plan_jobs(const prep_options& options) {
+std::vector<std::string> inputs_of(const prep_options& options) {
   std::vector<std::string> inputs;
   for (const std::string& input : options.inputs) {
     if (is_directory(input)) {
       for (const std::string& file : files_in_directory(input)) {
-        if (is_sound_file(file)) {
+        if (is_folder_input(file)) {
           inputs.push_back(file);
         }
       }
@@ -39,13 +45,42 @@ std::vector<prep_job> plan_jobs(const prep_options& options) {
       inputs.push_back(input);
     }
   }
+  return inputs;
+}
+
+using identity_key = std::pair<std::uint64_t, std::uint64_t>;
+
+identity_key key_of(const file_identity& identity) {
+  return {identity.device, identity.inode};
+}
+
+}  // namespace
+
+std::vector<prep_job> plan_jobs(const prep_options& options) {
+  const std::vector<std::string> inputs = inputs_of(options);
+  // The first name of each input file there is; a missing one fails later, in its own job.
+  std::map<identity_key, std::string> input_named;
+  std::vector<std::optional<file_identity>> identities;
+  for (const std::string& input : inputs) {
+    identities.push_back(identity_at(input));
+    if (identities.back()) {
+      input_named.try_emplace(key_of(*identities.back()), input);
+    }
+  }
   std::vector<prep_job> jobs;
   std::map<std::string, std::string> first_input_of;
-  for (const std::string& input : inputs) {
-    prep_job job{input, output_for(input, options), std::nullopt};
-    const auto [at, fresh] = first_input_of.try_emplace(job.output, input);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    prep_job job{inputs[i], output_for(inputs[i], options)};
+    const auto [at, fresh] = first_input_of.try_emplace(job.output, job.input);
     if (!fresh) {
       job.clashes_with = at->second;
+    }
+    // An output that is the job's own input is refused by the output layer itself.
+    const std::optional<file_identity> output = identity_at(job.output);
+    if (output && output != identities[i]) {
+      if (const auto input = input_named.find(key_of(*output)); input != input_named.end()) {
+        job.replaces_input = input->second;
+      }
     }
     jobs.push_back(std::move(job));
   }

@@ -13,14 +13,18 @@ struct prep_job {
   std::string input;
   std::string output;
   // The earlier input of the same run whose output has this name already.
-  std::optional<std::string> clashes_with;
+  std::optional<std::string> clashes_with = std::nullopt;
+  // Another input of the same run that the output, as a name of the same file, would replace.
+  std::optional<std::string> replaces_input = std::nullopt;
 
   friend bool operator==(const prep_job&, const prep_job&) = default;
 };
 
-// The inputs of the command line, a folder standing for the sound files directly in it, each
+// The inputs of the command line, a folder standing for the sound files directly in it (by the
+// extension of their names, and never the WAVE files --wave writes, unless they are named), each
 // with its output name: beside the input (or in --output-dir) with the extension of the file's
-// own name replaced, or --output itself.
+// own name replaced, or --output itself. Every input is looked at before any job starts, so that
+// no job's output is another job's input, whichever runs first.
 std::vector<prep_job> plan_jobs(const prep_options& options);
 
 }  // namespace rondo

@@ -1,5 +1,6 @@
 #include "kvxprep/prep_messages.hpp"
 
+#include "util/input_cause_text.hpp"
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
@@ -16,7 +17,12 @@ constexpr auto usage_text = message(
     u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n"
     u8"  -b, --bits 8|16        出力のビット数。省略すると16 (8ビットの入力は8)\n"
     u8"  -c, --channel N        全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う\n"
-    u8"  -l, --loop START|none  ループ開始 (入力のフレーム)。省略すると入力の最初のループ\n"
+    u8"  -l, --loop START[:END]|none\n"
+    u8"                         ループ開始 (と終端) "
+    u8"(入力のフレーム)。省略すると入力の最初のループ\n"
+    u8"      --find-loop[=FROM:TO]\n"
+    u8"                         持続部分 (またはFROMからTOまで) からループを探して使う\n"
+    u8"      --crossfade MS     ループの終わりのMSミリ秒をループ開始の前へクロスフェードする\n"
     u8"      --keep-tail        ループ終端より後ろのフレームも残す (そこまでループする)\n"
     u8"      --normalize        ピークを-0.1dBFSにそろえる\n"
     u8"      --fit BYTES        データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする\n"
@@ -32,7 +38,13 @@ constexpr auto usage_text = message(
     "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n"
     "  -b, --bits 8|16        the output's bits; by default 16 (8 for an 8-bit input)\n"
     "  -c, --channel N        the Nth channel (from 1) rather than the mean of all\n"
-    "  -l, --loop START|none  the loop start (an input frame); by default the input's first loop\n"
+    "  -l, --loop START[:END]|none\n"
+    "                         the loop start (and end) (input frames); by default the input's "
+    "first loop\n"
+    "      --find-loop[=FROM:TO]\n"
+    "                         find a loop in the sustained part (or from FROM to TO) and use it\n"
+    "      --crossfade MS     crossfade the last MS milliseconds of the loop into what precedes "
+    "its start\n"
     "      --keep-tail        keep the frames behind the loop end (the loop runs to there)\n"
     "      --normalize        bring the peak to -0.1 dBFS\n"
     "      --fit BYTES        the highest rate at which the data fits in BYTES (K, M: 1024 times)\n"
@@ -55,6 +67,9 @@ constexpr auto output_and_dir_text =
             "--output and --output-dir cannot be used together.\n");
 constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n",
                                                "--output can be used only with one input.\n");
+constexpr auto conflict_infix = message(u8"]と[", "] and [");
+constexpr auto conflict_suffix =
+    message(u8"]は同時に使えません。\n", "] cannot be used together.\n");
 constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
 constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n", "] not found.\n");
 
@@ -83,6 +98,21 @@ constexpr auto same_output_middle =
     message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
 constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
 
+constexpr auto replaces_input_middle = message(u8"]は、入力[", "] is the same file as the input [");
+constexpr auto replaces_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
+
+constexpr auto unknown_format_reason =
+    message(u8"フォーマットがわかりません", "the format is unknown");
+constexpr auto malformed_reason = message(u8"データが正しくありません", "the data is malformed");
+constexpr auto unsupported_encoding_reason =
+    message(u8"対応していないエンコードです", "the encoding is not supported");
+constexpr auto system_error_reason = message(u8"読み込みでエラーになりました", "reading it failed");
+constexpr auto not_decodable_reason = message(u8"デコードできません", "it cannot be decoded");
+constexpr auto out_of_memory_reason =
+    message(u8"メモリーが足りません", "there is not enough memory");
+constexpr auto processing_failed_reason =
+    message(u8"途中で進められなくなりました", "the conversion could not go on");
+
 constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot be converted (");
 constexpr auto no_spill_file_text =
     message(u8"変換途中のデータを書き込めません",
@@ -94,7 +124,6 @@ constexpr auto closing_failed = message(u8"、エラー: ", ", failed: ");
 constexpr auto closing_skipped = message(u8"、音声ファイルでないもの: ", ", skipped: ");
 constexpr auto closing_bytes = message(u8"、全", ", ");
 constexpr auto closing_end = message(u8"バイト\n", " bytes\n");
-
 // Behind "フォルダー[" and the folder's name.
 constexpr auto no_sound_files_suffix =
     message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
@@ -111,13 +140,71 @@ constexpr auto loop_outside_suffix =
 constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
 constexpr auto cut_short_suffix =
     message(u8"フレームまで変換しました。\n", " frames were converted.\n");
+constexpr auto loop_end_infix = message(u8"]のループ終端", "]: the loop end ");
+constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie after the loop start ");
+constexpr auto loop_end_last =
+    message(u8"より後ろで最後のフレーム", " and at most at the last frame ");
+constexpr auto loop_end_suffix = message(u8"までにしてください。\n", ".\n");
+constexpr auto seam_infix = message(u8"]のループのつなぎ目は", "]: the seam of the loop is ");
+constexpr auto seam_suffix =
+    message(u8" dBです。--crossfadeでなめらかにできます。\n", " dB; --crossfade can smooth it.\n");
+constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
+constexpr auto clipped_middle =
+    message(u8"個のサンプルがクリップしました (ピーク ", " samples (peak ");
+constexpr auto clipped_suffix =
+    message(u8" dBFS)。--normalizeで避けられます。\n", " dBFS); --normalize avoids it.\n");
+constexpr auto found_infix = message(u8"]のループ: ", "]: the loop found: ");
+constexpr auto found_middle = message(u8"から", " to ");
+constexpr auto found_seam = message(u8" (つなぎ目 ", " (seam ");
+constexpr auto found_suffix = message(u8" dB)\n", " dB)\n");
+constexpr auto not_found_suffix =
+    message(u8"]には、ループにできる持続部分が見つかりません。ループなしで変換します。\n",
+            "]: no sustained part to loop was found; it is converted without a loop.\n");
+constexpr auto shortened_infix = message(u8"]のクロスフェードは", "]: the crossfade of ");
+constexpr auto shortened_middle =
+    message(u8"フレームに入りきらないため、", " frames does not fit, so it is ");
+constexpr auto shortened_suffix = message(u8"フレームにしました。\n", " frames.\n");
+constexpr auto fade_without_loop_suffix =
+    message(u8"]にはループがないため、クロスフェードしません。\n",
+            "] has no loop, so there is no crossfade.\n");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
 constexpr std::string_view line_start = "\r";
 constexpr std::string_view line_clear = "\x1b[K";
 
+std::string_view reason_text(library_reason reason) {
+  switch (reason) {
+    case library_reason::unknown_format:
+      return unknown_format_reason;
+    case library_reason::malformed:
+      return malformed_reason;
+    case library_reason::unsupported_encoding:
+      return unsupported_encoding_reason;
+    case library_reason::system_error:
+      return system_error_reason;
+    case library_reason::not_decodable:
+      return not_decodable_reason;
+    case library_reason::out_of_memory:
+      return out_of_memory_reason;
+    case library_reason::processing_failed:
+      break;
+  }
+  return processing_failed_reason;
+}
+
 std::string in_brackets(std::string_view prefix, std::string_view name, std::string_view suffix) {
   return std::string(prefix).append(name).append(suffix);
+}
+
+// "ファイル[name]の出力[output]" and what it says of the other input.
+std::string output_and_input(std::string_view name, std::string_view output,
+                             std::string_view middle, std::string_view other,
+                             std::string_view suffix) {
+  return file_text(name, same_output_infix)
+      .append(output)
+      .append(middle)
+      .append(other)
+      .append(suffix);
 }
 
 }  // namespace
@@ -145,6 +232,10 @@ std::string usage_error_text(const usage_error& error) {
       return std::string(no_input_text.view());
     case kind::output_and_output_dir:
       return std::string(output_and_dir_text.view());
+    case kind::options_conflict:
+      return in_brackets(option_prefix, error.option, conflict_infix.view())
+          .append(error.value)
+          .append(conflict_suffix.view());
     case kind::output_with_many_inputs:
       break;
   }
@@ -155,8 +246,10 @@ std::string missing_output_dir(std::string_view dir) {
   return in_brackets(folder_prefix, dir, folder_missing_suffix);
 }
 
-std::string not_a_sound_file(std::string_view name, std::string_view reason) {
-  return file_text(name, not_sound_infix).append(reason).append(not_sound_suffix.view());
+std::string not_a_sound_file(std::string_view name, library_reason reason) {
+  return file_text(name, not_sound_infix)
+      .append(reason_text(reason))
+      .append(not_sound_suffix.view());
 }
 
 std::string no_audio(std::string_view name) {
@@ -177,6 +270,17 @@ std::string loop_start_too_late(std::string_view name, std::uint64_t start, std:
       .append(loop_start_suffix.view())
       .append(number_text(last))
       .append(loop_start_end.view());
+}
+
+std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
+                             std::uint64_t last) {
+  return file_text(name, loop_end_infix)
+      .append(number_text(end))
+      .append(loop_end_middle.view())
+      .append(number_text(start))
+      .append(loop_end_last.view())
+      .append(number_text(last))
+      .append(loop_end_suffix.view());
 }
 
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
@@ -203,11 +307,15 @@ std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::ui
 }
 
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
-  return file_text(name, same_output_infix)
-      .append(output)
-      .append(same_output_middle.view())
-      .append(first)
-      .append(same_output_suffix.view());
+  return output_and_input(name, output, same_output_middle, first, same_output_suffix);
+}
+
+std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
+  return output_and_input(name, output, replaces_input_middle, input, replaces_input_suffix);
+}
+
+std::string conversion_failed(std::string_view name, library_reason reason) {
+  return conversion_failed(name, reason_text(reason));
 }
 
 std::string conversion_failed(std::string_view name, std::string_view reason) {
@@ -238,6 +346,46 @@ std::string cut_short(std::string_view name, std::uint64_t frames) {
   return file_text(name, cut_short_infix)
       .append(number_text(frames))
       .append(cut_short_suffix.view());
+}
+
+std::string rough_seam(std::string_view name, double seam_db) {
+  return file_text(name, seam_infix).append(decimal_text(seam_db, 1)).append(seam_suffix.view());
+}
+
+std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
+  return file_text(name, clipped_infix)
+      .append(number_text(samples))
+      .append(clipped_middle.view())
+      .append(peak_dbfs > 0.0 ? "+" : "")
+      .append(decimal_text(peak_dbfs, 1))
+      .append(clipped_suffix.view());
+}
+
+std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
+                       double seam_db) {
+  return file_text(name, found_infix)
+      .append(number_text(start))
+      .append(found_middle.view())
+      .append(number_text(last))
+      .append(found_seam.view())
+      .append(decimal_text(seam_db, 1))
+      .append(found_suffix.view());
+}
+
+std::string no_loop_found(std::string_view name) {
+  return file_text(name, not_found_suffix);
+}
+
+std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames) {
+  return file_text(name, shortened_infix)
+      .append(number_text(wanted))
+      .append(shortened_middle.view())
+      .append(number_text(frames))
+      .append(shortened_suffix.view());
+}
+
+std::string crossfade_without_loop(std::string_view name) {
+  return file_text(name, fade_without_loop_suffix);
 }
 
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {

@@ -5,10 +5,22 @@
 #include <string_view>
 
 #include "kvxprep/prep_options.hpp"
+#include "util/failure.hpp"
 
 // Everything kvxprep says, in the encoding the process chose. File names go in as the bytes
 // they are.
 namespace rondo::prep_messages {
+
+// Why a library could not read or convert an input, in the words of kvxprep.
+enum class library_reason : std::uint8_t {
+  unknown_format,        // no container libsndfile knows
+  malformed,             // a container it knows, but broken
+  unsupported_encoding,  // a known container holding an encoding it does not decode
+  system_error,          // the system failed a read or a seek
+  not_decodable,         // any other reason libsndfile has
+  out_of_memory,
+  processing_failed,  // a step of the conversion could not go on
+};
 
 std::string usage();
 std::string version();
@@ -16,15 +28,19 @@ std::string usage_error_text(const usage_error& error);
 std::string missing_output_dir(std::string_view dir);
 
 // Failures of one input.
-std::string not_a_sound_file(std::string_view name, std::string_view reason);
+std::string not_a_sound_file(std::string_view name, library_reason reason);
 std::string no_audio(std::string_view name);
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked);
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last);
+std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
+                             std::uint64_t last);
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
 std::string too_large(std::string_view name);
 std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
                               std::uint32_t highest);
 std::string same_output(std::string_view name, std::string_view output, std::string_view first);
+std::string replaces_input(std::string_view name, std::string_view output, std::string_view input);
+std::string conversion_failed(std::string_view name, library_reason reason);
 std::string conversion_failed(std::string_view name, std::string_view reason);
 // The reason when the mix of an input that cannot seek exactly cannot be kept aside.
 std::string no_spill_file();
@@ -36,6 +52,13 @@ std::string several_loops(std::string_view name, std::size_t count);
 std::string not_forward(std::string_view name);
 std::string loop_outside(std::string_view name);
 std::string cut_short(std::string_view name, std::uint64_t frames);
+std::string rough_seam(std::string_view name, double seam_db);
+std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
+std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
+                       double seam_db);
+std::string no_loop_found(std::string_view name);
+std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
+std::string crossfade_without_loop(std::string_view name);
 
 // The progress line, rewritten in place on a terminal, and what clears it.
 std::string progress(std::size_t done, std::size_t total, std::string_view name);

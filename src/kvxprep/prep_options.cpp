@@ -13,7 +13,7 @@ namespace rondo {
 
 namespace {
 
-enum long_only : int { keep_tail = 256, normalize, fit, help, version };
+enum long_only : int { keep_tail = 256, normalize, fit, help, version, find_loop, crossfade };
 
 constexpr const char* short_options = ":r:b:c:l:wo:d:j:q";
 
@@ -30,6 +30,8 @@ const option long_option_table[] = {
     {"output-dir", required_argument, nullptr, 'd'},
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"find-loop", optional_argument, nullptr, find_loop},
+    {"crossfade", required_argument, nullptr, crossfade},
     {"help", no_argument, nullptr, help},
     {"version", no_argument, nullptr, version},
     {nullptr, 0, nullptr, 0},
@@ -52,6 +54,24 @@ usage_error bad_value(std::string_view option, std::string_view value) {
 
 usage_error refused(usage_error::kind what, std::string_view option = {}) {
   return {what, std::string(option), {}};
+}
+
+usage_error conflict(std::string_view first, std::string_view second) {
+  return {usage_error::kind::options_conflict, std::string(first), std::string(second)};
+}
+
+// "FROM:TO", two whole numbers.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> frame_pair(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto first = whole_number<std::uint64_t>(text.substr(0, colon));
+  const auto second = whole_number<std::uint64_t>(text.substr(colon + 1));
+  if (!first || !second) {
+    return std::nullopt;
+  }
+  return std::pair(*first, *second);
 }
 
 // The option getopt_long refused: a short one by its letter (it may stand inside a group such as
@@ -121,13 +141,36 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
         break;
       }
       case 'l': {
+        options.loop_last.reset();
         if (value == "none") {
           options.loop = no_loop{};
         } else if (const auto start = whole_number<std::uint64_t>(value)) {
           options.loop = *start;
+        } else if (const auto span = frame_pair(value)) {
+          options.loop = span->first;
+          options.loop_last = span->second;
         } else {
           return bad_value("--loop", value);
         }
+        break;
+      }
+      case find_loop: {
+        loop_search_request search;
+        if (optarg != nullptr) {
+          search.range = frame_pair(value);
+          if (!search.range || search.range->second <= search.range->first) {
+            return bad_value("--find-loop", value);
+          }
+        }
+        options.find_loop = search;
+        break;
+      }
+      case crossfade: {
+        const auto milliseconds = whole_number<std::uint32_t>(value);
+        if (!milliseconds || *milliseconds == 0) {
+          return bad_value("--crossfade", value);
+        }
+        options.crossfade_ms = *milliseconds;
         break;
       }
       case keep_tail:
@@ -197,6 +240,17 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
   }
   if (options.output && options.inputs.size() > 1) {
     return refused(usage_error::kind::output_with_many_inputs);
+  }
+  // The loop found replaces any other: a loop asked for, or a body kept past the loop, is
+  // another loop. A loop end ends the body, which --keep-tail would keep.
+  if (options.find_loop && !std::holds_alternative<loop_from_input>(options.loop)) {
+    return conflict("--find-loop", "--loop");
+  }
+  if (options.find_loop && options.keep_tail) {
+    return conflict("--find-loop", "--keep-tail");
+  }
+  if (options.loop_last && options.keep_tail) {
+    return conflict("--loop START:END", "--keep-tail");
   }
   return parsed;
 }

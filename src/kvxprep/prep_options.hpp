@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,11 +20,22 @@ struct no_loop {
 };
 using loop_request = std::variant<loop_from_input, no_loop, std::uint64_t>;
 
+// What --find-loop asks for: a search of the sustained part, or of the frames FROM to TO.
+struct loop_search_request {
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> range;
+
+  friend bool operator==(const loop_search_request&, const loop_search_request&) = default;
+};
+
 struct prep_options {
   std::optional<std::uint32_t> rate;     // one of the kvx rates
   std::optional<std::uint8_t> bits;      // 8 or 16
   std::optional<std::uint32_t> channel;  // from 0; none mixes all channels
   loop_request loop = loop_from_input{};
+  // With a loop start: the loop's last frame, as "-l START:END" gives it.
+  std::optional<std::uint64_t> loop_last;
+  std::optional<loop_search_request> find_loop;
+  std::optional<std::uint32_t> crossfade_ms;
   bool keep_tail = false;
   bool normalize = false;
   std::optional<std::uint64_t> fit_bytes;
@@ -48,6 +60,7 @@ struct usage_error {
     no_input,
     output_and_output_dir,
     output_with_many_inputs,
+    options_conflict,  // `option` and `value` name the two options
   };
   kind what;
   std::string option;

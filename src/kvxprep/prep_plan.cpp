@@ -65,10 +65,17 @@ planned make_plan(const sound_info& info, const prep_options& options) {
     if (*start >= last) {
       return refuse(plan_refusal::kind::loop_start_too_late, last);
     }
-    // The input's own loop still marks where the region ends, if it ends behind the start.
-    std::vector<plan_note> ignored;
-    const auto own = first_loop(info, ignored);
-    loop = source_loop{*start, own && own->last > *start ? own->last : last};
+    if (options.loop_last) {
+      if (*options.loop_last <= *start || *options.loop_last > last) {
+        return refuse(plan_refusal::kind::loop_end_outside, last);
+      }
+      loop = source_loop{*start, *options.loop_last};
+    } else {
+      // The input's own loop still marks where the region ends, if it ends behind the start.
+      std::vector<plan_note> ignored;
+      const auto own = first_loop(info, ignored);
+      loop = source_loop{*start, own && own->last > *start ? own->last : last};
+    }
   }
   if (loop && options.keep_tail) {
     loop->last = last;

@@ -41,6 +41,7 @@ struct plan_refusal {
     rate_out_of_range,
     no_such_channel,
     loop_start_too_late,
+    loop_end_outside,
     does_not_fit
   };
   kind what;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -42,6 +43,10 @@ std::uint64_t written_bytes(const std::string& output) {
 
 job_result convert_one(const prep_job& job, const prep_options& options) {
   job_result result;
+  if (job.replaces_input) {
+    result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
+    return result;
+  }
   if (job.clashes_with) {
     result.messages = prep_messages::same_output(job.input, job.output, *job.clashes_with);
     return result;
@@ -56,9 +61,13 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     result.bytes = written_bytes(job.output);
   } catch (const failure& error) {
     result.messages += error_message(error);
-  } catch (const std::exception& error) {
-    // Whatever a library throws ends this input, never the others.
-    result.messages += prep_messages::conversion_failed(job.input, error.what());
+  } catch (const std::bad_alloc&) {
+    result.messages +=
+        prep_messages::conversion_failed(job.input, prep_messages::library_reason::out_of_memory);
+  } catch (const std::exception&) {
+    // Whatever a library throws ends this input, never the others; its own words are not ours.
+    result.messages += prep_messages::conversion_failed(
+        job.input, prep_messages::library_reason::processing_failed);
   }
   return result;
 }

@@ -4,12 +4,9 @@
 #include <span>
 #include <string_view>
 
-namespace rondo {
+#include "kvxprep/prep_status.hpp"
 
-// Exit statuses of kvxprep.
-inline constexpr int kvxprep_all_converted = 0;
-inline constexpr int kvxprep_some_failed = 1;
-inline constexpr int kvxprep_usage = 3;
+namespace rondo {
 
 // The whole program: --help and --version on out, every other word on diagnostics. Returns the
 // exit status.

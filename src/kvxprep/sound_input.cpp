@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "kvxprep/prep_messages.hpp"
+#include "kvxprep/prep_status.hpp"
 #include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 
 namespace rondo {
 
@@ -124,27 +126,46 @@ sf_count_t write_nothing(const void* from, sf_count_t count, void* user) {
 
 SF_VIRTUAL_IO stream_io{length_of, seek_to, read_into, write_nothing, position_of};
 
+// libsndfile's error numbers past its four public ones are its own and change between versions:
+// they all say the file cannot be decoded.
+prep_messages::library_reason reason_of(int error) {
+  using enum prep_messages::library_reason;
+  switch (error) {
+    case SF_ERR_UNRECOGNISED_FORMAT:
+      return unknown_format;
+    case SF_ERR_SYSTEM:
+      return system_error;
+    case SF_ERR_MALFORMED_FILE:
+      return malformed;
+    case SF_ERR_UNSUPPORTED_ENCODING:
+      return unsupported_encoding;
+    default:
+      return not_decodable;
+  }
+}
+
 // Opens the stream's file with libsndfile, or gives its reason for refusing it.
-SNDFILE* open_sound(input_stream& stream, SF_INFO& info, std::string& reason) {
+SNDFILE* open_sound(input_stream& stream, SF_INFO& info, prep_messages::library_reason& reason) {
   // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
   // same time would otherwise read each other's.
   static std::mutex opening;
   const std::lock_guard lock(opening);
   SNDFILE* file = sf_open_virtual(&stream_io, SFM_READ, &info, &stream);
   if (file == nullptr) {
-    reason = sf_strerror(nullptr);
+    reason = reason_of(sf_error(nullptr));
   }
   return file;
 }
 
 }  // namespace
 
-sound_input::sound_input(const std::string& name) : name_(name), stream_(open_input_file(name)) {
+sound_input::sound_input(const std::string& name)
+    : name_(name), stream_(open_input_naming_cause(name)) {
   SF_INFO info{};
-  std::string reason;
+  auto reason = prep_messages::library_reason::not_decodable;
   file_ = open_sound(*stream_, info, reason);
   if (file_ == nullptr) {
-    report_refusal(1, prep_messages::not_a_sound_file(name, reason));
+    report_refusal(kvxprep_some_failed, prep_messages::not_a_sound_file(name, reason));
   }
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
@@ -193,7 +214,7 @@ bool sound_input::count_bounded_by_size() const {
 void sound_input::seek(std::uint64_t frame) {
   if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
       sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) != static_cast<sf_count_t>(frame)) {
-    report_input_error(input_cause::read_failed, name_);
+    report_failure(kvxprep_some_failed, unreadable_input_text(name_, input_cause::read_failed));
   }
 }
 
@@ -222,23 +243,6 @@ bool sound_input::declares_more() const {
     }
   }
   return false;
-}
-
-bool is_sound_file(const std::string& name) {
-  std::unique_ptr<input_stream> stream;
-  try {
-    stream = open_input_file(name);
-  } catch (const failure&) {
-    return false;
-  }
-  SF_INFO info{};
-  std::string reason;
-  SNDFILE* file = open_sound(*stream, info, reason);
-  if (file == nullptr) {
-    return false;
-  }
-  sf_close(file);
-  return true;
 }
 
 }  // namespace rondo

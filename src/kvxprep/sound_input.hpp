@@ -36,8 +36,8 @@ struct sound_info {
 // the format allows it exactly, from any frame.
 class sound_input {
  public:
-  // Ends with input_not_found when the file cannot be opened, and refuses a file that libsndfile
-  // cannot read with a message naming the file and libsndfile's reason.
+  // Ends with input_not_found, with its cause, when the file cannot be opened, and refuses a file
+  // that libsndfile cannot read with a message naming the file and the reason.
   explicit sound_input(const std::string& name);
   ~sound_input();
   sound_input(const sound_input&) = delete;
@@ -81,8 +81,5 @@ class sound_input {
   int format_ = 0;
   sound_info info_;
 };
-
-// Whether libsndfile can open the named file at all, for picking the sound files of a folder.
-bool is_sound_file(const std::string& name);
 
 }  // namespace rondo

@@ -20,7 +20,8 @@ enum class input_cause : std::uint8_t {
   missing,      // no such file, or a part of its path is no folder
   not_regular,  // a folder, a device, a FIFO
   permission,
-  read_failed,  // any other error while opening or reading it
+  out_of_descriptors,  // the process or the system has no descriptor left to open it with
+  read_failed,         // any other error while opening or reading it
 };
 
 // Thrown by every step that meets a failure and caught once, in each program's entry point:

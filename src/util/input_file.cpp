@@ -20,6 +20,9 @@ input_cause cause_of(int error) {
     case EACCES:
     case EPERM:
       return input_cause::permission;
+    case EMFILE:
+    case ENFILE:
+      return input_cause::out_of_descriptors;
     default:
       return input_cause::read_failed;
   }

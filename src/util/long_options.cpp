@@ -28,13 +28,15 @@ argument_vector::argument_vector(std::span<const std::string_view> arguments) {
 }
 
 long_options parse_long_options(std::span<const std::string_view> arguments,
-                                std::span<const std::string_view> names) {
+                                std::span<const std::string_view> names,
+                                std::span<const std::string_view> valued) {
   argument_vector argv(arguments);
-  const std::vector<std::string> option_names(names.begin(), names.end());
+  std::vector<std::string> option_names(names.begin(), names.end());
+  option_names.insert(option_names.end(), valued.begin(), valued.end());
   std::vector<option> table;
   for (std::size_t i = 0; i < option_names.size(); ++i) {
-    table.push_back(
-        {option_names[i].c_str(), no_argument, nullptr, first_value + static_cast<int>(i)});
+    table.push_back({option_names[i].c_str(), i < names.size() ? no_argument : required_argument,
+                     nullptr, first_value + static_cast<int>(i)});
   }
   table.push_back({nullptr, 0, nullptr, 0});
 
@@ -44,7 +46,11 @@ long_options parse_long_options(std::span<const std::string_view> arguments,
   for (int found = 0;
        (found = ::getopt_long(argc, argv.data(), "", table.data(), nullptr)) != -1;) {
     if (found >= first_value) {
-      result.given.push_back(option_names[static_cast<std::size_t>(found - first_value)]);
+      const auto index = static_cast<std::size_t>(found - first_value);
+      result.given.push_back(option_names[index]);
+      if (index >= names.size()) {
+        result.values.emplace_back(option_names[index], optarg);
+      }
     } else {
       result.unknown = true;
     }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rondo {
@@ -30,15 +31,19 @@ class argument_vector {
 struct long_options {
   std::vector<std::string> given;     // the names of the options found, in their order
   std::vector<std::string> operands;  // everything else, in its order
-  bool unknown = false;               // an option that is not one of the names
+  bool unknown = false;               // an option that is not one of the names, or no value
+  // The value of each option that takes one, by name, in their order.
+  std::vector<std::pair<std::string, std::string>> values;
 };
 
 // Makes the C library's getopt start afresh at its next call, so that a process can read more
 // than one command line.
 void restart_getopt();
 
-// None of the options takes a value.
+// None of the `names` takes a value; each of `valued` takes one ("--name VALUE" or
+// "--name=VALUE").
 long_options parse_long_options(std::span<const std::string_view> arguments,
-                                std::span<const std::string_view> names);
+                                std::span<const std::string_view> names,
+                                std::span<const std::string_view> valued = {});
 
 }  // namespace rondo

@@ -19,4 +19,18 @@ inline std::string number_text(std::uint64_t value, int base = 10, std::size_t m
   return text;
 }
 
+// A number with `places` decimals, rounded to nearest, with a point whatever the locale; a
+// value that rounds to zero has no minus sign.
+inline std::string decimal_text(double value, int places) {
+  std::array<char, 400> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                 std::chars_format::fixed, places)
+                       .ptr;
+  std::string text(digits.data(), end);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
 }  // namespace rondo

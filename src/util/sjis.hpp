@@ -32,6 +32,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u304E', 0x82AC},  // ぎ
     sjis_mapping{U'\u304F', 0x82AD},  // く
     sjis_mapping{U'\u3051', 0x82AF},  // け
+    sjis_mapping{U'\u3052', 0x82B0},  // げ
     sjis_mapping{U'\u3053', 0x82B1},  // こ
     sjis_mapping{U'\u3055', 0x82B3},  // さ
     sjis_mapping{U'\u3057', 0x82B5},  // し
@@ -40,6 +41,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u305A', 0x82B8},  // ず
     sjis_mapping{U'\u305B', 0x82B9},  // せ
     sjis_mapping{U'\u305D', 0x82BB},  // そ
+    sjis_mapping{U'\u305E', 0x82BC},  // ぞ
     sjis_mapping{U'\u305F', 0x82BD},  // た
     sjis_mapping{U'\u3060', 0x82BE},  // だ
     sjis_mapping{U'\u3061', 0x82BF},  // ち
@@ -52,6 +54,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u306E', 0x82CC},  // の
     sjis_mapping{U'\u306F', 0x82CD},  // は
     sjis_mapping{U'\u3070', 0x82CE},  // ば
+    sjis_mapping{U'\u3078', 0x82D6},  // へ
     sjis_mapping{U'\u307E', 0x82DC},  // ま
     sjis_mapping{U'\u307F', 0x82DD},  // み
     sjis_mapping{U'\u3080', 0x82DE},  // む
@@ -69,6 +72,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30A1', 0x8340},  // ァ
     sjis_mapping{U'\u30A2', 0x8341},  // ア
     sjis_mapping{U'\u30A4', 0x8343},  // イ
+    sjis_mapping{U'\u30A7', 0x8346},  // ェ
     sjis_mapping{U'\u30A8', 0x8347},  // エ
     sjis_mapping{U'\u30A9', 0x8348},  // ォ
     sjis_mapping{U'\u30AA', 0x8349},  // オ
@@ -98,7 +102,9 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30D7', 0x8376},  // プ
     sjis_mapping{U'\u30D8', 0x8377},  // ヘ
     sjis_mapping{U'\u30DE', 0x837D},  // マ
+    sjis_mapping{U'\u30DF', 0x837E},  // ミ
     sjis_mapping{U'\u30E0', 0x8380},  // ム
+    sjis_mapping{U'\u30E1', 0x8381},  // メ
     sjis_mapping{U'\u30E2', 0x8382},  // モ
     sjis_mapping{U'\u30E3', 0x8383},  // ャ
     sjis_mapping{U'\u30E7', 0x8387},  // ョ
@@ -124,6 +130,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5168', 0x9153},  // 全
     sjis_mapping{U'\u5177', 0x8BEF},  // 具
     sjis_mapping{U'\u51FA', 0x8F6F},  // 出
+    sjis_mapping{U'\u5206', 0x95AA},  // 分
     sjis_mapping{U'\u5207', 0x90D8},  // 切
     sjis_mapping{U'\u521D', 0x8F89},  // 初
     sjis_mapping{U'\u524D', 0x914F},  // 前
@@ -137,6 +144,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5411', 0x8CFC},  // 向
     sjis_mapping{U'\u544A', 0x8D90},  // 告
     sjis_mapping{U'\u5468', 0x8EFC},  // 周
+    sjis_mapping{U'\u56DE', 0x89F1},  // 回
     sjis_mapping{U'\u5727', 0x88B3},  // 圧
     sjis_mapping{U'\u5747', 0x8BCF},  // 均
     sjis_mapping{U'\u5883', 0x8BAB},  // 境
@@ -151,10 +159,13 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5E38', 0x8FED},  // 常
     sjis_mapping{U'\u5E45', 0x959D},  // 幅
     sjis_mapping{U'\u5E73', 0x95BD},  // 平
+    sjis_mapping{U'\u5F62', 0x8C60},  // 形
     sjis_mapping{U'\u5F8C', 0x8CE3},  // 後
     sjis_mapping{U'\u5FC5', 0x954B},  // 必
     sjis_mapping{U'\u5FDC', 0x899E},  // 応
+    sjis_mapping{U'\u6301', 0x8E9D},  // 持
     sjis_mapping{U'\u6307', 0x8E77},  // 指
+    sjis_mapping{U'\u63A2', 0x9254},  // 探
     sjis_mapping{U'\u63DB', 0x8AB7},  // 換
     sjis_mapping{U'\u6570', 0x9094},  // 数
     sjis_mapping{U'\u6587', 0x95B6},  // 文
@@ -175,22 +186,28 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u76EE', 0x96DA},  // 目
     sjis_mapping{U'\u7701', 0x8FC8},  // 省
     sjis_mapping{U'\u793A', 0x8EA6},  // 示
+    sjis_mapping{U'\u79D2', 0x9562},  // 秒
     sjis_mapping{U'\u7AEF', 0x925B},  // 端
     sjis_mapping{U'\u7D42', 0x8F49},  // 終
+    sjis_mapping{U'\u7D75', 0x8A47},  // 絵
+    sjis_mapping{U'\u7D9A', 0x91B1},  // 続
     sjis_mapping{U'\u7E2E', 0x8F6B},  // 縮
     sjis_mapping{U'\u884C', 0x8D73},  // 行
     sjis_mapping{U'\u8868', 0x955C},  // 表
+    sjis_mapping{U'\u8907', 0x95A1},  // 複
     sjis_mapping{U'\u8981', 0x9776},  // 要
     sjis_mapping{U'\u898B', 0x8CA9},  // 見
     sjis_mapping{U'\u8AAC', 0x90E0},  // 説
     sjis_mapping{U'\u8AAD', 0x93C7},  // 読
     sjis_mapping{U'\u8B66', 0x8C78},  // 警
     sjis_mapping{U'\u8D8A', 0x897A},  // 越
+    sjis_mapping{U'\u8DB3', 0x91AB},  // 足
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
     sjis_mapping{U'\u8FD1', 0x8BDF},  // 近
     sjis_mapping{U'\u9014', 0x9372},  // 途
     sjis_mapping{U'\u901A', 0x92CA},  // 通
     sjis_mapping{U'\u9032', 0x9069},  // 進
+    sjis_mapping{U'\u907F', 0x94F0},  // 避
     sjis_mapping{U'\u90E8', 0x9594},  // 部
     sjis_mapping{U'\u9577', 0x92B7},  // 長
     sjis_mapping{U'\u958B', 0x8A4A},  // 開

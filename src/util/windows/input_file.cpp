@@ -34,6 +34,8 @@ input_cause cause_of(DWORD error, const std::wstring& name) {
       return input_cause::missing;
     case ERROR_ACCESS_DENIED:
       return input_cause::permission;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return input_cause::out_of_descriptors;
     default:
       return input_cause::read_failed;
   }

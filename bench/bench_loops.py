@@ -1,0 +1,381 @@
+#!/usr/bin/env python3
+"""Measures kvxprep's loop tools on recorded instrument notes whose loops were set by hand.
+
+The notes are the samples of a General MIDI soundfont (Debian's fluid-soundfont-gm): each mono
+16-bit sample with a loop of at least 0.2 s, at least 20 ms from its start, is written as a WAVE
+file with its loop in a smpl chunk, and again with the loop stripped. Then:
+
+- --find-loop on every stripped copy, against the hand-set loop: the share whose seam is no
+  worse than the hand-set one + 3 dB, the medians of both seams and of both lengths;
+- --crossfade 20 on every looped copy whose loop is at least 20 ms long, has 20 ms before it and
+  is louder than -50 dBFS: the loop's last frame against the frame before the loop start, the
+  seam before and after, the level over the faded frames against the quieter of the two
+  stretches it blends, and kvxinfo's loop_seam_db against the figure computed here;
+- the time and peak memory of --find-loop on 10-, 60- and 300-second notes.
+
+The seam figure is computed here from its definition, on the levels of the files:
+W = min((R + 50) // 100, s, L) and 20·log10(rms(x[e-W+1..e] - x[s-W..s-1]) / rms(x[s..e])).
+
+    bench/bench_loops.py                 # every sample of the soundfont, and the timings
+    bench/bench_loops.py --limit 200     # the first 200 samples that qualify
+    bench/bench_loops.py --smoke         # a few seconds: two made-up notes, no soundfont needed
+"""
+
+import argparse
+import math
+import os
+import random
+import re
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import time
+from array import array
+from pathlib import Path
+
+from bench import mib, peak_memory
+
+ROOT = Path(__file__).resolve().parent.parent
+SOUNDFONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
+
+
+# --- the soundfont ---------------------------------------------------------------------------
+
+def riff_chunks(data: bytes, start: int, end: int):
+    """(id, offset of the body, size) of each chunk from start to end."""
+    at = start
+    while at + 8 <= end:
+        chunk_id = data[at:at + 4]
+        (size,) = struct.unpack_from("<I", data, at + 4)
+        yield chunk_id, at + 8, size
+        at += 8 + size + (size & 1)
+
+
+def read_soundfont(path: Path):
+    """The 16-bit sample data as an array and the sample headers: name, start, end, loop start,
+    loop end (one past the loop, as SF2 gives it), rate, type."""
+    data = path.read_bytes()
+    if data[:4] != b"RIFF" or data[8:12] != b"sfbk":
+        sys.exit(f"bench: {path} is no SF2 file")
+    smpl = None
+    headers = []
+    for chunk_id, body, size in riff_chunks(data, 12, len(data)):
+        if chunk_id != b"LIST":
+            continue
+        kind = data[body:body + 4]
+        for sub_id, sub_body, sub_size in riff_chunks(data, body + 4, body + size):
+            if kind == b"sdta" and sub_id == b"smpl":
+                smpl = array("h")
+                smpl.frombytes(data[sub_body:sub_body + sub_size])
+                if sys.byteorder != "little":
+                    smpl.byteswap()
+            elif kind == b"pdta" and sub_id == b"shdr":
+                for at in range(sub_body, sub_body + sub_size - 46 + 1, 46):
+                    name, start, end, loop_start, loop_end, rate, _, _, _, kind_of = \
+                        struct.unpack_from("<20sIIIIIBbHH", data, at)
+                    headers.append((name.split(b"\0")[0].decode("latin-1"), start, end,
+                                    loop_start, loop_end, rate, kind_of))
+    if smpl is None or not headers:
+        sys.exit(f"bench: {path} holds no sample data or headers")
+    return smpl, headers[:-1]  # the last header only ends the list
+
+
+def hand_looped_notes(path: Path, limit: int | None):
+    """(name, rate, levels, loop start, loop's last frame) for each mono sample whose loop is at
+    least 0.2 s long and starts at least 20 ms in."""
+    smpl, headers = read_soundfont(path)
+    seen = set()
+    for name, start, end, loop_start, loop_end, rate, kind in headers:
+        # 1, 2, 4: mono, right, left; ROM samples (0x8000) have no data here.
+        if kind not in (1, 2, 4) or not (start < loop_start < loop_end <= end <= len(smpl)):
+            continue
+        if rate < 8000 or loop_end - loop_start < rate // 5 or loop_start - start < rate // 50:
+            continue
+        if (start, end) in seen:
+            continue
+        seen.add((start, end))
+        yield (name, rate, smpl[start:end], loop_start - start, loop_end - 1 - start)
+        if limit is not None and len(seen) >= limit:
+            return
+
+
+def made_up_notes():
+    """Two notes with a loop set by hand, for a run without the soundfont."""
+    for n, (rate, hz) in enumerate(((22050, 220.0), (44100, 311.1))):
+        rng = random.Random(n)
+        frames = rate * 3 // 2
+        levels = array("h")
+        for i in range(frames):
+            rise = min(1.0, i / (0.03 * rate))
+            t = i / rate
+            value = 0.4 * rise * (math.sin(2 * math.pi * hz * t) + 0.3 * math.sin(4 * math.pi * hz * t))
+            levels.append(round(32767 * value + rng.uniform(-40, 40)))
+        start = rate // 2
+        yield (f"made-up-{n}", rate, levels, start, start + round(rate * 0.6) - 1)
+
+
+# --- files and figures -----------------------------------------------------------------------
+
+def write_wave(path: Path, rate: int, levels: array, loop: tuple[int, int] | None) -> None:
+    """Mono 16-bit PCM, with the loop (start, last frame) in a smpl chunk when given."""
+    data = levels.tobytes() if sys.byteorder == "little" else _swapped(levels)
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, 2 * rate, 2, 16)
+    tail = b""
+    if loop is not None:
+        smpl = struct.pack("<9I", 0, 0, 1_000_000_000 // rate, 60, 0, 0, 0, 1, 0)
+        smpl += struct.pack("<6I", 0, 0, loop[0], loop[1], 0, 0)
+        tail = b"smpl" + struct.pack("<I", len(smpl)) + smpl
+    body = b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    body += tail
+    path.write_bytes(b"RIFF" + struct.pack("<I", 4 + len(body)) + b"WAVE" + body)
+
+
+def _swapped(levels: array) -> bytes:
+    copy = array("h", levels)
+    copy.byteswap()
+    return copy.tobytes()
+
+
+def kvx_levels(path: Path) -> array:
+    """The 16-bit levels of a kvx file: its 256-byte header is skipped, nothing else trusted."""
+    levels = array("h")
+    levels.frombytes(path.read_bytes()[256:])
+    if sys.byteorder != "little":
+        levels.byteswap()
+    return levels
+
+
+def energy(x, start: int, stop: int) -> float:
+    return math.fsum(v * v for v in x[start:stop])
+
+
+def seam_db(x, start: int, last: int, rate: int) -> float | None:
+    length = last - start + 1
+    w = min((rate + 50) // 100, start, length)
+    loop = energy(x, start, last + 1)
+    if w == 0 or loop == 0:
+        return None
+    difference = math.fsum((x[last - w + 1 + k] - x[start - w + k]) ** 2 for k in range(w))
+    ratio = (difference / w) / (loop / length)
+    return 10 * math.log10(ratio) if ratio > 0 else -200.0
+
+
+def rms_db(x, start: int, stop: int) -> float:
+    e = energy(x, start, stop)
+    return 10 * math.log10(e / (stop - start) / 32768 ** 2) if e > 0 else -math.inf
+
+
+def run(argv: list[str]) -> subprocess.CompletedProcess:
+    env = dict(os.environ, RONDO_ENCODING="UTF-8")
+    return subprocess.run(argv, capture_output=True, text=True, check=False, env=env)
+
+
+# What kvxprep says of the loop it found, in input frames.
+FOUND = re.compile(r"のループ: (\d+)から(\d+) \(つなぎ目 (-?[\d.]+) dB\)")
+
+# The rates a kvx file holds: a note at one of them is converted at its own rate, frame for frame.
+KVX_RATES = {4135, 5512, 8270, 11025, 15630, 16540, 22050, 23810, 31250, 33075, 44100}
+
+
+def kvxinfo_json(kvxinfo: str, path: Path) -> dict:
+    import json
+    result = run([kvxinfo, "--json", str(path)])
+    return json.loads(result.stdout.splitlines()[0])
+
+
+# --- the measurements ------------------------------------------------------------------------
+
+def find_loop_rows(kvxprep: str, work: Path, notes) -> list[str]:
+    results = []
+    for name, rate, levels, start, last in notes:
+        stripped = work / "stripped.wav"
+        out = work / "stripped.kvx"
+        write_wave(stripped, rate, levels, None)
+        out.unlink(missing_ok=True)
+        done = run([kvxprep, "--find-loop", "-o", str(out), str(stripped)])
+        hand = seam_db(levels, start, last, rate)
+        found = None
+        said = FOUND.search(done.stderr)
+        if done.returncode == 0 and said:
+            found_start, found_last = int(said.group(1)), int(said.group(2))
+            found = (found_start, found_last, seam_db(levels, found_start, found_last, rate))
+        results.append((name, rate, hand, last - start + 1, found))
+    rows = []
+    looped = [r for r in results if r[4] is not None and r[4][2] is not None and r[2] is not None]
+    within = [r for r in looped if r[4][2] <= r[2] + 3.0]
+    hand_median = statistics.median(r[2] for r in results if r[2] is not None)
+    found_median = statistics.median(r[4][2] for r in looped) if looped else math.nan
+    hand_length = statistics.median(r[3] / r[1] for r in results)
+    found_length = statistics.median((r[4][1] - r[4][0] + 1) / r[1] for r in looped) if looped else math.nan
+    rows.append(f"| notes | {len(results)} |")
+    rows.append(f"| a loop found | {len(looped)} |")
+    rows.append(f"| seam no worse than the hand-set one + 3 dB | {len(within)} "
+                f"({100 * len(within) / max(1, len(results)):.1f} %) |")
+    rows.append(f"| median seam, hand-set / found | {hand_median:.1f} dB / {found_median:.1f} dB |")
+    rows.append(f"| median length, hand-set / found | {hand_length:.3f} s / {found_length:.3f} s |")
+    worst = sorted((r for r in looped if r not in within), key=lambda r: r[4][2] - r[2], reverse=True)
+    for r in worst[:5]:
+        rows.append(f"| worse: {r[0]} | hand {r[2]:.1f} dB, found {r[4][2]:.1f} dB |")
+    return rows
+
+
+def crossfade_rows(kvxprep: str, kvxinfo: str, work: Path, notes) -> list[str]:
+    tried = joins = improves = levels_kept = agrees = 0
+    failures = []
+    gains = []
+    for name, rate, levels, start, last in notes:
+        faded = (20 * rate + 500) // 1000
+        length = last - start + 1
+        if start < faded or length < faded or rms_db(levels, start, last + 1) < -50:
+            continue
+        if rate not in KVX_RATES:
+            continue
+        tried += 1
+        looped = work / "looped.wav"
+        out = work / "looped.kvx"
+        write_wave(looped, rate, levels, (start, last))
+        out.unlink(missing_ok=True)
+        done = run([kvxprep, "-q", "--crossfade", "20", "-o", str(out), str(looped)])
+        if done.returncode != 0:
+            failures.append(f"{name}: {done.stderr.strip()}")
+            continue
+        y = kvx_levels(out)
+        before = seam_db(levels, start, last, rate)
+        after = seam_db(y, start, last, rate)
+        loop_rms = math.sqrt(energy(levels, start, last + 1) / length)
+        # The dither adds up to 1 LSB to each of the two frames compared.
+        if abs(y[last] - levels[start - 1]) <= 2 + 0.01 * loop_rms:
+            joins += 1
+        if before is not None and after is not None:
+            gains.append(before - after)
+            if after <= before - 6 or after <= -40:
+                improves += 1
+        faded_level = rms_db(y, last - faded + 1, last + 1)
+        quieter = min(rms_db(levels, last - faded + 1, last + 1), rms_db(levels, start - faded, start))
+        if faded_level >= quieter - 1.5:
+            levels_kept += 1
+        reported = kvxinfo_json(kvxinfo, out).get("loop_seam_db")
+        if after is not None and reported is not None and abs(reported - after) <= 0.5:
+            agrees += 1
+    share = lambda n: f"{n} ({100 * n / max(1, tried):.1f} %)"
+    rows = [
+        f"| loops crossfaded (notes at a kvx rate, converted frame for frame) | {tried} |",
+        f"| last frame = frame before the start (dither + 1 % of the loop's rms) | {share(joins)} |",
+        f"| seam better by 6 dB or at -40 dB or better | {share(improves)} |",
+        f"| median improvement | {statistics.median(gains) if gains else math.nan:.1f} dB |",
+        f"| faded frames no more than 1.5 dB below the quieter stretch | {share(levels_kept)} |",
+        f"| kvxinfo's loop_seam_db within 0.5 dB of the definition | {share(agrees)} |",
+    ]
+    rows += [f"| failed: {f} |" for f in failures[:5]]
+    return rows
+
+
+def long_note(rate: int, seconds: float, seed: int) -> array:
+    """A held note of many partials whose pitch and level drift slowly, with a little noise:
+    nothing repeats exactly, as in a recording."""
+    rng = random.Random(seed)
+    frames = round(seconds * rate)
+    levels = array("h", bytes(2 * frames))
+    partials = [(196.0 * (k + 1), 0.3 / (k + 1), rng.uniform(0, 6.28)) for k in range(6)]
+    phases = [p for _, _, p in partials]
+    for i in range(frames):
+        drift = 1 + 0.002 * math.sin(2 * math.pi * 0.3 * i / rate)
+        swell = 0.9 + 0.1 * math.sin(2 * math.pi * 0.7 * i / rate)
+        value = 0.0
+        for k, (hz, amplitude, _) in enumerate(partials):
+            phases[k] += 2 * math.pi * hz * drift / rate
+            value += amplitude * math.sin(phases[k])
+        rise = min(1.0, i / (0.05 * rate))
+        levels[i] = round(32767 * 0.6 * rise * swell * value + rng.uniform(-30, 30))
+    return levels
+
+
+def timed(argv: list[str]) -> float:
+    """Wall time of one run."""
+    began = time.perf_counter()
+    done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    elapsed = time.perf_counter() - began
+    if done.returncode != 0:
+        sys.exit(f"bench: {' '.join(argv)} failed ({done.returncode})")
+    return elapsed
+
+
+def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> list[str]:
+    rows = []
+    one = long_note(44100, min(10.0, max(lengths)), 5)
+    for seconds in lengths:
+        frames = round(seconds * 44100)
+        levels = array("h", one)
+        while len(levels) < frames:
+            # Later seconds are the first ones again, reversed in time now and then, so that a
+            # long note has no loop of whole repeats of the first ten seconds.
+            piece = one[: frames - len(levels)]
+            levels.extend(piece if (len(levels) // len(one)) % 2 == 0 else piece[::-1])
+        note = work / f"note{seconds:g}.wav"
+        out = work / f"note{seconds:g}.kvx"
+        write_wave(note, 44100, levels[:frames], None)
+        plain_time = statistics.median(
+            timed([kvxprep, "-q", "-o", str(out), str(note)]) for _ in range(runs))
+        found_argv = [kvxprep, "-q", "--find-loop", "-o", str(out), str(note)]
+        found_time = statistics.median(timed(found_argv) for _ in range(runs))
+        rss = peak_memory(found_argv, [out])
+        rows.append(f"| {seconds:g} s 44.1 kHz mono 16-bit | {plain_time * 1000:.0f} ms | "
+                    f"{found_time * 1000:.0f} ms | {(found_time - plain_time) * 1000:.0f} ms | "
+                    f"{mib(rss)} |")
+        note.unlink()
+        out.unlink(missing_ok=True)
+    return rows
+
+
+KVXINFO = str(ROOT / "build/release/kvxinfo")
+
+
+def main() -> None:
+    global KVXINFO
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    parser.add_argument("--kvxprep", default=str(ROOT / "build/release/kvxprep"))
+    parser.add_argument("--kvxinfo", default=KVXINFO)
+    parser.add_argument("--work", default=str(ROOT / "build/bench-loops"), help="folder for the files")
+    parser.add_argument("--soundfont", default=str(SOUNDFONT))
+    parser.add_argument("--limit", type=int, help="at most this many notes")
+    parser.add_argument("--lengths", type=float, nargs="*", default=[10, 60, 300],
+                        help="seconds of the timed notes")
+    parser.add_argument("--runs", type=int, default=3, help="timed runs of each")
+    parser.add_argument("--smoke", action="store_true", help="two made-up notes, short timings")
+    args = parser.parse_args()
+    KVXINFO = args.kvxinfo
+    for program in (args.kvxprep, args.kvxinfo):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"bench: no {program}; build it with the release preset first")
+    work = Path(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    soundfont = Path(args.soundfont)
+    if args.smoke:
+        args.lengths, args.runs = [1], 1
+    if args.smoke or not soundfont.exists():
+        if not args.smoke:
+            print(f"bench: no {soundfont} (apt-get install fluid-soundfont-gm): made-up notes only")
+        notes = list(made_up_notes())
+        source = "two made-up notes"
+    else:
+        notes = list(hand_looped_notes(soundfont, args.limit))
+        source = f"{soundfont.name}: mono 16-bit samples with a loop of 0.2 s or more"
+
+    print(f"\n--find-loop on the notes with their loop stripped ({source})\n")
+    print("| | |\n|---|---|")
+    print("\n".join(find_loop_rows(args.kvxprep, work, notes)))
+    print(f"\n--crossfade 20 on the hand-set loops ({source})\n")
+    print("| | |\n|---|---|")
+    print("\n".join(crossfade_rows(args.kvxprep, args.kvxinfo, work, notes)))
+    print(f"\n--find-loop's time (median of {args.runs}) and peak memory\n")
+    print("| input | kvxprep | kvxprep --find-loop | the search | peak RSS with --find-loop |")
+    print("|---|---|---|---|---|")
+    print("\n".join(timing_rows(args.kvxprep, work, args.lengths, args.runs)))
+    shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "kvxprep/prep_options.hpp"
+#include "kvxprep/sound_input.hpp"
+#include "sound/loop_search.hpp"
+
+namespace rondo {
+
+// Searches the input's mono signal (mixed as the conversion mixes it) for the loop --find-loop
+// asks for, reading the input again from its start as often as the search goes back, and
+// leaves the input at its start. The frames the file holds short of its declared count read as
+// silence.
+std::optional<found_loop> find_input_loop(sound_input& in, const sound_info& info,
+                                          const prep_options& options);
+
+}  // namespace rondo

@@ -1,0 +1,498 @@
+#include "sound/loop_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "sound/loop_seam.hpp"
+
+namespace rondo {
+
+namespace {
+
+constexpr std::size_t read_block = 65536;
+constexpr std::size_t envelope_limit = 32768;
+constexpr std::size_t end_count = 256;
+// Pairs of a start and an end tried at most, shared among the ends: an end whose level the
+// audio crosses more often has every n-th crossing tried, so that the time follows the length
+// of the file and not how often its waveform turns.
+constexpr std::uint64_t pair_budget = std::uint64_t{1} << 20;
+// The attack is over once the level comes within 6 dB of the peak, and the sustain ends where
+// the level has fallen 40 dB below it for good. A loop that starts while the level still rises
+// has a worse seam than one after it, so the search itself keeps away from what is left of the
+// attack.
+constexpr double attack_level = 0.50118723362727229;  // 10^(-6/20)
+constexpr std::uint64_t smoothing_windows = 10;       // of 10 ms: the envelope's resolution
+constexpr double sustain_floor = 0.01;                // 10^(-40/20)
+constexpr double within_one_db = 1.2589254117941673;  // 10^(1/10), a ratio of powers
+constexpr std::uint64_t end_zone_tenths = 3;          // the ends lie in the last 30%
+constexpr std::size_t partial_sum = 16;
+constexpr std::uint64_t refine_reach = 256;  // frames each end of the loop chosen may move //
+                                             // frames summed between checks
+
+// The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
+// it fills, neighbours merge and the block doubles, so a file of any length fits.
+struct envelope {
+  std::uint64_t block;
+  std::vector<double> energy;
+  std::vector<std::uint64_t> counts;
+
+  // The energy of the frames before block `index`.
+  std::vector<double> running() const {
+    std::vector<double> before(energy.size() + 1, 0.0);
+    for (std::size_t i = 0; i < energy.size(); ++i) {
+      before[i + 1] = before[i] + energy[i];
+    }
+    return before;
+  }
+};
+
+envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const frame_reader& read) {
+  envelope result{window, {}, {}};
+  std::vector<double> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(read_block, frames)));
+  double energy = 0.0;
+  std::uint64_t in_block = 0;
+  for (std::uint64_t at = 0; at < frames;) {
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), frames - at));
+    const std::span<double> part = std::span(buffer).first(count);
+    read(at, part);
+    for (const double value : part) {
+      energy += value * value;
+      if (++in_block == result.block) {
+        result.energy.push_back(energy);
+        result.counts.push_back(in_block);
+        energy = 0.0;
+        in_block = 0;
+        if (result.energy.size() == envelope_limit) {
+          for (std::size_t i = 0; i < envelope_limit / 2; ++i) {
+            result.energy[i] = result.energy[2 * i] + result.energy[2 * i + 1];
+            result.counts[i] = result.counts[2 * i] + result.counts[2 * i + 1];
+          }
+          result.energy.resize(envelope_limit / 2);
+          result.counts.resize(envelope_limit / 2);
+          result.block *= 2;
+        }
+      }
+    }
+    at += count;
+  }
+  if (in_block > 0) {
+    result.energy.push_back(energy);
+    result.counts.push_back(in_block);
+  }
+  return result;
+}
+
+// After the attack, up to where the level falls away; nullopt for silence.
+std::optional<frame_range> sustained_part(const envelope& level, std::uint64_t frames,
+                                          std::uint64_t window) {
+  // The level over 100 ms around each block: a low note's period is longer than a block, and
+  // the level of a single block follows its waveform, not its envelope.
+  const auto reach = static_cast<std::size_t>(std::max<std::uint64_t>(
+                         1, (smoothing_windows * window + level.block / 2) / level.block)) /
+                     2;
+  std::vector<double> rms(level.energy.size());
+  for (std::size_t i = 0; i < rms.size(); ++i) {
+    const std::size_t first = i - std::min(i, reach);
+    const std::size_t stop = std::min(rms.size(), i + reach + 1);
+    double energy = 0.0;
+    std::uint64_t count = 0;
+    for (std::size_t j = first; j < stop; ++j) {
+      energy += level.energy[j];
+      count += level.counts[j];
+    }
+    rms[i] = std::sqrt(energy / static_cast<double>(count));
+  }
+  const double peak = rms.empty() ? 0.0 : *std::max_element(rms.begin(), rms.end());
+  if (!(peak > 0.0)) {
+    return std::nullopt;
+  }
+  const auto attack = static_cast<std::uint64_t>(
+      std::find_if(rms.begin(), rms.end(), [&](double r) { return r >= peak * attack_level; }) -
+      rms.begin());
+  const auto held =
+      static_cast<std::uint64_t>(rms.rend() - std::find_if(rms.rbegin(), rms.rend(), [&](double r) {
+                                   return r >= peak * sustain_floor;
+                                 }));
+  const std::uint64_t from = (attack + 2) * level.block;
+  const std::uint64_t to = std::min(held * level.block, frames) - 1;
+  if (from > to) {
+    return std::nullopt;
+  }
+  return frame_range{from, to};
+}
+
+struct loop_end {
+  std::uint64_t last = 0;
+  std::vector<double> tail;     // the loop's last W frames
+  double energy_through = 0.0;  // the energy of every frame up to and including `last`
+  std::uint64_t latest_start = 0;
+  std::uint64_t crossings = 0;  // of its level, in its direction, before latest_start
+  std::uint64_t every = 1;      // of those crossings, the starts tried
+  double record = std::numeric_limits<double>::infinity();
+  // Each start that did better than every earlier start with this end: the earliest start
+  // whose seam is within any bound is among them.
+  std::vector<std::pair<std::uint64_t, double>> records;
+};
+
+// The ends whose last frame's level the audio crosses between two frames, going the same way.
+struct ends_by_level {
+  std::vector<std::pair<double, std::size_t>> rising;   // x[last] >= x[last - 1]
+  std::vector<std::pair<double, std::size_t>> falling;  // x[last] < x[last - 1]
+
+  using entries = std::vector<std::pair<double, std::size_t>>;
+
+  // The entries of the ends whose level lies between two frames: in (from, to] of the rising
+  // ones when the audio rises, in [to, from) of the falling ones when it falls.
+  std::pair<const entries*, std::pair<std::size_t, std::size_t>> crossed(double from,
+                                                                         double to) const {
+    if (from < to) {
+      const auto first = std::upper_bound(rising.begin(), rising.end(),
+                                          std::pair(from, std::numeric_limits<std::size_t>::max()));
+      const auto last = std::upper_bound(first, rising.end(),
+                                         std::pair(to, std::numeric_limits<std::size_t>::max()));
+      return {&rising, {first - rising.begin(), last - rising.begin()}};
+    }
+    if (from > to) {
+      const auto first = std::lower_bound(falling.begin(), falling.end(), std::pair(to, size_t{0}));
+      const auto last = std::lower_bound(first, falling.end(), std::pair(from, size_t{0}));
+      return {&falling, {first - falling.begin(), last - falling.begin()}};
+    }
+    return {&rising, {0, 0}};
+  }
+};
+
+class searcher {
+ public:
+  searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read)
+      : frames_{frames},
+        rate_{rate},
+        window_{(std::uint64_t{rate} + 50) / 100},
+        shortest_{shortest_found_loop(rate)},
+        read_{read},
+        level_{measure_envelope(frames, window_, read)},
+        before_block_{level_.running()} {}
+
+  std::optional<found_loop> search(std::optional<frame_range> range) {
+    const std::optional<frame_range> part =
+        range ? range : sustained_part(level_, frames_, window_);
+    if (!part || frames_ < 2) {
+      return std::nullopt;
+    }
+    // Every start tried has W frames before it and one more, for its slope.
+    const std::uint64_t from = std::max(part->from, window_ + 1);
+    const std::uint64_t to = std::min(part->to, frames_ - 1);
+    if (from > to || to - from + 1 < shortest_) {
+      return std::nullopt;
+    }
+    place_ends(from, to);
+    if (ends_.empty()) {
+      return std::nullopt;
+    }
+    scan(from, ends_.back().latest_start,
+         [&](loop_end& end, std::uint64_t, double, std::span<const double>) { ++end.crossings; });
+    const std::uint64_t each = std::max<std::uint64_t>(16, pair_budget / ends_.size());
+    for (loop_end& end : ends_) {
+      end.every = std::max<std::uint64_t>(1, (end.crossings + each - 1) / each);
+      end.crossings = 0;
+    }
+    scan(from, ends_.back().latest_start,
+         [&](loop_end& end, std::uint64_t start, double energy, std::span<const double> before) {
+           if (end.crossings++ % end.every == 0) {
+             try_pair(end, start, energy, before);
+           }
+         });
+    return choose();
+  }
+
+ private:
+  double energy_before(std::uint64_t position) {
+    const std::uint64_t block =
+        std::min<std::uint64_t>(position / level_.block, before_block_.size() - 1);
+    double energy = before_block_[static_cast<std::size_t>(block)];
+    std::vector<double> part(read_block);
+    for (std::uint64_t at = block * level_.block; at < position;) {
+      const auto count =
+          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, position - at));
+      read_(at, std::span(part).first(count));
+      for (std::size_t i = 0; i < count; ++i) {
+        energy += part[i] * part[i];
+      }
+      at += count;
+    }
+    return energy;
+  }
+
+  // Ends spread evenly over the last 30% of the range, sorted by the level of their last frame.
+  void place_ends(std::uint64_t from, std::uint64_t to) {
+    const std::uint64_t lowest =
+        std::max(from + shortest_ - 1, to - (to - from) * end_zone_tenths / 10);
+    if (lowest > to) {
+      return;
+    }
+    const std::uint64_t span = to - lowest;
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(end_count, span + 1));
+    from_ = from;
+    to_ = to;
+    lowest_end_ = lowest;
+    end_spacing_ = count > 1 ? span / (count - 1) : 0;
+    std::vector<double> frames(static_cast<std::size_t>(window_) + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t last = count == 1 ? lowest : lowest + span * i / (count - 1);
+      read_(last - window_, frames);
+      loop_end& end = ends_.emplace_back();
+      end.last = last;
+      end.latest_start = last + 1 - shortest_;
+      end.tail.assign(frames.begin() + 1, frames.end());
+      end.energy_through = energy_before(last + 1);
+      const double level = frames.back();
+      (level >= frames[frames.size() - 2] ? levels_.rising : levels_.falling)
+          .emplace_back(level, ends_.size() - 1);
+    }
+    std::sort(levels_.rising.begin(), levels_.rising.end());
+    std::sort(levels_.falling.begin(), levels_.falling.end());
+  }
+
+  // How often the audio crosses each end's level its way over the starts (through the latest
+  // start of any end, a little more than an earlier end's own): one step per frame, whatever
+  // the number of ends crossed.
+  void count_crossings(std::uint64_t first_start, std::uint64_t last_start) {
+    std::vector<std::int64_t> rising(levels_.rising.size() + 1);
+    std::vector<std::int64_t> falling(levels_.falling.size() + 1);
+    std::vector<double> buffer(read_block + 1);
+    read_(first_start - 1, std::span(buffer).first(1));
+    for (std::uint64_t at = first_start; at < last_start;) {
+      const auto count =
+          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, last_start - at));
+      read_(at, std::span(buffer).subspan(1, count));
+      for (std::size_t i = 1; i <= count; ++i) {
+        const auto [list, range] = levels_.crossed(buffer[i - 1], buffer[i]);
+        std::vector<std::int64_t>& marks = list == &levels_.rising ? rising : falling;
+        ++marks[range.first];
+        --marks[range.second];
+      }
+      buffer[0] = buffer[count];
+      at += count;
+    }
+    const auto total = [&](const ends_by_level::entries& list, std::vector<std::int64_t>& marks) {
+      std::int64_t running = 0;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        running += marks[i];
+        ends_[list[i].second].crossings = static_cast<std::uint64_t>(running);
+      }
+    };
+    total(levels_.rising, rising);
+    total(levels_.falling, falling);
+  }
+
+  // Where the audio crosses an end's level between frames q and q + 1, going its way, the
+  // loop starts at q + 1 or at q + 2: the one whose frame before the start lies nearer that
+  // level. Calls use(end, start, the energy before it, the W frames before it) for each, in the
+  // order of the starts, from first_start to last_start and no later than the end's latest
+  // start.
+  template <typename Use>
+  void scan(std::uint64_t first_start, std::uint64_t last_start, Use use) {
+    const std::uint64_t first = first_start - window_ - 1;
+    double energy = energy_before(first);
+    const auto keep = static_cast<std::size_t>(window_) + 1;
+    std::vector<double> buffer(keep + read_block);
+    std::uint64_t base = first;  // the position of buffer[0]
+    std::size_t filled = 0;
+    for (std::uint64_t position = first; position < last_start;) {
+      if (filled == buffer.size()) {
+        std::copy(buffer.end() - static_cast<std::ptrdiff_t>(keep), buffer.end(), buffer.begin());
+        base += buffer.size() - keep;
+        filled = keep;
+      }
+      const auto count = static_cast<std::size_t>(
+          std::min<std::uint64_t>(buffer.size() - filled, last_start - (base + filled)));
+      read_(base + filled, std::span(buffer).subspan(filled, count));
+      filled += count;
+      // `position` is q + 1: the energy is that before it, the frames up to it are in the buffer.
+      for (; position < base + filled; ++position) {
+        const auto at = static_cast<std::size_t>(position - base);
+        const double here = buffer[at];
+        if (position >= first_start) {
+          const double before = buffer[at - 1];
+          const auto [list, range] = levels_.crossed(before, here);
+          for (std::size_t i = range.first; i < range.second; ++i) {
+            loop_end& end = ends_[(*list)[i].second];
+            const double level = end.tail.back();
+            const bool later = std::fabs(here - level) < std::fabs(before - level);
+            const std::uint64_t start = later ? position + 1 : position;
+            if (start <= end.latest_start) {
+              use(end, start, later ? energy + here * here : energy,
+                  std::span<const double>(buffer).subspan(at - window_ + (later ? 1 : 0),
+                                                          keep - 1));
+            }
+          }
+        }
+        energy += here * here;
+      }
+    }
+  }
+
+  void try_pair(loop_end& end, std::uint64_t start, double energy, std::span<const double> before) {
+    const double loop_energy = end.energy_through - energy;
+    if (!(loop_energy > 0.0)) {
+      return;
+    }
+    const auto length = static_cast<double>(end.last - start + 1);
+    const double scale = static_cast<double>(window_) * loop_energy / length;
+    const double bound = std::min(end.record, best_ * within_one_db) * scale;
+    double sum = 0.0;
+    std::size_t k = 0;
+    while (k < before.size() && sum <= bound) {
+      const std::size_t stop = std::min(before.size(), k + partial_sum);
+      for (; k < stop; ++k) {
+        const double difference = end.tail[k] - before[k];
+        sum += difference * difference;
+      }
+    }
+    if (sum > bound) {
+      return;
+    }
+    const double ratio = sum / scale;
+    if (ratio < end.record) {
+      end.record = ratio;
+      end.records.emplace_back(start, ratio);
+      best_ = std::min(best_, ratio);
+    }
+  }
+
+  std::optional<found_loop> choose() {
+    std::optional<found_loop> chosen;
+    for (const loop_end& end : ends_) {
+      const auto good = std::find_if(end.records.begin(), end.records.end(), [&](const auto& r) {
+        return r.second <= best_ * within_one_db;
+      });
+      if (good == end.records.end()) {
+        continue;
+      }
+      const std::uint64_t length = end.last - good->first + 1;
+      if (!chosen || length > chosen->last - chosen->start + 1 ||
+          (length == chosen->last - chosen->start + 1 && good->first < chosen->start)) {
+        chosen = found_loop{good->first, end.last, 0.0};
+      }
+    }
+    if (chosen) {
+      *chosen = refined(*chosen);
+      chosen->seam_db = measured_seam(chosen->start, chosen->last);
+    }
+    return chosen;
+  }
+
+  // The ends tried lie apart: the loop chosen moves, each of its ends by up to half that
+  // distance, to where its seam is lowest (the longer, then the earlier, of equal ones).
+  found_loop refined(found_loop loop) {
+    const std::uint64_t reach = std::min<std::uint64_t>(refine_reach, end_spacing_ / 2);
+    if (reach == 0) {
+      return loop;
+    }
+    const std::uint64_t first_start = std::max(from_, loop.start - std::min(loop.start, reach));
+    const std::uint64_t first_last = std::max(lowest_end_, loop.last - reach);
+    const std::uint64_t last_last = std::min(to_, loop.last + reach);
+    const auto window = static_cast<std::size_t>(window_);
+    // The frames before each start tried and each end's tail, and the energy before each.
+    std::vector<double> starts(static_cast<std::size_t>(loop.start + reach - first_start) + window);
+    read_(first_start - window_, starts);
+    std::vector<double> tails(static_cast<std::size_t>(last_last - first_last) + window);
+    read_(first_last + 1 - window_, tails);
+    std::vector<double> energy_at_start(starts.size() - window + 1);
+    energy_at_start[0] = energy_before(first_start);
+    for (std::size_t i = 1; i < energy_at_start.size(); ++i) {
+      energy_at_start[i] = energy_at_start[i - 1] + starts[window + i - 1] * starts[window + i - 1];
+    }
+    std::vector<double> energy_through(tails.size() - window + 1);
+    energy_through[0] = energy_before(first_last + 1);
+    for (std::size_t i = 1; i < energy_through.size(); ++i) {
+      energy_through[i] = energy_through[i - 1] + tails[window + i - 1] * tails[window + i - 1];
+    }
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t e = 0; e < energy_through.size(); ++e) {
+      const std::uint64_t last = first_last + e;
+      for (std::size_t b = 0; b < energy_at_start.size(); ++b) {
+        const std::uint64_t start = first_start + b;
+        if (last + 1 < start + shortest_) {
+          break;
+        }
+        const double loop_energy = energy_through[e] - energy_at_start[b];
+        if (!(loop_energy > 0.0)) {
+          continue;
+        }
+        const auto length = static_cast<double>(last - start + 1);
+        const double scale = static_cast<double>(window_) * loop_energy / length;
+        const double bound = best * scale;
+        double sum = 0.0;
+        for (std::size_t k = 0; k < window && sum <= bound; ++k) {
+          const double difference = tails[e + k] - starts[b + k];
+          sum += difference * difference;
+        }
+        const double ratio = sum / scale;
+        const std::uint64_t old_length = loop.last - loop.start + 1;
+        if (ratio < best ||
+            (ratio == best && (last - start + 1 > old_length ||
+                               (last - start + 1 == old_length && start < loop.start)))) {
+          best = ratio;
+          loop.start = start;
+          loop.last = last;
+        }
+      }
+    }
+    return loop;
+  }
+
+  // The figure for the loop chosen, by its one definition.
+  double measured_seam(std::uint64_t start, std::uint64_t last) {
+    seam_meter meter(rate_, start, last);
+    std::vector<double> part(read_block);
+    for (std::uint64_t at = meter.first_frame(); at <= last;) {
+      const auto count =
+          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, last + 1 - at));
+      read_(at, std::span(part).first(count));
+      meter.add(std::span(part).first(count));
+      at += count;
+    }
+    return meter.seam_db().value_or(seam_floor_db);
+  }
+
+  std::uint64_t frames_;
+  std::uint32_t rate_;
+  std::uint64_t window_;
+  std::uint64_t shortest_;
+  const frame_reader& read_;
+  envelope level_;
+  std::vector<double> before_block_;
+  std::vector<loop_end> ends_;
+  ends_by_level levels_;
+  std::uint64_t from_ = 0;
+  std::uint64_t to_ = 0;
+  std::uint64_t lowest_end_ = 0;
+  std::uint64_t end_spacing_ = 0;
+  double best_ = std::numeric_limits<double>::infinity();
+};
+
+}  // namespace
+
+std::uint64_t shortest_found_loop(std::uint32_t rate) {
+  return (std::uint64_t{rate} + 9) / 10;
+}
+
+std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
+                                    const frame_reader& read, std::optional<frame_range> range) {
+  if ((std::uint64_t{rate} + 50) / 100 == 0) {
+    return std::nullopt;
+  }
+  return searcher(frames, rate, read).search(range);
+}
+
+frame_reader reader_over(std::span<const double> signal) {
+  return [signal](std::uint64_t first, std::span<double> out) {
+    const auto from = signal.subspan(static_cast<std::size_t>(first), out.size());
+    std::copy(from.begin(), from.end(), out.begin());
+  };
+}
+
+}  // namespace rondo

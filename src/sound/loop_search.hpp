@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace rondo {
+
+// Fills `out` with the mono frames from `first` on; asked only for frames below the count the
+// search was given. The search reads in blocks (a pass over the file, then short reads), so the
+// signal never has to be held whole.
+using frame_reader = std::function<void(std::uint64_t first, std::span<double> out)>;
+
+// The frames (inclusive) that a loop must lie within.
+struct frame_range {
+  std::uint64_t from;
+  std::uint64_t to;
+
+  friend bool operator==(const frame_range&, const frame_range&) = default;
+};
+
+struct found_loop {
+  std::uint64_t start;
+  std::uint64_t last;  // inclusive
+  double seam_db;
+
+  friend bool operator==(const found_loop&, const found_loop&) = default;
+};
+
+// The shortest loop the search gives: 100 ms, in whole frames.
+std::uint64_t shortest_found_loop(std::uint32_t rate);
+
+// Searches a mono signal of `frames` frames for the loop a sampler should play: at least 100 ms
+// long, within `range` or else within the sustained part that the envelope shows (after the
+// attack, before the level falls away), and of the loops whose seam (loop_seam.hpp) lies within
+// 1 dB of the best one found, the longest; the earliest of equally long ones. Nothing found
+// (too short a sustain, silence) is nullopt. The same signal always gives the same loop.
+//
+// The wrap of every loop tried falls on a rising zero crossing, as it does where waveform and
+// slope match on both sides, with up to 128 ends spread over the last 30% of the range and,
+// for each, the starts before it; a candidate stops being summed as soon as it can no longer be
+// chosen. Memory: the envelope (at most 32,768 values), the ends' windows and one block.
+std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
+                                    const frame_reader& read,
+                                    std::optional<frame_range> range = std::nullopt);
+
+// A reader over a signal held whole, for the tests and for short sounds.
+frame_reader reader_over(std::span<const double> signal);
+
+}  // namespace rondo

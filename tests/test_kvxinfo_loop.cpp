@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kvx/kvx_inspection.hpp"
+#include "kvxinfo/kvx_report.hpp"
+#include "kvxinfo/kvxinfo_command.hpp"
+#include "kvxinfo/loop_check.hpp"
+#include "sound/loop_seam.hpp"
+#include "support/kvx_bytes.hpp"
+#include "support/memory_console.hpp"
+#include "support/sjis_oracle.hpp"
+#include "util/input_stream.hpp"
+
+namespace rondo {
+namespace {
+
+using test::bytes;
+
+constexpr std::uint8_t rate_44100 = 0;  // its code in the rate table
+
+// A 16-bit kvx file of a sine of `period` frames (each period the same levels), looped from
+// `loop` to its last sample.
+bytes sine_kvx(std::size_t frames, std::size_t period, std::uint32_t loop) {
+  bytes body;
+  for (std::size_t n = 0; n < frames; ++n) {
+    const double phase =
+        2 * std::numbers::pi * static_cast<double>(n % period) / static_cast<double>(period);
+    const auto level = static_cast<std::int16_t>(std::lround(16000 * std::sin(phase)));
+    test::append_u16(body, static_cast<std::uint16_t>(level));
+  }
+  return test::kvx_file(
+      test::header_fields(true, static_cast<std::uint32_t>(body.size()), rate_44100, loop, loop_on),
+      body);
+}
+
+body_look look(const bytes& file, bool picture = false) {
+  input_stream in(file);
+  const kvx_summary summary = read_kvx_summary(in);
+  return look_at_body(in, summary, picture);
+}
+
+TEST(KvxinfoLoop, TheSeamOfTheLoopAsStored) {
+  // Whole periods: the levels repeat, the floor. Half a period more: the wrap jumps by half a
+  // cycle, +6 dB.
+  const body_look whole = look(sine_kvx(30000, 100, 2000));
+  EXPECT_TRUE(whole.loop.measured);
+  EXPECT_EQ(whole.loop.seam_frames, 441U);
+  EXPECT_EQ(whole.loop.seam_db, seam_floor_db);
+  const body_look cut = look(sine_kvx(30050, 100, 2000));
+  ASSERT_TRUE(cut.loop.seam_db.has_value());
+  EXPECT_NEAR(*cut.loop.seam_db, 6.0, 0.3);
+  EXPECT_FALSE(cut.loop.past_end);
+}
+
+TEST(KvxinfoLoop, ALoopFromFrameZeroHasNoFigureAndALoopPastTheEndAWarning) {
+  const body_look from_zero = look(sine_kvx(3000, 100, 0));
+  EXPECT_TRUE(from_zero.loop.measured);
+  EXPECT_EQ(from_zero.loop.seam_db, std::nullopt);
+  EXPECT_EQ(from_zero.loop.seam_frames, 0U);
+  const body_look past = look(sine_kvx(3000, 100, 3000));
+  EXPECT_TRUE(past.loop.past_end);
+  EXPECT_EQ(past.loop.seam_db, std::nullopt);
+  // A body that ends before the header's count: no figure from frames that are not there.
+  bytes cut_short = sine_kvx(3000, 100, 1000);
+  cut_short.resize(cut_short.size() - 100);
+  EXPECT_EQ(look(cut_short).loop.seam_db, std::nullopt);
+}
+
+TEST(KvxinfoLoop, ReportsPrintTheFigureAndTheWarning) {
+  const bytes file = sine_kvx(30050, 100, 2000);
+  input_stream in(file);
+  const kvx_summary summary = read_kvx_summary(in);
+  loop_check check{.measured = true, .seam_db = -23.44, .seam_frames = 441, .past_end = false};
+  test::memory_console console;
+  print_text_report(console.stream(), "a.kvx", summary, check);
+  EXPECT_NE(
+      console.text().find(test::sjis(u8"(ループアドレス:7d0H)\n  ループのつなぎ目: -23.4 dB\n")),
+      std::string::npos);
+  check = {.measured = true, .seam_db = std::nullopt, .seam_frames = 0, .past_end = true};
+  test::memory_console json;
+  print_json_report(json.stream(), "a.kvx", summary, check);
+  EXPECT_NE(json.text().find("\"loop_address\":2000,\"loop_seam_db\":null,\"loop_seam_frames\":0,"),
+            std::string::npos);
+  EXPECT_NE(json.text().find("\"problems\":[],\"warnings\":[{\"warning\":\"loop_past_end\","
+                             "\"loop_address\":2000,\"sample_count\":30050}]}\n"),
+            std::string::npos);
+}
+
+TEST(KvxinfoLoop, ThePictureGetsTheWholeBodyAndTheWrap) {
+  const body_look seen = look(sine_kvx(30000, 100, 2000), true);
+  ASSERT_TRUE(seen.picture.has_value());
+  EXPECT_EQ(seen.picture->outline.frames(), 30000U);
+  ASSERT_TRUE(seen.picture->loop.has_value());
+  EXPECT_EQ(seen.picture->loop->start, 2000U);
+  EXPECT_EQ(seen.picture->loop->last, 29999U);
+  ASSERT_TRUE(seen.picture->wrap.has_value());
+  // 5 ms on each side; whole periods, so the loop's end leads into its start seamlessly: the
+  // frame after the last one shown of the end is the first one shown of the start.
+  EXPECT_EQ(seen.picture->wrap->loop_end.size(), 221U);
+  EXPECT_EQ(seen.picture->wrap->loop_start.size(), 221U);
+  EXPECT_EQ(seen.picture->wrap->loop_start.front(), 0.0);
+  EXPECT_EQ(seen.loop.seam_db, seam_floor_db);
+}
+
+TEST(KvxinfoPlot, OneFileOrAFolderForSeveral) {
+  const auto parse = [](std::vector<std::string_view> args) { return parse_kvxinfo_command(args); };
+  EXPECT_EQ(parse({"--plot", "a.svg", "a.kvx"})->plot, "a.svg");
+  EXPECT_EQ(parse({"a.kvx", "--plot=pics/", "b.kvx"})->plot, "pics/");
+  EXPECT_EQ(parse({"--plot", "a.svg", "a.kvx", "b.kvx"}), std::nullopt);
+  EXPECT_EQ(parse({"--plot=", "a.kvx"}), std::nullopt);
+  EXPECT_EQ(parse({"a.kvx", "--plot"}), std::nullopt);
+  EXPECT_EQ(picture_name("pics/", "set/pad.kvx"), "pics/pad.svg");
+  EXPECT_EQ(picture_name("pad.svg", "set/pad.kvx"), "pad.svg");
+}
+
+}  // namespace
+}  // namespace rondo

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kvxinfo/loop_picture.hpp"
+
+namespace rondo {
+namespace {
+
+namespace layout = picture_layout;
+
+// The value of attribute `name` in the first element that starts with `element`.
+double attribute(const std::string& svg, const std::string& element, const std::string& name) {
+  const std::size_t at = svg.find(element);
+  EXPECT_NE(at, std::string::npos) << element;
+  const std::size_t end = svg.find('>', at);
+  const std::size_t value = svg.find(" " + name + "=\"", at);
+  EXPECT_LT(value, end) << name;
+  return std::stod(svg.substr(value + name.size() + 3));
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+waveform_outline sine_outline(std::uint64_t frames) {
+  waveform_outline outline(frames, layout::columns);
+  std::vector<double> block(1000);
+  for (std::uint64_t at = 0; at < frames; at += block.size()) {
+    const std::size_t count = std::min<std::uint64_t>(block.size(), frames - at);
+    for (std::size_t i = 0; i < count; ++i) {
+      block[i] = 0.5 * std::sin(2 * std::numbers::pi * static_cast<double>(at + i) / 100.0);
+    }
+    outline.add(std::span(block).first(count));
+  }
+  return outline;
+}
+
+TEST(LoopPicture, TheShadedRegionLiesWhereTheLoopLies) {
+  // 100 frames, one period of the sine, in each column.
+  const std::uint64_t frames = 100 * layout::columns;
+  const picture_loop loop{frames / 4, frames * 3 / 4 - 1};
+  const std::uint64_t around = wrap_view_frames(44100, loop.last - loop.start + 1);
+  const wrap_view wrap{std::vector<double>(around, 0.25), std::vector<double>(around, -0.25)};
+  const std::string svg = loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap);
+  // A quarter of the way in, for half the width.
+  EXPECT_NEAR(attribute(svg, "<rect class=\"loop\"", "x"), layout::wave_left + 155.0, 0.01);
+  EXPECT_NEAR(attribute(svg, "<rect class=\"loop\"", "width"), 310.0, 0.01);
+  EXPECT_NEAR(attribute(svg, "<line class=\"loop-start\"", "x1"), layout::wave_left + 155.0, 0.01);
+  EXPECT_NEAR(attribute(svg, "<line class=\"loop-end\"", "x1"), layout::wave_left + 465.0, 0.01);
+  // One stroke per column, from the highest sample to the lowest: ±0.5 is half full scale.
+  EXPECT_EQ(occurrences(svg, "V"), layout::columns);
+  EXPECT_NE(svg.find("M10.50 112.50V237.50"), std::string::npos);
+  // The wrap: 5 ms on each side, the loop's end above the line and its start below, and the
+  // mark between them.
+  EXPECT_EQ(around, 221U);
+  const std::size_t points = svg.find("<polyline class=\"wrap-wave\" points=\"");
+  ASSERT_NE(points, std::string::npos);
+  EXPECT_EQ(occurrences(svg.substr(points, svg.find("\"/>", points) - points), ","), 2 * around);
+  const double step = layout::wrap_width / static_cast<double>(2 * around - 1);
+  EXPECT_NEAR(attribute(svg, "<line class=\"wrap\"", "x1"),
+              layout::wrap_left + (static_cast<double>(around) - 0.5) * step, 0.01);
+}
+
+TEST(LoopPicture, WithoutALoopOnlyTheWaveform) {
+  const std::string svg =
+      loop_picture_svg("hit.kvx", sine_outline(500), std::nullopt, std::nullopt);
+  EXPECT_EQ(svg.find("class=\"loop"), std::string::npos);
+  EXPECT_EQ(svg.find("class=\"wrap"), std::string::npos);
+  // Fewer frames than columns: a stroke for each frame only.
+  EXPECT_EQ(occurrences(svg, "V"), 500U);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(LoopPicture, TheTitleIsEscapedText) {
+  const std::string svg =
+      loop_picture_svg("a<b>&\"c\"\x01\xFF.kvx", sine_outline(100), std::nullopt, std::nullopt);
+  EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c&quot; \xEF\xBF\xBD.kvx</text>"), std::string::npos);
+}
+
+TEST(LoopPicture, TheWrapViewIsFiveMillisecondsOrTheLoop) {
+  EXPECT_EQ(wrap_view_frames(44100, 100000), 221U);
+  EXPECT_EQ(wrap_view_frames(22050, 100000), 110U);
+  EXPECT_EQ(wrap_view_frames(44100, 50), 50U);
+}
+
+}  // namespace
+}  // namespace rondo

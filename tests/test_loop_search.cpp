@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "sound/loop_seam.hpp"
+#include "sound/loop_search.hpp"
+
+namespace rondo {
+namespace {
+
+constexpr std::uint32_t rate = 44100;
+
+// A note: a 50 ms attack, then a tone of `period` frames with two overtones held at one level,
+// plus a little noise; each period has the same values.
+std::vector<double> held_note(std::size_t frames, std::size_t period, double hiss,
+                              double decay_db_per_second = 0.0) {
+  std::mt19937 generator(11);
+  std::vector<double> x(frames);
+  const std::size_t attack = rate / 20;
+  for (std::size_t n = 0; n < frames; ++n) {
+    const double phase =
+        2.0 * std::numbers::pi * static_cast<double>(n % period) / static_cast<double>(period);
+    const double tone =
+        std::sin(phase) + 0.4 * std::sin(2 * phase + 1.0) + 0.2 * std::sin(3 * phase + 2.0);
+    const double rise = n < attack ? static_cast<double>(n) / static_cast<double>(attack) : 1.0;
+    const double fall = std::pow(10.0, -decay_db_per_second * static_cast<double>(n) / rate / 20.0);
+    const double random = static_cast<double>(generator()) / 2147483648.0 - 1.0;
+    x[n] = 0.4 * rise * fall * tone + hiss * random;
+  }
+  return x;
+}
+
+std::uint64_t length(const found_loop& loop) {
+  return loop.last - loop.start + 1;
+}
+
+TEST(FindLoop, AHeldToneLoopsOverWholePeriodsAtItsFloorAndAsLongAsItCan) {
+  const std::vector<double> x = held_note(3 * rate, 200, 0.0);
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_EQ(length(*loop) % 200, 0U);
+  EXPECT_EQ(loop->seam_db, seam_floor_db);
+  EXPECT_GE(loop->start, rate / 20);  // after the attack
+  // The sustain runs from the attack to the end; the longest clean loop spans most of it.
+  EXPECT_GE(length(*loop), 2 * rate);
+  EXPECT_EQ(loop->seam_db, *loop_seam_db(x, loop->start, loop->last, rate));
+}
+
+TEST(FindLoop, WithNoiseTheSeamIsTheNoiseFloorAndTheSameEveryRun) {
+  const std::vector<double> x = held_note(2 * rate, 173, 0.002);
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(loop.has_value());
+  // Two independent noises of rms 0.002/√3 differ by √2 times that, over a tone of about 0.31
+  // rms: -45 dB. A loop that misses by a frame is far worse (-10 dB).
+  EXPECT_LT(loop->seam_db, -40.0);
+  EXPECT_EQ(length(*loop) % 173, 0U);
+  // Every loop of whole periods is at about that floor, a little above or below: the longest
+  // within 1 dB of the best spans nearly the whole sustain, the best alone would not.
+  EXPECT_GE(length(*loop), 2 * rate * 9 / 10);
+  EXPECT_GE(length(*loop), shortest_found_loop(rate));
+  EXPECT_EQ(find_loop(x.size(), rate, reader_over(x)), loop);
+}
+
+TEST(FindLoop, ADecayingNoteGetsALoopWhoseLevelsMeet) {
+  // 3 dB per second: a loop of 100 ms steps by 0.3 dB at the wrap (-29 dB), one of 2 s by 6 dB
+  // (-6 dB). The longest within 1 dB of the best is a short one.
+  const std::vector<double> x = held_note(3 * rate, 150, 0.0002, 3.0);
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_LT(loop->seam_db, -27.0);
+  EXPECT_GE(length(*loop), shortest_found_loop(rate));
+  EXPECT_LE(length(*loop), rate / 4);
+}
+
+TEST(FindLoop, ARangeBoundsBothEnds) {
+  const std::vector<double> x = held_note(3 * rate, 200, 0.0);
+  const frame_range range{20000, 70000};
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x), range);
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_GE(loop->start, range.from);
+  EXPECT_LE(loop->last, range.to);
+  EXPECT_GE(length(*loop), 40000U);
+}
+
+TEST(FindLoop, NothingInSilenceOrTooShortASustain) {
+  const std::vector<double> silence(rate, 0.0);
+  EXPECT_EQ(find_loop(silence.size(), rate, reader_over(silence)), std::nullopt);
+  // 50 ms of attack and 40 ms held: no room for 100 ms after the attack.
+  const std::vector<double> short_note = held_note(rate * 9 / 100, 200, 0.0);
+  EXPECT_EQ(find_loop(short_note.size(), rate, reader_over(short_note)), std::nullopt);
+  const std::vector<double> x = held_note(rate, 200, 0.0);
+  EXPECT_EQ(find_loop(x.size(), rate, reader_over(x), frame_range{10000, 14000}), std::nullopt);
+}
+
+TEST(FindLoop, ReadsInBlocksAndOnlyWhatTheSignalHolds) {
+  const std::vector<double> x = held_note(20 * rate, 200, 0.001);
+  std::size_t largest = 0;
+  std::uint64_t frames_read = 0;
+  const frame_reader plain = reader_over(x);
+  const frame_reader counting = [&](std::uint64_t first, std::span<double> out) {
+    ASSERT_LE(first + out.size(), x.size());
+    largest = std::max(largest, out.size());
+    frames_read += out.size();
+    plain(first, out);
+  };
+  ASSERT_TRUE(find_loop(x.size(), rate, counting).has_value());
+  // A block, the window before its first start and the frame before that.
+  EXPECT_LE(largest, 65536U + 441U + 1U);
+  // The envelope pass, two over the starts and one for the figure: a few times the signal.
+  EXPECT_LE(frames_read, 5 * x.size());
+}
+
+}  // namespace
+}  // namespace rondo
