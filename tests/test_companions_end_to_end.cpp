@@ -109,9 +109,78 @@ void expect_picture(const fs::path& file) {
   EXPECT_TRUE(svg.ends_with("</svg>\n")) << file;
 }
 
+// The same report in English, as RONDO_LANG or an English locale asks for it.
+const std::u8string a_report_in_english =
+    u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n  samples: 3\n"
+    u8"  loop: on (loop address: 2H)\n  loop seam: 0.0 dB\n  body length: 3 bytes\n"
+    u8"  a valid kvx file.\n";
+const test::message_settings english{.language = "en"};
+
 INSTANTIATE_TEST_SUITE_P(
     Companions, ProgramRun,
     ::testing::Values(
+        // The companions follow the locale's language; RONDO_LANG comes first. A locale that is
+        // not installed still names its codeset.
+        program_case{.name = "InfoInEnglishUnderAnEnglishLocale",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"a.kvx"},
+                     .out = a_report_in_english,
+                     .messages = {.locale = "en_US.UTF-8", .utf8 = true, .language = std::nullopt}},
+        program_case{.name = "InfoInJapaneseByTheVariableUnderAnEnglishLocale",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"a.kvx"},
+                     .out = a_report + valid,
+                     .messages = {.locale = "en_US.UTF-8", .utf8 = true, .language = "ja"}},
+        program_case{.name = "InfoInEnglishByTheVariable",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"a.kvx"},
+                     .out = a_report_in_english,
+                     .messages = english},
+        program_case{.name = "InfoBriefInEnglish",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}, {"b.kvx", broken}},
+                     .args = {"--brief", "a.kvx", "b.kvx", "c.kvx"},
+                     .out = u8"a.kvx  8  11025  3  0.000  2  259\n"
+                            u8"b.kvx  offset 20(14H): 5FH expected, found 00H.\n"
+                            u8"c.kvx  not found.\n"
+                            u8"total: 1 files, 259 bytes\n",
+                     .status = 2,
+                     .messages = english},
+        program_case{.name = "InfoUsageInEnglish",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"--help"},
+                     .out = u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] "
+                            u8"kvx_file...\n"
+                            u8"       --json prints one line of JSON per file.\n"
+                            u8"       --brief prints one line of a table per file.\n"
+                            u8"       --plot draws the wave and the seam of the loop as an SVG "
+                            u8"picture.\n"
+                            u8"       For several files, into DIR/, each named with .svg added.\n"
+                            u8"       --help shows the usage, --version the version.\n",
+                     .messages = english},
+        program_case{.name = "Kvx2wavUsageInEnglish",
+                     .program = KVX2WAV_PROGRAM,
+                     .out = u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
+                            u8"       Without wave_file, the output is named as kvx_file with .wav "
+                            u8"added.\n"
+                            u8"       An existing file is replaced only when it is named as "
+                            u8"wave_file.\n"
+                            u8"       With --repeat N, the loop is written N more times behind "
+                            u8"itself.\n",
+                     .status = 3,
+                     .messages = english},
+        program_case{.name = "Kvx2wavRefusalInEnglish",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"b.kvx", broken}},
+                     .args = {"b.kvx"},
+                     .out = u8"File [b.kvx] is not a valid kvx file.\n"
+                            u8"  error: offset 20(14H): 5FH expected, found 00H.\n",
+                     .status = 2,
+                     .after = {{"b.kvx.wav", std::nullopt}},
+                     .messages = english},
         program_case{.name = "InfoWithoutFiles",
                      .program = KVXINFO_PROGRAM,
                      .out = kvxinfo_usage,

@@ -191,6 +191,29 @@ INSTANTIATE_TEST_SUITE_P(
                      .setup = nullptr,
                      .file_size_limit = test::no_file_size_limit,
                      .messages = {"C.UTF-8", "UTF-16", false}},
+        // RONDO speaks Japanese under any locale, and English only when RONDO_LANG asks.
+        program_case{.name = "JapaneseUnderAnEnglishLocale",
+                     .program = RONDO_PROGRAM,
+                     .args = {"none.wav"},
+                     .out = u8"ファイル[none.wav]が見つかりません。\n",
+                     .status = 1,
+                     .messages = {.locale = "en_US.UTF-8", .language = std::nullopt}},
+        program_case{.name = "EnglishByTheVariable",
+                     .program = RONDO_PROGRAM,
+                     .args = {"none.wav"},
+                     .out = u8"File [none.wav] not found.\n",
+                     .status = 1,
+                     .messages = {.language = "en"}},
+        program_case{.name = "EnglishHelpByTheVariable",
+                     .program = RONDO_PROGRAM,
+                     .args = {"--help"},
+                     .out = u8"usage: RONDO wave_file [loop_address]\n"
+                            u8"       A loop_address starting with 0x is hexadecimal.\n"
+                            u8"       Fractions are not supported.\n"
+                            u8"       decimal:     100\n"
+                            u8"       hexadecimal: 0x1F00 (starting with 0x or 0X)\n"
+                            u8"       octal:       010 (starting with 0)\n",
+                     .messages = {.language = "en"}},
         program_case{.name = "NameTooLongBeforeTooManyArguments",
                      .program = RONDO_PROGRAM,
                      .args = {long_stem + ".wav", "1", "2"},

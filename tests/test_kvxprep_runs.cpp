@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {bytes_file("kit/notes.txt", not_sound), tone_file("kit/sub/a.wav")},
                  .args = {"kit"},
                  .status = 1,
-                 .err = u8"変換する音声ファイルがありません。\n",
+                 .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"kit/notes.txt", "kit/sub/a.wav"}},

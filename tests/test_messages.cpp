@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "util/encoding.hpp"
 #include "util/failure.hpp"
 #include "util/input_cause_text.hpp"
+#include "util/language.hpp"
 #include "util/messages.hpp"
 #include "util/sjis.hpp"
 
@@ -66,19 +68,24 @@ struct message_case {
   std::string file_name;
   std::u8string expected;
   int status;
+  std::string english;
 
   friend void PrintTo(const message_case& c, std::ostream* os) {
     *os << static_cast<int>(c.status) << " " << c.file_name;
   }
 };
 
-class ErrorMessage : public ::testing::TestWithParam<std::tuple<message_case, encoding>> {};
+class ErrorMessage : public ::testing::TestWithParam<std::tuple<message_case, encoding, language>> {
+};
 
-TEST_P(ErrorMessage, HasItsBytesAndStatusInEitherEncoding) {
-  const auto& [c, chosen] = GetParam();
+TEST_P(ErrorMessage, HasItsBytesAndStatusInEitherEncodingAndLanguage) {
+  const auto& [c, chosen, spoken] = GetParam();
   const message_encoding_scope scope(chosen);
+  const message_language_scope language_scope(spoken);
   const failure error = failure_from(c.what, c.file_name);
-  EXPECT_EQ(error_message(error), test::encoded(c.expected, chosen == encoding::utf8));
+  EXPECT_EQ(error_message(error), spoken == language::english
+                                      ? c.english
+                                      : test::encoded(c.expected, chosen == encoding::utf8));
   EXPECT_EQ(exit_status(error), c.status);
 }
 
@@ -86,36 +93,51 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogue, ErrorMessage,
     ::testing::Combine(
         ::testing::Values(
-            message_case{error_code::premature_end, "", u8"エラーです\n", 11},
+            message_case{error_code::premature_end, "", u8"エラーです\n", 11,
+                         "Error: the file ends too early.\n"},
             message_case{error_code::not_wave, "", u8"WAVEフォーマットのファイルではありません。\n",
-                         1},
-            message_case{error_code::no_fmt_chunk, "", u8"fmt チャンクが見つかりません。\n", 2},
+                         1, "The file is not in the WAVE format.\n"},
+            message_case{error_code::no_fmt_chunk, "", u8"fmt チャンクが見つかりません。\n", 2,
+                         "No fmt chunk found.\n"},
             message_case{error_code::usage, "",
                          u8"usage: RONDO wave_file [loop_address]\n"
                          u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
                          u8"       小数部には対応していません。\n",
-                         3},
+                         3,
+                         "usage: RONDO wave_file [loop_address]\n"
+                         "       A loop_address starting with 0x is hexadecimal.\n"
+                         "       Fractions are not supported.\n"},
             message_case{error_code::not_linear_pcm, "",
-                         u8"対応していないフォーマットです：リニア(無圧縮)PCMのみ対応です。\n", 4},
+                         u8"対応していないフォーマットです：リニア(無圧縮)PCMのみ対応です。\n", 4,
+                         "Unsupported format: only linear (uncompressed) PCM is supported.\n"},
             message_case{error_code::not_mono, "",
-                         u8"対応していないフォーマットです：モノラルのデータのみ対応です。\n", 5},
+                         u8"対応していないフォーマットです：モノラルのデータのみ対応です。\n", 5,
+                         "Unsupported format: only mono data is supported.\n"},
             message_case{error_code::unsupported_width, "",
                          u8"対応していないフォーマットです：8ビットまたは16ビットのみ対応です。\n",
-                         6},
-            message_case{error_code::unsupported_rate, "", u8"対応していない周波数です。\n", 7},
-            message_case{error_code::no_data_chunk, "", u8"dataチャンクが見つかりません。\n", 8},
-            message_case{error_code::name_too_long, "", u8"ファイル名が長すぎます。\n", 10},
+                         6, "Unsupported format: only 8-bit or 16-bit samples are supported.\n"},
+            message_case{error_code::unsupported_rate, "", u8"対応していない周波数です。\n", 7,
+                         "Unsupported sample rate.\n"},
+            message_case{error_code::no_data_chunk, "", u8"dataチャンクが見つかりません。\n", 8,
+                         "No data chunk found.\n"},
+            message_case{error_code::name_too_long, "", u8"ファイル名が長すぎます。\n", 10,
+                         "The file name is too long.\n"},
             message_case{file_error::input_not_found, "a %s%n.wav",
-                         u8"ファイル[a %s%n.wav]が見つかりません。\n", 1},
+                         u8"ファイル[a %s%n.wav]が見つかりません。\n", 1,
+                         "File [a %s%n.wav] not found.\n"},
             message_case{file_error::output_not_opened, "out/x.kvx",
-                         u8"ファイル[out/x.kvx]が開けません。\n", 1},
+                         u8"ファイル[out/x.kvx]が開けません。\n", 1,
+                         "File [out/x.kvx] cannot be opened.\n"},
             message_case{file_error::output_not_written, "x.kvx",
-                         u8"ファイル[x.kvx]に書き込めません。\n", 1},
+                         u8"ファイル[x.kvx]に書き込めません。\n", 1,
+                         "File [x.kvx] cannot be written.\n"},
             message_case{file_error::output_exists, "x.kvx.wav",
-                         u8"ファイル[x.kvx.wav]はすでにあります。\n", 1},
+                         u8"ファイル[x.kvx.wav]はすでにあります。\n", 1,
+                         "File [x.kvx.wav] already exists.\n"},
             // A program's own refusal keeps the text and status it was given.
-            message_case{failure{2, "refused\n"}, "", u8"refused\n", 2}),
-        ::testing::Values(encoding::shift_jis, encoding::utf8)));
+            message_case{failure{2, "refused\n"}, "", u8"refused\n", 2, "refused\n"}),
+        ::testing::Values(encoding::shift_jis, encoding::utf8),
+        ::testing::Values(language::japanese, language::english)));
 
 // The name between "ファイル[" and "]" is not converted: a UTF-8 name and a Latin-1 one come out
 // as the bytes they are, in either encoding.
@@ -132,16 +154,23 @@ TEST(ErrorMessage, FileNamesPassThroughAsTheirBytes) {
   }
 }
 
-// Every message of every program: its UTF-8 text is the source's, its Shift_JIS text is what
-// the C library makes of that.
+// Every message of every program: its Japanese UTF-8 text is the source's, its Shift_JIS text
+// is what the C library makes of that; its English text is there, in ASCII, and the same in
+// either encoding.
 struct text_row : test::named_case {
   std::string_view sjis;
   std::string_view utf8;
+  std::string_view english_sjis;
+  std::string_view english_utf8;
 };
 
-template <std::size_t N>
-text_row row(const char* name, const message_text<N>& text) {
-  return {{name}, text.view(encoding::shift_jis), text.view(encoding::utf8)};
+template <std::size_t N, std::size_t E>
+text_row row(const char* name, const message_text<N, E>& text) {
+  return {{name},
+          text.view(encoding::shift_jis, language::japanese),
+          text.view(encoding::utf8, language::japanese),
+          text.view(encoding::shift_jis, language::english),
+          text.view(encoding::utf8, language::english)};
 }
 
 class EveryMessage : public ::testing::TestWithParam<text_row> {};
@@ -149,6 +178,19 @@ class EveryMessage : public ::testing::TestWithParam<text_row> {};
 TEST_P(EveryMessage, IsTheSameTextInBothEncodings) {
   const text_row& r = GetParam();
   EXPECT_EQ(std::string(r.sjis), test::sjis(std::u8string(r.utf8.begin(), r.utf8.end())));
+}
+
+TEST_P(EveryMessage, HasAnEnglishTextInAscii) {
+  const text_row& r = GetParam();
+  EXPECT_EQ(r.english_sjis, r.english_utf8);
+  EXPECT_EQ(r.english_utf8.empty(), r.utf8.empty());
+  EXPECT_TRUE(std::ranges::all_of(r.english_utf8, [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  })) << r.english_utf8;
+  // Only a text without any Japanese in it reads the same in English.
+  if (!std::ranges::all_of(r.utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    EXPECT_NE(r.english_utf8, r.utf8);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,6 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
         row("input_no_permission", input_cause_messages::no_permission),
         row("input_no_descriptors", input_cause_messages::no_descriptors),
         row("input_read_failed", input_cause_messages::read_failed),
+        row("hint_found", rondo_messages::hint_found),
+        row("hint_kvxprep", rondo_messages::hint_kvxprep),
+        row("hint_loop_prefix", rondo_messages::hint_loop_prefix),
+        row("hint_loop_infix", rondo_messages::hint_loop_infix),
+        row("hint_loop_suffix", rondo_messages::hint_loop_suffix),
+        row("kvxinfo_seam", kvxinfo_messages::seam),
+        row("kvxinfo_decibels", kvxinfo_messages::decibels),
+        row("kvxinfo_loop_past_end", kvxinfo_messages::loop_past_end),
+        row("kvxinfo_picture_seconds", kvxinfo_messages::picture_seconds),
+        row("kvxinfo_picture_seam", kvxinfo_messages::picture_seam),
         row("kvxinfo_name_is", kvxinfo_messages::name_is),
         row("kvxinfo_width", kvxinfo_messages::width),
         row("kvxinfo_bits_unit", kvxinfo_messages::bits_unit),
@@ -211,7 +263,23 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_valid", kvxinfo_messages::valid),
         row("kvxinfo_not_valid", kvxinfo_messages::not_valid),
         row("kvx2wav_usage", kvx2wav_messages::usage),
-        row("kvx2wav_too_large", kvx2wav_messages::too_large)),
+        row("kvx2wav_too_large", kvx2wav_messages::too_large),
+        row("kvxinfo_brief_total", kvxinfo_messages::brief_total),
+        row("kvxinfo_brief_files", kvxinfo_messages::brief_files),
+        row("kvxinfo_brief_bytes", kvxinfo_messages::brief_bytes),
+        row("kvx_wave_for_kvxprep_open", kvx_messages::wave_for_kvxprep_open),
+        row("kvx_wave_for_kvxprep_close", kvx_messages::wave_for_kvxprep_close),
+        row("kvx_wave_without_format", kvx_messages::wave_without_format),
+        row("kvx_sound_file", kvx_messages::sound_file),
+        row("kvx_found_separator", kvx_messages::found_separator),
+        row("kvx_found_chunk_ahead_prefix", kvx_messages::found_chunk_ahead_prefix),
+        row("kvx_found_chunk_ahead_suffix", kvx_messages::found_chunk_ahead_suffix),
+        row("kvx_found_not_pcm", kvx_messages::found_not_pcm),
+        row("kvx_found_channels", kvx_messages::found_channels),
+        row("kvx_found_bits", kvx_messages::found_bits),
+        row("kvx_found_hertz", kvx_messages::found_hertz),
+        row("no_null_device", messages::no_null_device),
+        row("signal_thread_not_started", messages::signal_thread_not_started)),
     test::case_name());
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {

@@ -45,12 +45,13 @@ TEST_P(ProgramRun, LeavesExactlyWhatItShould) {
     return;
   }
   const message_settings& messages = c.messages;
-  const program_result result =
-      run_program(c.program, c.args,
-                  {dir_,
-                   c.file_size_limit,
-                   {{"LC_ALL", messages.locale}, {"RONDO_ENCODING", messages.variable}},
-                   c.how});
+  const program_result result = run_program(c.program, c.args,
+                                            {dir_,
+                                             c.file_size_limit,
+                                             {{"LC_ALL", messages.locale},
+                                              {"RONDO_ENCODING", messages.variable},
+                                              {"RONDO_LANG", messages.language}},
+                                             c.how});
   release_held_files();
   // RONDO prints its banner on every run; but nothing reaches a closed pipe, and a run ended by
   // a signal takes the messages still in its buffer with it.

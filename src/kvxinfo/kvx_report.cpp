@@ -1,5 +1,7 @@
 #include "kvxinfo/kvx_report.hpp"
 
+#include <algorithm>
+
 #include "kvx/header_layout.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
@@ -22,9 +24,8 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
                        const loop_check& loop_look) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
-  if (summary.wave_file()) {
-    std::string line = file_text(name, name_is);
-    print(console, line.append(kvx_messages::wave_file.view()).append("\n"));
+  if (summary.other_format()) {
+    print_text_other_format(console, name, describe_problem(summary.problems.front()));
     return;
   }
   std::string text = file_text(name, "]\n");
@@ -62,6 +63,11 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, text);
 }
 
+void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what) {
+  std::string line = file_text(name, kvxinfo_messages::name_is);
+  print(console, line.append(what).append("\n"));
+}
+
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop) {
   const kvx_fields& fields = summary.fields;
@@ -89,6 +95,9 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
     const kvx_problem& problem = summary.problems[i];
     json += i == 0 ? "{" : ",{";
     json += "\"check\":\"" + std::string(check_name(problem.check)) + "\"";
+    if (problem.format) {
+      json += ",\"format\":\"" + std::string(format_name(*problem.format)) + "\"";
+    }
     json += ",\"offset\":" + number_text(problem.offset);
     json += ",\"expected\":" + number_text(problem.expected);
     if (problem.alternative) {
@@ -124,6 +133,8 @@ std::string_view unreadable_text(input_cause cause) {
   std::string_view text = unreadable_suffix(cause);
   text.remove_prefix(1);
   text.remove_suffix(1);
+  // "] not found." in English: the words stand behind a space.
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   return text;
 }
 

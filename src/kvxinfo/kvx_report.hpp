@@ -10,10 +10,13 @@
 
 namespace rondo {
 
-// The decoded header and every problem, as lines for a reader; a WAVE file in one line. A
-// measured loop adds its seam after the loop address, and a warning when it lies past the end.
+// The decoded header and every problem, as lines for a reader; a file in another format in
+// one line that says what it is. A measured loop adds its seam after the loop address, and a
+// warning when it lies past the end.
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop = {});
+// "ファイル[name]は" and what the file is, in one line.
+void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what);
 // Why the file could not be read, in one line.
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause);
 // The same cause without the name: the text behind "ファイル[name]", without its bracket and

@@ -12,20 +12,25 @@ inline constexpr auto usage = message(
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
-    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n");
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n",
+    "usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    "       --json prints one line of JSON per file.\n"
+    "       --brief prints one line of a table per file.\n"
+    "       --plot draws the wave and the seam of the loop as an SVG picture.\n"
+    "       For several files, into DIR/, each named with .svg added.\n");
 // Behind "ファイル[" and the name, before the text that names a WAVE file.
-inline constexpr auto name_is = message(u8"]は");
-inline constexpr auto width = message(u8"  サンプル幅: ");
-inline constexpr auto bits_unit = message(u8"ビット\n");
-inline constexpr auto unknown = message(u8"不明");
-inline constexpr auto rate_code = message(u8"  周波数コード: ");
-inline constexpr auto sample_count = message(u8"  サンプル数: ");
-inline constexpr auto loop = message(u8"  ループ: ");
+inline constexpr auto name_is = message(u8"]は", "] is ");
+inline constexpr auto width = message(u8"  サンプル幅: ", "  sample width: ");
+inline constexpr auto bits_unit = message(u8"ビット\n", " bits\n");
+inline constexpr auto unknown = message(u8"不明", "unknown");
+inline constexpr auto rate_code = message(u8"  周波数コード: ", "  rate code: ");
+inline constexpr auto sample_count = message(u8"  サンプル数: ", "  samples: ");
+inline constexpr auto loop = message(u8"  ループ: ", "  loop: ");
 // Followed by RONDO's own "ループアドレス:" and the address.
-inline constexpr auto loop_present = message(u8"あり (");
-inline constexpr auto loop_absent = message(u8"なし\n");
+inline constexpr auto loop_present = message(u8"あり (", "on (");
+inline constexpr auto loop_absent = message(u8"なし\n", "off\n");
 // The seam of a looped file's loop, in dB with one decimal, or undefined.
-inline constexpr auto seam = message(u8"  ループのつなぎ目: ");
+inline constexpr auto seam = message(u8"  ループのつなぎ目: ", "  loop seam: ");
 // An undefined seam is a dash, U+2014; Shift_JIS has it as 815C, which the C library and
 // Windows read as U+2015, so it stands outside the table.
 inline constexpr std::string_view seam_undefined_utf8 = "\xE2\x80\x94";
@@ -33,18 +38,21 @@ inline constexpr std::string_view seam_undefined_sjis = "\x81\x5C";
 inline std::string_view seam_undefined(encoding in) {
   return in == encoding::utf8 ? seam_undefined_utf8 : seam_undefined_sjis;
 }
-inline constexpr auto decibels = message(u8" dB");
-inline constexpr auto loop_past_end = message(u8"  警告: ループアドレスがサンプル数以上です。\n");
+inline constexpr auto decibels = message(u8" dB", " dB");
+inline constexpr auto loop_past_end =
+    message(u8"  警告: ループアドレスがサンプル数以上です。\n",
+            "  warning: the loop address is at or past the sample count.\n");
 // The picture's title, after the file's name: rate, width, length and seam.
-inline constexpr auto picture_seconds = message(u8"秒");
-inline constexpr auto picture_seam = message(u8"つなぎ目 ");
-inline constexpr auto body_length = message(u8"  データ長: ");
-inline constexpr auto bytes_unit = message(u8"バイト\n");
-inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n");
-inline constexpr auto not_valid = message(u8"  kvxファイルとして正しくありません。\n");
+inline constexpr auto picture_seconds = message(u8"秒", " s");
+inline constexpr auto picture_seam = message(u8"つなぎ目 ", "seam ");
+inline constexpr auto body_length = message(u8"  データ長: ", "  body length: ");
+inline constexpr auto bytes_unit = message(u8"バイト\n", " bytes\n");
+inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");
+inline constexpr auto not_valid =
+    message(u8"  kvxファイルとして正しくありません。\n", "  not a valid kvx file.\n");
 // The last line of --brief: the number of valid files and the bytes they take.
-inline constexpr auto brief_total = message(u8"全");
-inline constexpr auto brief_files = message(u8"ファイル、");
-inline constexpr auto brief_bytes = message(u8"バイト\n");
+inline constexpr auto brief_total = message(u8"全", "total: ");
+inline constexpr auto brief_files = message(u8"ファイル、", " files, ");
+inline constexpr auto brief_bytes = message(u8"バイト\n", " bytes\n");
 
 }  // namespace rondo::kvxinfo_messages

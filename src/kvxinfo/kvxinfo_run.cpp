@@ -10,6 +10,7 @@
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "kvxinfo/loop_check.hpp"
 #include "kvxinfo/loop_picture.hpp"
+#include "kvxinfo/wave_verdict.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
@@ -73,6 +74,14 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       const auto input = open_input_file(name);
       const kvx_summary summary = read_kvx_summary(*input);
       const body_look look = look_at_body(*input, summary, command.plot.has_value());
+      // A WAVE file is judged by RONDO's rule, which reads its format chunk; JSON keeps the
+      // one problem that names it.
+      std::string what;
+      if (summary.wave_file() && !command.json) {
+        what = wave_verdict(*input);
+      } else if (!summary.valid()) {
+        what = describe_problem(summary.problems.front());
+      }
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }
@@ -80,11 +89,12 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         if (summary.valid()) {
           brief.add_valid(name, summary);
         } else {
-          brief.add_other(name, summary.wave_file() ? kvx_messages::wave_file.view()
-                                                    : describe_problem(summary.problems.front()));
+          brief.add_other(name, what);
         }
       } else if (command.json) {
         print_json_report(console, name, summary, look.loop);
+      } else if (summary.wave_file()) {
+        print_text_other_format(console, name, what);
       } else {
         print_text_report(console, name, summary, look.loop);
       }

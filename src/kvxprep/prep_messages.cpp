@@ -3,6 +3,7 @@
 #include "util/input_cause_text.hpp"
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
+#include "util/name_text.hpp"
 #include "util/number_text.hpp"
 #include "util/version_text.hpp"
 
@@ -31,84 +32,141 @@ constexpr auto usage_text = message(
     u8"  -j, --jobs N           同時に変換するファイルの数。省略するとプロセッサーの数\n"
     u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
     u8"      --help             この説明を表示する\n"
-    u8"      --version          バージョンを表示する\n");
+    u8"      --version          バージョンを表示する\n",
+    "usage: kvxprep [options] INPUT...\n"
+    "  -r, --rate HZ          the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n"
+    "  -b, --bits 8|16        the output's bits; by default 16 (8 for an 8-bit input)\n"
+    "  -c, --channel N        the Nth channel (from 1) rather than the mean of all\n"
+    "  -l, --loop START[:END]|none\n"
+    "                         the loop start (and end) (input frames); by default the input's "
+    "first loop\n"
+    "      --find-loop[=FROM:TO]\n"
+    "                         find a loop in the sustained part (or from FROM to TO) and use it\n"
+    "      --crossfade MS     crossfade the last MS milliseconds of the loop into what precedes "
+    "its start\n"
+    "      --keep-tail        keep the frames behind the loop end (the loop runs to there)\n"
+    "      --normalize        bring the peak to -0.1 dBFS\n"
+    "      --fit BYTES        the highest rate at which the data fits in BYTES (K, M: 1024 times)\n"
+    "  -w, --wave             write the WAVE file RONDO accepts instead of a kvx file\n"
+    "  -o, --output FILE      the output file (for one input)\n"
+    "  -d, --output-dir DIR   the folder for the outputs (one that exists)\n"
+    "  -j, --jobs N           files converted at once; by default the number of processors\n"
+    "  -q, --quiet            no warnings and no progress (errors are shown)\n"
+    "      --help             show this text\n"
+    "      --version          show the version\n");
 
-constexpr auto option_prefix = message(u8"オプション[");
-constexpr auto unknown_option_suffix = message(u8"]は使えません。\n");
-constexpr auto missing_value_suffix = message(u8"]には値が必要です。\n");
-constexpr auto value_infix = message(u8"]の値[");
-constexpr auto bad_value_suffix = message(u8"]は使えません。\n");
-constexpr auto no_input_text = message(u8"入力ファイルがありません。\n");
-constexpr auto output_and_dir_text = message(u8"--outputと--output-dirは同時に使えません。\n");
-constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n");
-constexpr auto conflict_infix = message(u8"]と[");
-constexpr auto conflict_suffix = message(u8"]は同時に使えません。\n");
-constexpr auto folder_prefix = message(u8"フォルダー[");
-constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n");
+constexpr auto option_prefix = message(u8"オプション[", "Option [");
+constexpr auto unknown_option_suffix = message(u8"]は使えません。\n", "] is not known.\n");
+constexpr auto missing_value_suffix = message(u8"]には値が必要です。\n", "] needs a value.\n");
+constexpr auto value_infix = message(u8"]の値[", "]: the value [");
+constexpr auto bad_value_suffix = message(u8"]は使えません。\n", "] cannot be used.\n");
+constexpr auto no_input_text = message(u8"入力ファイルがありません。\n", "No input file.\n");
+constexpr auto output_and_dir_text =
+    message(u8"--outputと--output-dirは同時に使えません。\n",
+            "--output and --output-dir cannot be used together.\n");
+constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n",
+                                               "--output can be used only with one input.\n");
+constexpr auto conflict_infix = message(u8"]と[", "] and [");
+constexpr auto conflict_suffix =
+    message(u8"]は同時に使えません。\n", "] cannot be used together.\n");
+constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
+constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n", "] not found.\n");
 
-constexpr auto not_sound_infix = message(u8"]は音声ファイルとして読めません (");
-constexpr auto not_sound_suffix = message(u8")。\n");
-constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n");
-constexpr auto channels_infix = message(u8"]のチャンネルは");
-constexpr auto channels_suffix = message(u8"個です。チャンネル");
-constexpr auto channel_refused = message(u8"は使えません。\n");
-constexpr auto loop_start_infix = message(u8"]のループ開始");
-constexpr auto loop_start_suffix = message(u8"は最後のフレーム");
-constexpr auto loop_start_end = message(u8"以降です。\n");
-constexpr auto fit_infix = message(u8"]は");
-constexpr auto fit_suffix = message(u8"バイトに収まりません。いちばん小さくて");
-constexpr auto bytes_end = message(u8"バイトです。\n");
-constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n");
-constexpr auto rate_infix = message(u8"]の周波数");
-constexpr auto rate_range_infix = message(u8"Hzは変換できません (");
-constexpr auto rate_range_middle = message(u8"Hzから");
-constexpr auto rate_range_suffix = message(u8"Hzまで)。\n");
-constexpr auto same_output_infix = message(u8"]の出力[");
-constexpr auto same_output_middle = message(u8"]は、先の入力[");
-constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n");
+constexpr auto not_sound_infix =
+    message(u8"]は音声ファイルとして読めません (", "] cannot be read as sound (");
+constexpr auto not_sound_suffix = message(u8")。\n", ").\n");
+constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n", "] holds no sound.\n");
+constexpr auto channels_infix = message(u8"]のチャンネルは", "] has ");
+constexpr auto channels_suffix = message(u8"個です。チャンネル", " channels; channel ");
+constexpr auto channel_refused = message(u8"は使えません。\n", " cannot be used.\n");
+constexpr auto loop_start_infix = message(u8"]のループ開始", "]: the loop start ");
+constexpr auto loop_start_suffix = message(u8"は最後のフレーム", " is at or past the last frame ");
+constexpr auto loop_start_end = message(u8"以降です。\n", ".\n");
+constexpr auto fit_infix = message(u8"]は", "] does not fit in ");
+constexpr auto fit_suffix =
+    message(u8"バイトに収まりません。いちばん小さくて", " bytes; the smallest is ");
+constexpr auto bytes_end = message(u8"バイトです。\n", " bytes.\n");
+constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n",
+                                          "]: the data does not fit in a kvx file.\n");
+constexpr auto rate_infix = message(u8"]の周波数", "]: the rate ");
+constexpr auto rate_range_infix = message(u8"Hzは変換できません (", " Hz cannot be converted (");
+constexpr auto rate_range_middle = message(u8"Hzから", " Hz to ");
+constexpr auto rate_range_suffix = message(u8"Hzまで)。\n", " Hz).\n");
+constexpr auto same_output_infix = message(u8"]の出力[", "]: the output [");
+constexpr auto same_output_middle =
+    message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
+constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
 
-constexpr auto replaces_input_middle = message(u8"]は、入力[");
-constexpr auto replaces_input_suffix = message(u8"]と同じファイルです。\n");
+constexpr auto replaces_input_middle = message(u8"]は、入力[", "] is the same file as the input [");
+constexpr auto replaces_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
 
-constexpr auto unknown_format_reason = message(u8"フォーマットがわかりません");
-constexpr auto malformed_reason = message(u8"データが正しくありません");
-constexpr auto unsupported_encoding_reason = message(u8"対応していないエンコードです");
-constexpr auto system_error_reason = message(u8"読み込みでエラーになりました");
-constexpr auto not_decodable_reason = message(u8"デコードできません");
-constexpr auto out_of_memory_reason = message(u8"メモリーが足りません");
-constexpr auto processing_failed_reason = message(u8"途中で進められなくなりました");
+constexpr auto unknown_format_reason =
+    message(u8"フォーマットがわかりません", "the format is unknown");
+constexpr auto malformed_reason = message(u8"データが正しくありません", "the data is malformed");
+constexpr auto unsupported_encoding_reason =
+    message(u8"対応していないエンコードです", "the encoding is not supported");
+constexpr auto system_error_reason = message(u8"読み込みでエラーになりました", "reading it failed");
+constexpr auto not_decodable_reason = message(u8"デコードできません", "it cannot be decoded");
+constexpr auto out_of_memory_reason =
+    message(u8"メモリーが足りません", "there is not enough memory");
+constexpr auto processing_failed_reason =
+    message(u8"途中で進められなくなりました", "the conversion could not go on");
 
-constexpr auto failed_infix = message(u8"]を変換できません (");
-constexpr auto no_spill_file_text = message(u8"変換途中のデータを書き込めません");
-constexpr auto no_sound_files_text = message(u8"変換する音声ファイルがありません。\n");
+constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot be converted (");
+constexpr auto no_spill_file_text =
+    message(u8"変換途中のデータを書き込めません",
+            "the data between the stages of the conversion cannot be written");
+// The closing line on a terminal, around the numbers of files converted, failed and skipped, and
+// the bytes written.
+constexpr auto closing_converted = message(u8"変換: ", "converted: ");
+constexpr auto closing_failed = message(u8"、エラー: ", ", failed: ");
+constexpr auto closing_skipped = message(u8"、音声ファイルでないもの: ", ", skipped: ");
+constexpr auto closing_bytes = message(u8"、全", ", ");
+constexpr auto closing_end = message(u8"バイト\n", " bytes\n");
+// Behind "フォルダー[" and the folder's name.
+constexpr auto no_sound_files_suffix =
+    message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
 
-constexpr auto loops_infix = message(u8"]にはループが");
-constexpr auto loops_suffix = message(u8"個あります。最初のループを使います。\n");
+constexpr auto loops_infix = message(u8"]にはループが", "] has ");
+constexpr auto loops_suffix =
+    message(u8"個あります。最初のループを使います。\n", " loops; the first one is used.\n");
 constexpr auto not_forward_suffix =
-    message(u8"]のループは前向きではありません。サンプラーは前向きにループします。\n");
-constexpr auto loop_outside_suffix = message(u8"]のループは音声の外にあるため使いません。\n");
-constexpr auto cut_short_infix = message(u8"]は途中で切れています。");
-constexpr auto cut_short_suffix = message(u8"フレームまで変換しました。\n");
-constexpr auto loop_end_infix = message(u8"]のループ終端");
-constexpr auto loop_end_middle = message(u8"は、ループ開始");
-constexpr auto loop_end_last = message(u8"より後ろで最後のフレーム");
-constexpr auto loop_end_suffix = message(u8"までにしてください。\n");
-constexpr auto seam_infix = message(u8"]のループのつなぎ目は");
-constexpr auto seam_suffix = message(u8" dBです。--crossfadeでなめらかにできます。\n");
-constexpr auto clipped_infix = message(u8"]は変換で");
-constexpr auto clipped_middle = message(u8"個のサンプルがクリップしました (ピーク ");
-constexpr auto clipped_suffix = message(u8" dBFS)。--normalizeで避けられます。\n");
-constexpr auto found_infix = message(u8"]のループ: ");
-constexpr auto found_middle = message(u8"から");
-constexpr auto found_seam = message(u8" (つなぎ目 ");
-constexpr auto found_suffix = message(u8" dB)\n");
+    message(u8"]のループは前向きではありません。サンプラーは前向きにループします。\n",
+            "]: the loop does not run forward; the sampler loops forward only.\n");
+constexpr auto loop_outside_suffix =
+    message(u8"]のループは音声の外にあるため使いません。\n",
+            "]: the loop lies outside the sound and is not used.\n");
+constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
+constexpr auto cut_short_suffix =
+    message(u8"フレームまで変換しました。\n", " frames were converted.\n");
+constexpr auto loop_end_infix = message(u8"]のループ終端", "]: the loop end ");
+constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie after the loop start ");
+constexpr auto loop_end_last =
+    message(u8"より後ろで最後のフレーム", " and at most at the last frame ");
+constexpr auto loop_end_suffix = message(u8"までにしてください。\n", ".\n");
+constexpr auto seam_infix = message(u8"]のループのつなぎ目は", "]: the seam of the loop is ");
+constexpr auto seam_suffix =
+    message(u8" dBです。--crossfadeでなめらかにできます。\n", " dB; --crossfade can smooth it.\n");
+constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
+constexpr auto clipped_middle =
+    message(u8"個のサンプルがクリップしました (ピーク ", " samples (peak ");
+constexpr auto clipped_suffix =
+    message(u8" dBFS)。--normalizeで避けられます。\n", " dBFS); --normalize avoids it.\n");
+constexpr auto found_infix = message(u8"]のループ: ", "]: the loop found: ");
+constexpr auto found_middle = message(u8"から", " to ");
+constexpr auto found_seam = message(u8" (つなぎ目 ", " (seam ");
+constexpr auto found_suffix = message(u8" dB)\n", " dB)\n");
 constexpr auto not_found_suffix =
-    message(u8"]には、ループにできる持続部分が見つかりません。ループなしで変換します。\n");
-constexpr auto shortened_infix = message(u8"]のクロスフェードは");
-constexpr auto shortened_middle = message(u8"フレームに入りきらないため、");
-constexpr auto shortened_suffix = message(u8"フレームにしました。\n");
+    message(u8"]には、ループにできる持続部分が見つかりません。ループなしで変換します。\n",
+            "]: no sustained part to loop was found; it is converted without a loop.\n");
+constexpr auto shortened_infix = message(u8"]のクロスフェードは", "]: the crossfade of ");
+constexpr auto shortened_middle =
+    message(u8"フレームに入りきらないため、", " frames does not fit, so it is ");
+constexpr auto shortened_suffix = message(u8"フレームにしました。\n", " frames.\n");
 constexpr auto fade_without_loop_suffix =
-    message(u8"]にはループがないため、クロスフェードしません。\n");
+    message(u8"]にはループがないため、クロスフェードしません。\n",
+            "] has no loop, so there is no crossfade.\n");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
 constexpr std::string_view line_start = "\r";
@@ -268,8 +326,8 @@ std::string no_spill_file() {
   return std::string(no_spill_file_text.view());
 }
 
-std::string no_sound_files() {
-  return std::string(no_sound_files_text.view());
+std::string no_sound_files(std::string_view folder) {
+  return in_brackets(folder_prefix, displayed_name(folder), no_sound_files_suffix);
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {
@@ -339,6 +397,19 @@ std::string progress(std::size_t done, std::size_t total, std::string_view name)
       .append("] ")
       .append(name)
       .append(line_clear);
+}
+
+std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                         std::uint64_t bytes) {
+  return std::string(closing_converted.view())
+      .append(number_text(converted))
+      .append(closing_failed.view())
+      .append(number_text(failed))
+      .append(closing_skipped.view())
+      .append(number_text(skipped))
+      .append(closing_bytes.view())
+      .append(number_text(bytes))
+      .append(closing_end.view());
 }
 
 std::string progress_cleared() {

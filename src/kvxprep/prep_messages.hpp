@@ -44,7 +44,8 @@ std::string conversion_failed(std::string_view name, library_reason reason);
 std::string conversion_failed(std::string_view name, std::string_view reason);
 // The reason when the mix of an input that cannot seek exactly cannot be kept aside.
 std::string no_spill_file();
-std::string no_sound_files();
+// A folder on the command line in which no file is a sound file to convert.
+std::string no_sound_files(std::string_view folder);
 
 // Warnings.
 std::string several_loops(std::string_view name, std::size_t count);
@@ -62,5 +63,10 @@ std::string crossfade_without_loop(std::string_view name);
 // The progress line, rewritten in place on a terminal, and what clears it.
 std::string progress(std::size_t done, std::size_t total, std::string_view name);
 std::string progress_cleared();
+
+// On a terminal, the run's last line: files converted, failed, skipped (in the folders, not
+// taken as inputs), and the bytes written.
+std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                         std::uint64_t bytes);
 
 }  // namespace rondo::prep_messages

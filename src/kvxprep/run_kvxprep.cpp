@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -16,6 +17,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
 #include "util/failure.hpp"
+#include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/terminal.hpp"
 
@@ -25,8 +27,19 @@ namespace {
 
 struct job_result {
   bool converted = false;
-  std::string messages;  // the warnings and the error, as printed
+  std::string messages;     // the warnings and the error, as printed
+  std::uint64_t bytes = 0;  // of the output written
 };
+
+// The length of the output just written, for the closing line; an output that is no file to
+// read back (a device) counts none.
+std::uint64_t written_bytes(const std::string& output) {
+  try {
+    return open_input_file(output)->length();
+  } catch (const failure&) {
+    return 0;
+  }
+}
 
 job_result convert_one(const prep_job& job, const prep_options& options) {
   job_result result;
@@ -45,6 +58,7 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
       }
     }
     result.converted = true;
+    result.bytes = written_bytes(job.output);
   } catch (const failure& error) {
     result.messages += error_message(error);
   } catch (const std::bad_alloc&) {
@@ -93,6 +107,17 @@ class report_printer {
     return std::ranges::all_of(results_, [](const job_result& r) { return r.converted; });
   }
 
+  // What the run did, in one line: converted, failed, skipped and the bytes written.
+  std::string summary(std::size_t skipped) const {
+    std::size_t converted = 0;
+    std::uint64_t bytes = 0;
+    for (const job_result& r : results_) {
+      converted += r.converted ? 1 : 0;
+      bytes += r.bytes;
+    }
+    return prep_messages::closing_line(converted, results_.size() - converted, skipped, bytes);
+  }
+
  private:
   void show_progress() {
     if (progress_ && finished_ < results_.size()) {
@@ -118,12 +143,13 @@ class report_printer {
   std::mutex mutex_;
 };
 
-int convert_all(const std::vector<prep_job>& jobs, const prep_options& options,
+int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, std::size_t skipped,
                 std::FILE* diagnostics) {
+  const bool on_terminal = !options.quiet && is_terminal(diagnostics);
   const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
   const std::size_t workers =
       std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
-  report_printer printer(diagnostics, jobs.size(), !options.quiet && is_terminal(diagnostics));
+  report_printer printer(diagnostics, jobs.size(), on_terminal);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
@@ -145,6 +171,9 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options,
   work();
   threads.clear();
   printer.end();
+  if (on_terminal) {
+    print(diagnostics, printer.summary(skipped));
+  }
   return printer.all_converted() ? kvxprep_all_converted : kvxprep_some_failed;
 }
 
@@ -167,6 +196,22 @@ companion_reading<prep_options> read_command(std::span<const std::string_view> a
   return {.request = request, .command = command.options};
 }
 
+// The files in the folders of the command line that are not taken as inputs: every job that no
+// named file gave came from a folder.
+std::size_t names_skipped(const prep_options& options, const std::vector<prep_job>& jobs) {
+  std::size_t in_folders = 0;
+  std::size_t named = 0;
+  for (const std::string& input : options.inputs) {
+    if (is_directory(input)) {
+      in_folders += files_in_directory(input).size();
+    } else {
+      ++named;
+    }
+  }
+  const std::size_t from_folders = jobs.size() > named ? jobs.size() - named : 0;
+  return in_folders > from_folders ? in_folders - from_folders : 0;
+}
+
 int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
   if (options.output_dir && !is_directory(*options.output_dir)) {
     print(diagnostics, prep_messages::missing_output_dir(*options.output_dir));
@@ -178,11 +223,14 @@ int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
     print(diagnostics, prep_messages::usage_error_text(error) + prep_messages::usage());
     return kvxprep_usage;
   }
+  // Only folders can give no job at all: each is named.
   if (jobs.empty()) {
-    print(diagnostics, prep_messages::no_sound_files());
+    for (const std::string& input : options.inputs) {
+      print(diagnostics, prep_messages::no_sound_files(input));
+    }
     return kvxprep_some_failed;
   }
-  return convert_all(jobs, options, diagnostics);
+  return convert_all(jobs, options, names_skipped(options, jobs), diagnostics);
 }
 
 }  // namespace

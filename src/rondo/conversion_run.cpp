@@ -1,11 +1,15 @@
 #include "rondo/conversion_run.hpp"
 
+#include <optional>
+
 #include "kvx/header.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "rondo/input_analysis.hpp"
+#include "rondo/terminal_hints.hpp"
 #include "util/encoding_rule.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
+#include "util/language_rule.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
 
@@ -18,16 +22,21 @@ void run_conversion(const command_line& files, std::FILE* console) {
   const accepted_format& format = analysis.format;
   output_file output(files.output_name, input->identity());
   output.reserve(kvx_header_size + std::uint64_t{data_size});
-  write_header(output, fields_for(format.bits, format.rate_code, data_size, analysis.loop));
+  const kvx_fields fields = fields_for(format.bits, format.rate_code, data_size, analysis.loop);
+  write_header(output, fields);
   transfer_samples(*input, output, data_size, format.bits);
   output.close();
   input->close();
   print(console, messages::complete);
+  if (analysis.loop) {
+    hint_loop_past_end(stderr, *analysis.loop, fields.sample_count);
+  }
 }
 
 // The banner names the version, so --version prints nothing behind it.
 int run_rondo(std::span<const std::string_view> arguments, std::FILE* console) {
   const message_encoding_scope encoding(rondo_encoding());
+  const message_language_scope language(rondo_language());
   print_banner(console);
   const information asked = information_asked(arguments);
   if (asked == information::help) {
@@ -36,10 +45,15 @@ int run_rondo(std::span<const std::string_view> arguments, std::FILE* console) {
   if (asked != information::none) {
     return 0;
   }
+  std::optional<command_line> files;
   try {
-    run_conversion(parse_command_line(arguments), console);
+    files = parse_command_line(arguments);
+    run_conversion(*files, console);
   } catch (const failure& error) {
     print(console, error_message(error));
+    if (files) {
+      hint_after_refusal(stderr, files->wave_file, exit_status(error));
+    }
     return exit_status(error);
   }
   return 0;

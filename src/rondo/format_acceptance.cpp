@@ -1,5 +1,6 @@
 #include "rondo/format_acceptance.hpp"
 
+#include "kvx/format_rule.hpp"
 #include "kvx/header_layout.hpp"
 #include "rondo/rondo_error.hpp"
 #include "wave/riff_layout.hpp"
@@ -7,20 +8,21 @@
 namespace rondo {
 
 accepted_format accept_format(const wave_format& format) {
-  if (format.format_tag != linear_pcm) {
+  const format_fit fit = rondo_format_fit(format.format_tag == linear_pcm, format.channel_count,
+                                          format.bits_per_sample, format.sample_rate);
+  if (!fit.linear_pcm) {
     report_error(error_code::not_linear_pcm);
   }
-  if (format.channel_count != 1) {
+  if (!fit.mono) {
     report_error(error_code::not_mono);
   }
-  if (format.bits_per_sample != 8 && format.bits_per_sample != 16) {
+  if (!fit.width) {
     report_error(error_code::unsupported_width);
   }
-  const auto code = rate_code_for(format.sample_rate);
-  if (!code) {
+  if (!fit.rate) {
     report_error(error_code::unsupported_rate);
   }
-  return {static_cast<std::uint8_t>(format.bits_per_sample), *code};
+  return {static_cast<std::uint8_t>(format.bits_per_sample), *rate_code_for(format.sample_rate)};
 }
 
 }  // namespace rondo

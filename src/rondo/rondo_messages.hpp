@@ -5,27 +5,55 @@
 // The texts that only RONDO prints.
 namespace rondo::rondo_messages {
 
-inline constexpr auto banner_title = message(u8"RONDO -- wav -> kvx Converter ");
+inline constexpr auto banner_title =
+    message(u8"RONDO -- wav -> kvx Converter ", "RONDO -- wav -> kvx Converter ");
 
-inline constexpr auto not_wave = message(u8"WAVEフォーマットのファイルではありません。\n");
-inline constexpr auto no_fmt_chunk = message(u8"fmt チャンクが見つかりません。\n");
+inline constexpr auto not_wave = message(u8"WAVEフォーマットのファイルではありません。\n",
+                                         "The file is not in the WAVE format.\n");
+inline constexpr auto no_fmt_chunk =
+    message(u8"fmt チャンクが見つかりません。\n", "No fmt chunk found.\n");
 inline constexpr auto usage = message(
     u8"usage: RONDO wave_file [loop_address]\n"
     u8"       loop_address の先頭に0xをつけると16進数で指定できます。\n"
-    u8"       小数部には対応していません。\n");
+    u8"       小数部には対応していません。\n",
+    "usage: RONDO wave_file [loop_address]\n"
+    "       A loop_address starting with 0x is hexadecimal.\n"
+    "       Fractions are not supported.\n");
 // RONDO --help: behind the usage, one line per form of the loop address.
 inline constexpr auto loop_forms = message(
     u8"       10進数: 100\n"
     u8"       16進数: 0x1F00 (先頭に0xまたは0X)\n"
-    u8"        8進数: 010 (先頭に0)\n");
-inline constexpr auto unsupported_format = message(u8"対応していないフォーマットです：");
-inline constexpr auto not_linear_pcm = message(u8"リニア(無圧縮)PCMのみ対応です。\n");
-inline constexpr auto not_mono = message(u8"モノラルのデータのみ対応です。\n");
-inline constexpr auto unsupported_width = message(u8"8ビットまたは16ビットのみ対応です。\n");
-inline constexpr auto unsupported_rate = message(u8"対応していない周波数です。\n");
-inline constexpr auto no_data_chunk = message(u8"dataチャンクが見つかりません。\n");
-inline constexpr auto name_too_long = message(u8"ファイル名が長すぎます。\n");
+    u8"        8進数: 010 (先頭に0)\n",
+    "       decimal:     100\n"
+    "       hexadecimal: 0x1F00 (starting with 0x or 0X)\n"
+    "       octal:       010 (starting with 0)\n");
+inline constexpr auto unsupported_format =
+    message(u8"対応していないフォーマットです：", "Unsupported format: ");
+inline constexpr auto not_linear_pcm = message(u8"リニア(無圧縮)PCMのみ対応です。\n",
+                                               "only linear (uncompressed) PCM is supported.\n");
+inline constexpr auto not_mono =
+    message(u8"モノラルのデータのみ対応です。\n", "only mono data is supported.\n");
+inline constexpr auto unsupported_width = message(u8"8ビットまたは16ビットのみ対応です。\n",
+                                                  "only 8-bit or 16-bit samples are supported.\n");
+inline constexpr auto unsupported_rate =
+    message(u8"対応していない周波数です。\n", "Unsupported sample rate.\n");
+inline constexpr auto no_data_chunk =
+    message(u8"dataチャンクが見つかりません。\n", "No data chunk found.\n");
+inline constexpr auto name_too_long =
+    message(u8"ファイル名が長すぎます。\n", "The file name is too long.\n");
 
-inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n");
+// Hints on a terminal's standard error. After a refusal that kvxprep may get past: what was
+// found, then the command, "kvxprep" and the name.
+inline constexpr auto hint_found = message(u8"見つけたもの: ", "Found in the file: ");
+inline constexpr auto hint_kvxprep =
+    message(u8"。kvxprepで変換できます: ", ". kvxprep may convert it: ");
+// After a loop address at or past the last sample: the address, then the sample count.
+inline constexpr auto hint_loop_prefix = message(u8"ループアドレス", "The loop address ");
+inline constexpr auto hint_loop_infix =
+    message(u8"はサンプル数", " is at or past the sample count ");
+inline constexpr auto hint_loop_suffix = message(u8"以上です。\n", ".\n");
+
+inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n",
+                                             "The smpl chunk is invalid, so there is no loop.\n");
 
 }  // namespace rondo::rondo_messages

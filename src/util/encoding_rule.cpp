@@ -90,7 +90,7 @@ encoding companion_encoding(std::FILE* diagnostics) {
     return *named;
   }
   const encoding chosen = locale_encoding();
-  if (!value.empty()) {
+  if (!value.empty() && diagnostics != nullptr) {
     std::string line(messages::encoding_unknown_prefix.view(chosen));
     line.append(printable(value)).append(messages::encoding_unknown_suffix.view(chosen));
     print(diagnostics, line);

@@ -23,7 +23,7 @@ encoding rondo_encoding();
 // a UTF-8 locale, Shift_JIS under any other; a locale that is not installed by the codeset its
 // name ends in); on Windows, where there is no such locale, the console's output code page
 // (UTF-8 under 65001, Shift_JIS under any other). A value that is set but unknown is reported
-// in one line on diagnostics, in the encoding that is taken instead.
+// in one line on diagnostics (unless that is null), in the encoding that is taken instead.
 encoding companion_encoding(std::FILE* diagnostics);
 
 }  // namespace rondo

@@ -15,11 +15,14 @@ namespace rondo {
 // that is not there has RONDO's own "]が見つかりません。".
 namespace input_cause_messages {
 
-inline constexpr auto not_regular = message(u8"]は通常のファイルではありません。\n");
-inline constexpr auto no_permission = message(u8"]を読む権限がありません。\n");
+inline constexpr auto not_regular =
+    message(u8"]は通常のファイルではありません。\n", "] is not a regular file.\n");
+inline constexpr auto no_permission =
+    message(u8"]を読む権限がありません。\n", "] may not be read (no permission).\n");
 inline constexpr auto no_descriptors =
-    message(u8"]を開けません (開いているファイルの数が上限です)。\n");
-inline constexpr auto read_failed = message(u8"]が読めません。\n");
+    message(u8"]を開けません (開いているファイルの数が上限です)。\n",
+            "] cannot be opened (the number of open files is at its limit).\n");
+inline constexpr auto read_failed = message(u8"]が読めません。\n", "] cannot be read.\n");
 
 }  // namespace input_cause_messages
 

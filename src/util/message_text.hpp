@@ -5,29 +5,44 @@
 #include <string_view>
 
 #include "util/encoding.hpp"
+#include "util/language.hpp"
 #include "util/sjis.hpp"
 
 namespace rondo {
 
-// One message, written once in UTF-8 in the source, held in both encodings from compile time
-// on; it reads as the encoding that the running program chose.
-template <std::size_t Capacity>
+// One message, written once in the source in Japanese (UTF-8) and in English (ASCII, the same
+// bytes in either encoding), held in every form from compile time on; it reads in the language
+// and the encoding that the running program chose.
+template <std::size_t Japanese, std::size_t English>
 struct message_text {
-  sjis_text<Capacity> sjis;
-  std::array<char, Capacity> utf8{};
+  sjis_text<Japanese> sjis;
+  std::array<char, Japanese> utf8{};
+  std::array<char, English> english{};
 
-  constexpr std::string_view view(encoding in) const {
-    return in == encoding::utf8 ? std::string_view(utf8.data(), Capacity - 1) : sjis.view();
+  constexpr std::string_view view(encoding in, language spoken) const {
+    if (spoken == language::english) {
+      return {english.data(), English - 1};
+    }
+    return in == encoding::utf8 ? std::string_view(utf8.data(), Japanese - 1) : sjis.view();
   }
-  std::string_view view() const { return view(message_encoding()); }
+  std::string_view view(encoding in) const { return view(in, message_language()); }
+  std::string_view view() const { return view(message_encoding(), message_language()); }
   operator std::string_view() const { return view(); }
 };
 
-template <std::size_t N>
-consteval message_text<N> message(const char8_t (&utf8)[N]) {
-  message_text<N> text{detail::encode_sjis(utf8)};
+// The Japanese text and its English counterpart. The English must be ASCII: a message with any
+// other byte in it does not compile.
+template <std::size_t N, std::size_t E>
+consteval message_text<N, E> message(const char8_t (&japanese)[N], const char (&english)[E]) {
+  message_text<N, E> text{detail::encode_sjis(japanese)};
   for (std::size_t i = 0; i + 1 < N; ++i) {
-    text.utf8[i] = static_cast<char>(utf8[i]);
+    text.utf8[i] = static_cast<char>(japanese[i]);
+  }
+  for (std::size_t i = 0; i + 1 < E; ++i) {
+    if (static_cast<unsigned char>(english[i]) >= 0x80) {
+      throw "an English message text is ASCII";
+    }
+    text.english[i] = english[i];
   }
   return text;
 }

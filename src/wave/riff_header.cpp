@@ -19,7 +19,11 @@ std::optional<wave_format> read_fmt_chunk(input_stream& in, const chunk_index& i
   if (!index.fmt || index.fmt->offset != riff_header_bytes) {
     return std::nullopt;
   }
-  const std::uint32_t size = enter_chunk(in, index.fmt);
+  return read_fmt_fields(in, *index.fmt);
+}
+
+wave_format read_fmt_fields(input_stream& in, const chunk_place& place) {
+  const std::uint32_t size = enter_chunk(in, place);
   wave_format format;
   format.format_tag = read_u16le(in);
   format.channel_count = read_u16le(in);

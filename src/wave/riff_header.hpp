@@ -26,4 +26,8 @@ bool is_riff_wave(input_stream& in);
 // and the stream is left behind the chunk.
 std::optional<wave_format> read_fmt_chunk(input_stream& in, const chunk_index& index);
 
+// The same for a format chunk wherever the walk found it; a premature end where the input ends
+// inside it.
+wave_format read_fmt_fields(input_stream& in, const chunk_place& place);
+
 }  // namespace rondo

@@ -17,14 +17,16 @@
 
 namespace rondo::test {
 
-// What decides the encoding of a run's messages, and the encoding expected. By default the C
-// locale without RONDO_ENCODING, where every program prints Shift_JIS, whatever the machine's
-// own settings.
+// What decides the encoding and the language of a run's messages, and the encoding expected. By
+// default the C locale without RONDO_ENCODING and with RONDO_LANG=ja, where every program
+// prints Japanese in Shift_JIS, whatever the machine's own settings.
 struct message_settings {
-  std::string locale = "C";             // LC_ALL
-  std::optional<std::string> variable;  // RONDO_ENCODING; none: not set
-  bool utf8 = false;                    // out and err are UTF-8, not turned into Shift_JIS
-  std::u8string err = u8"";             // standard error
+  std::string locale = "C";                            // LC_ALL
+  std::optional<std::string> variable = std::nullopt;  // RONDO_ENCODING; none: not set
+  bool utf8 = false;         // out and err are UTF-8, not turned into Shift_JIS
+  std::u8string err = u8"";  // standard error
+  // RONDO_LANG, pinned to Japanese as every test is; none: not set, the locale's language.
+  std::optional<std::string> language = "ja";
 };
 
 struct program_case {

@@ -1,0 +1,44 @@
+#include "kvx/format_fit_text.hpp"
+
+#include "kvx/kvx_messages.hpp"
+#include "util/number_text.hpp"
+
+namespace rondo {
+
+std::string found_text(const plain_format& format) {
+  using namespace kvx_messages;
+  const format_fit fit =
+      rondo_format_fit(format.linear_pcm, format.channels, format.bits, format.sample_rate);
+  std::string text;
+  const auto part = [&text](std::string_view first, std::string_view second = {}) {
+    if (!text.empty()) {
+      text.append(found_separator.view());
+    }
+    text.append(first).append(second);
+  };
+  if (format.chunk_ahead) {
+    // A chunk id is four bytes of any value; the line shows only printable ones.
+    std::string id(*format.chunk_ahead);
+    for (char& c : id) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+        c = '?';
+      }
+    }
+    part(found_chunk_ahead_prefix.view(), id + std::string(found_chunk_ahead_suffix.view()));
+  }
+  if (!fit.linear_pcm) {
+    part(found_not_pcm.view());
+  }
+  if (!fit.mono) {
+    part(number_text(format.channels), found_channels.view());
+  }
+  if (!fit.width) {
+    part(number_text(format.bits), found_bits.view());
+  }
+  if (!fit.rate) {
+    part(number_text(format.sample_rate), found_hertz.view());
+  }
+  return text;
+}
+
+}  // namespace rondo

@@ -1,0 +1,99 @@
+#include "rondo/terminal_hints.hpp"
+
+#include <optional>
+#include <string_view>
+
+#include "kvx/format_fit_text.hpp"
+#include "rondo/rondo_error.hpp"
+#include "rondo/rondo_messages.hpp"
+#include "util/encoding_rule.hpp"
+#include "util/failure.hpp"
+#include "util/input_stream.hpp"
+#include "util/language_rule.hpp"
+#include "util/messages.hpp"
+#include "util/name_text.hpp"
+#include "util/number_text.hpp"
+#include "util/terminal.hpp"
+#include "wave/format_search.hpp"
+#include "wave/riff_layout.hpp"
+
+namespace rondo {
+
+namespace {
+
+// The refusals that kvxprep may get past: the format, where it stands or what it holds.
+bool kvxprep_may_convert(int status) {
+  for (const error_code code :
+       {error_code::no_fmt_chunk, error_code::not_linear_pcm, error_code::not_mono,
+        error_code::unsupported_width, error_code::unsupported_rate}) {
+    if (status == static_cast<int>(code)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The name as a shell takes it back: in single quotes unless it is plain.
+std::string shell_word(std::string_view name) {
+  const bool plain = !name.empty() && name.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789._/+-=:,@%") == std::string_view::npos;
+  if (plain && name.front() != '-') {
+    return std::string(name);
+  }
+  std::string word = name.front() == '-' ? "./'" : "'";
+  for (const char c : name) {
+    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return word + "'";
+}
+
+// What the file holds that RONDO refuses; empty when it cannot be read again or holds nothing
+// kvxprep could get past.
+std::string found_in(const std::string& wave_file) {
+  // The file was read a moment ago; if it cannot be read now, the hint is only left out.
+  try {
+    const auto input = open_input_file(wave_file);
+    const std::optional<format_found> found = search_format(*input);
+    if (!found) {
+      return {};
+    }
+    const wave_format& format = found->format;
+    return found_text({format.format_tag == linear_pcm, format.channel_count,
+                       format.bits_per_sample, format.sample_rate, found->ahead});
+  } catch (const failure&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+void hint_after_refusal(std::FILE* diagnostics, const std::string& wave_file, int status) {
+  if (!kvxprep_may_convert(status) || !is_terminal(diagnostics)) {
+    return;
+  }
+  const message_language_scope language(companion_language());
+  const message_encoding_scope encoding(companion_encoding(nullptr));
+  const std::string found = found_in(wave_file);
+  if (found.empty()) {
+    return;
+  }
+  std::string line(rondo_messages::hint_found.view());
+  line.append(found).append(rondo_messages::hint_kvxprep.view()).append("kvxprep ");
+  print(diagnostics, line.append(displayed_name(shell_word(wave_file))).append("\n"));
+}
+
+void hint_loop_past_end(std::FILE* diagnostics, std::uint32_t loop_address,
+                        std::uint32_t sample_count) {
+  if (loop_address < sample_count || !is_terminal(diagnostics)) {
+    return;
+  }
+  const message_language_scope language(companion_language());
+  const message_encoding_scope encoding(companion_encoding(nullptr));
+  std::string line(rondo_messages::hint_loop_prefix.view());
+  line.append(number_text(loop_address)).append(rondo_messages::hint_loop_infix.view());
+  line.append(number_text(sample_count)).append(rondo_messages::hint_loop_suffix.view());
+  print(diagnostics, line);
+}
+
+}  // namespace rondo

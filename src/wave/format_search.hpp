@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "util/input_stream.hpp"
+#include "wave/riff_header.hpp"
+#include "wave/riff_layout.hpp"
+
+namespace rondo {
+
+// A WAVE file's format wherever its chunk stands, and the chunk in front of it when that is
+// not the format chunk (a DAW's JUNK or bext).
+struct format_found {
+  wave_format format;
+  std::optional<std::string> ahead;  // its four bytes
+};
+
+// RONDO takes the format chunk only as the first chunk; this looks for it among all of them,
+// to say what a refused file holds. None for a file that is no RIFF WAVE file or where the walk
+// met no format chunk; a premature end where the input ends inside the format chunk.
+std::optional<format_found> search_format(input_stream& in);
+
+}  // namespace rondo

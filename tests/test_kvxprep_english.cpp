@@ -1,0 +1,61 @@
+// kvxprep's messages put together in English: the words in their English order around the
+// names and numbers, and ASCII throughout.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kvxprep/prep_messages.hpp"
+#include "support/case_table.hpp"
+#include "util/encoding.hpp"
+#include "util/language.hpp"
+
+namespace rondo {
+namespace {
+
+struct english_case : test::named_case {
+  std::string (*make)();
+  std::string expected;
+};
+
+class KvxprepInEnglish : public ::testing::TestWithParam<english_case> {};
+
+TEST_P(KvxprepInEnglish, ReadsInItsOwnOrder) {
+  const english_case& c = GetParam();
+  const message_language_scope english(language::english);
+  const message_encoding_scope sjis(encoding::shift_jis);
+  const std::string text = c.make();
+  EXPECT_EQ(text, c.expected);
+  EXPECT_TRUE(
+      std::ranges::all_of(text, [](char b) { return static_cast<unsigned char>(b) < 0x80; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, KvxprepInEnglish,
+    ::testing::Values(
+        english_case{{"NoAudio"},
+                     [] { return prep_messages::no_audio("a.wav"); },
+                     "File [a.wav] holds no sound.\n"},
+        english_case{{"NoSuchChannel"},
+                     [] { return prep_messages::no_such_channel("a.wav", 2, 3); },
+                     "File [a.wav] has 2 channels; channel 3 cannot be used.\n"},
+        english_case{{"LoopStartTooLate"},
+                     [] { return prep_messages::loop_start_too_late("a.wav", 900, 899); },
+                     "File [a.wav]: the loop start 900 is at or past the last frame 899.\n"},
+        english_case{{"DoesNotFit"},
+                     [] { return prep_messages::does_not_fit("a.wav", 1024, 2048); },
+                     "File [a.wav] does not fit in 1024 bytes; the smallest is 2048 bytes.\n"},
+        english_case{{"SeveralLoops"},
+                     [] { return prep_messages::several_loops("a.wav", 3); },
+                     "File [a.wav] has 3 loops; the first one is used.\n"},
+        english_case{{"CutShort"},
+                     [] { return prep_messages::cut_short("a.wav", 1000); },
+                     "File [a.wav] is cut short; 1000 frames were converted.\n"},
+        english_case{{"UsageStartsLikeEveryUsage"},
+                     [] { return prep_messages::usage().substr(0, 34); },
+                     "usage: kvxprep [options] INPUT...\n"}),
+    test::case_name());
+
+}  // namespace
+}  // namespace rondo

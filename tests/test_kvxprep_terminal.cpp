@@ -1,0 +1,55 @@
+// kvxprep's closing line: on a terminal, and without -q, what the run did; nothing of it when
+// standard error is a pipe.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+#include "support/terminal_run.hpp"
+#include "support/wave_builder.hpp"
+
+namespace rondo {
+namespace {
+
+using test::bytes;
+
+class KvxprepClosingLine : public test::temp_dir_test {
+ protected:
+  void SetUp() override {
+    test::temp_dir_test::SetUp();
+    // Two sound files and a text file in the folder, and one input that is no sound.
+    std::filesystem::create_directories(path("kit"));
+    write_file("kit/a.wav", test::simple_wave({}, bytes(40, 0)));
+    write_file("kit/b.wav", test::simple_wave({.bits = 8}, bytes(20, 0x80)));
+    write_file("kit/notes.txt", bytes(10, 'x'));
+    write_file("broken.wav", bytes(10, 'x'));
+  }
+};
+
+const std::vector<std::pair<std::string, std::string>> english{{"RONDO_LANG", "en"}};
+
+// 20 frames at 22050 Hz, 16 bits and 8 bits: 256 + 40 and 256 + 20 bytes.
+TEST_F(KvxprepClosingLine, SaysOnATerminalWhatTheRunDid) {
+  const test::run_result run = test::run_with_error_on(
+      KVXPREP_PROGRAM, dir_, {"-j", "1", "kit", "broken.wav"}, english, true);
+  EXPECT_EQ(run.status, 1);
+  const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+  EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes\n") << run.err;
+}
+
+TEST_F(KvxprepClosingLine, IsNotThereOnAPipeNorWithQuiet) {
+  const test::run_result piped =
+      test::run_with_error_on(KVXPREP_PROGRAM, dir_, {"kit"}, english, false);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  const test::run_result quiet =
+      test::run_with_error_on(KVXPREP_PROGRAM, dir_, {"-q", "kit"}, english, true);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
+}  // namespace
+}  // namespace rondo
