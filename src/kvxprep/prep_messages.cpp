@@ -1,5 +1,7 @@
 #include "kvxprep/prep_messages.hpp"
 
+#include "kvxprep/rate_list_text.hpp"
+
 #include "util/input_cause_text.hpp"
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
@@ -11,10 +13,14 @@ namespace rondo::prep_messages {
 
 namespace {
 
-constexpr auto usage_text = message(
+// The accepted rates stand between the two parts.
+constexpr auto usage_head = message(
     u8"usage: kvxprep [options] INPUT...\n"
-    u8"  -r, --rate HZ          出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
-    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n"
+    u8"  -r, --rate HZ          出力の周波数: ",
+    "usage: kvxprep [options] INPUT...\n"
+    "  -r, --rate HZ          the output rate: ");
+constexpr auto usage_tail = message(
+    u8"。省略すると入力にいちばん近い周波数\n"
     u8"  -b, --bits 8|16        出力のビット数。省略すると16 (8ビットの入力は8)\n"
     u8"  -c, --channel N        全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う\n"
     u8"  -l, --loop START[:END]|none\n"
@@ -33,9 +39,7 @@ constexpr auto usage_text = message(
     u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
     u8"      --help             この説明を表示する\n"
     u8"      --version          バージョンを表示する\n",
-    "usage: kvxprep [options] INPUT...\n"
-    "  -r, --rate HZ          the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
-    "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n"
+    "; by default the nearest to the input's\n"
     "  -b, --bits 8|16        the output's bits; by default 16 (8 for an 8-bit input)\n"
     "  -c, --channel N        the Nth channel (from 1) rather than the mean of all\n"
     "  -l, --loop START[:END]|none\n"
@@ -210,7 +214,7 @@ std::string output_and_input(std::string_view name, std::string_view output,
 }  // namespace
 
 std::string usage() {
-  return std::string(usage_text.view());
+  return std::string(usage_head.view()).append(accepted_rate_list.view()).append(usage_tail.view());
 }
 
 std::string version() {
