@@ -1,5 +1,6 @@
 // kvxprep's messages put together in English: the words in their English order around the
-// names and numbers, and ASCII throughout.
+// names and numbers, and ASCII throughout; and the usage's list of rates in every language and
+// encoding.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "support/case_table.hpp"
 #include "util/encoding.hpp"
 #include "util/language.hpp"
+#include "util/message_text.hpp"
 
 namespace rondo {
 namespace {
@@ -55,6 +57,40 @@ INSTANTIATE_TEST_SUITE_P(
         english_case{{"UsageStartsLikeEveryUsage"},
                      [] { return prep_messages::usage().substr(0, 34); },
                      "usage: kvxprep [options] INPUT...\n"}),
+    test::case_name());
+
+// The option's two lines, as they read in either language; the usage holds them in every
+// encoding.
+constexpr auto rate_lines = message(
+    u8"  -r, --rate HZ          出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n",
+    "  -r, --rate HZ          the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n");
+
+struct usage_form : test::named_case {
+  language spoken;
+  encoding written;
+};
+
+class KvxprepUsage : public ::testing::TestWithParam<usage_form> {};
+
+TEST_P(KvxprepUsage, ListsTheAcceptedRatesLowestFirst) {
+  const usage_form& c = GetParam();
+  const message_language_scope spoken(c.spoken);
+  const message_encoding_scope written(c.written);
+  const std::string text = prep_messages::usage();
+  const std::string_view lines = rate_lines.view(c.written, c.spoken);
+  const std::string_view first_line = "usage: kvxprep [options] INPUT...\n";
+  ASSERT_GE(text.size(), first_line.size() + lines.size());
+  EXPECT_EQ(text.substr(first_line.size(), lines.size()), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllForms, KvxprepUsage,
+    ::testing::Values(usage_form{{"JapaneseUtf8"}, language::japanese, encoding::utf8},
+                      usage_form{{"JapaneseShiftJis"}, language::japanese, encoding::shift_jis},
+                      usage_form{{"EnglishUtf8"}, language::english, encoding::utf8},
+                      usage_form{{"EnglishShiftJis"}, language::english, encoding::shift_jis}),
     test::case_name());
 
 }  // namespace
