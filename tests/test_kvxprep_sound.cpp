@@ -30,6 +30,7 @@
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
+#include "util/failure.hpp"
 #include "wave/data_encoding.hpp"
 
 namespace rondo {
@@ -239,6 +240,20 @@ TEST(AliasRejection, AnEighteenKilohertzToneLeavesNothingAudibleAt4050Hz) {
   RecordProperty("alias_16bit_dbfs", figure(alias_16bit_db));
   EXPECT_LE(alias_db, -100.0);
   EXPECT_LE(alias_16bit_db, -100.0);
+}
+
+// ---- libsoxr's refusals
+
+// A rate libsoxr refuses is the one failure every step reports, marked as the library's for the
+// program to name the file; libsoxr's own words are not passed on.
+TEST(SoxrSession, ReportsWhatTheLibraryRefusesAsALibraryFailure) {
+  try {
+    const soxr_session session(-1.0, 44100.0);
+    ADD_FAILURE() << "a negative rate was taken";
+  } catch (const failure& error) {
+    EXPECT_TRUE(error.in_library);
+    EXPECT_EQ(error.text, "");
+  }
 }
 
 // ---- Dither

@@ -35,10 +35,9 @@ namespace {
 
 constexpr std::size_t block_frames = 16384;
 
-// The input held fewer frames than it declared; the conversion starts again with this many.
-struct ended_early {
-  std::uint64_t frames;
-};
+// Where the input ended before the frames a plan counted on, if it did: the conversion then
+// starts again with this many.
+using ended_at = std::optional<std::uint64_t>;
 
 // The buffers a conversion works in, kept from one file to the next by each thread: memory
 // that the kernel has backed once is used again, instead of fresh pages for every block and
@@ -159,8 +158,8 @@ std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, chann
   }
 }
 
-// Reads the plan's frames as mono samples in blocks, handing each block to `use`. Returns the
-// frames read; fewer than planned throws ended_early.
+// Reads the plan's frames as mono samples in blocks, handing each block to `use`, up to the
+// input's end. Returns the frames read: fewer than planned where the input ended early.
 template <typename Sample, typename Use>
 std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
   std::uint64_t done = 0;
@@ -170,7 +169,7 @@ std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
     const std::span<Sample> block =
         read_mono_block<Sample>(in, plan.channels, plan.channel, wanted);
     if (block.empty()) {
-      throw ended_early{done};
+      break;
     }
     use(block);
     done += block.size();
@@ -178,12 +177,23 @@ std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
   return done;
 }
 
-// The mono signal read again from any frame, by seeking in the file.
+ended_at short_of(const prep_plan& plan, std::uint64_t read) {
+  return read < plan.frames ? ended_at{read} : std::nullopt;
+}
+
+// The mono signal read again from any frame, by seeking in the file. Frames past an early end
+// read as silence, so that whatever reads on finishes on bounded work; the end is kept for the
+// conversion to start again from.
 class seeking_source final : public mono_source {
  public:
   seeking_source(sound_input& in, const prep_plan& plan) : in_(in), plan_(plan) {}
 
   void read(std::uint64_t first, std::span<double> into) override {
+    // A seek past the end would fail: the file is not asked again for what it does not hold.
+    if (ended_ && first >= *ended_) {
+      std::ranges::fill(into, 0.0);
+      return;
+    }
     if (first != position_) {
       in_.seek(first);
       position_ = first;
@@ -192,7 +202,9 @@ class seeking_source final : public mono_source {
       const auto block = read_mono_block<double>(in_, plan_.channels, plan_.channel,
                                                  std::min(into.size(), block_frames));
       if (block.empty()) {
-        throw ended_early{position_};
+        ended_ = position_;
+        std::ranges::fill(into, 0.0);
+        return;
       }
       std::ranges::copy(block, into.begin());
       into = into.subspan(block.size());
@@ -200,10 +212,13 @@ class seeking_source final : public mono_source {
     }
   }
 
+  ended_at ended() const { return ended_; }
+
  private:
   sound_input& in_;
   const prep_plan& plan_;
   std::uint64_t position_ = 0;
+  ended_at ended_;
 };
 
 // The mono signal of an input that cannot seek exactly, written once to a file of its own in
@@ -352,14 +367,14 @@ class faded_source final : public mono_source {
 
 // Integers of at most the output's width pass as they are; libsndfile gives them at 16-bit
 // scale. Faded frames are quantised once, with the dither of their place in the output.
-std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
-                         const std::optional<faded_tail>& fade, conversion_measures& measures) {
+ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
+                    const std::optional<faded_tail>& fade, conversion_measures& measures) {
   constexpr double full_scale = 32768.0;
   tpdf_quantiser quantiser(plan.width);
   std::vector<double> values;
   std::vector<std::int16_t> faded_levels;
   std::uint64_t position = 0;
-  return read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
+  const std::uint64_t read = read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
     if (measures.seam || fade) {
       values.resize(block.size());
       for (std::size_t i = 0; i < block.size(); ++i) {
@@ -384,13 +399,13 @@ std::uint64_t copy_exact(sound_input& in, const prep_plan& plan, body_writer& ou
     out.write(block);
     position += block.size();
   });
+  return short_of(plan, read);
 }
 
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
-std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
-                               const std::optional<faded_tail>& fade,
-                               conversion_measures& measures) {
+ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
+                          const std::optional<faded_tail>& fade, conversion_measures& measures) {
   std::uint64_t position = 0;
   const auto faded = [&](std::span<double> block) {
     if (fade) {
@@ -404,8 +419,11 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
     peak_tracker peak;
     const auto track = [&](std::span<const double> samples) { peak.add(samples); };
     stream_resampler first(plan.in_rate, plan.out_rate);
-    read_mono<double>(in, plan,
-                      [&](std::span<double> block) { first.process(faded(block), track); });
+    const std::uint64_t read = read_mono<double>(
+        in, plan, [&](std::span<double> block) { first.process(faded(block), track); });
+    if (const ended_at ended = short_of(plan, read)) {
+      return ended;
+    }
     first.finish(track);
     gain = normalize_gain(peak.peak());
     in.rewind();
@@ -422,8 +440,11 @@ std::uint64_t convert_streamed(sound_input& in, const prep_plan& plan, body_writ
   };
   const std::uint64_t read = read_mono<double>(
       in, plan, [&](std::span<double> block) { resampler.process(faded(block), emit); });
+  if (const ended_at ended = short_of(plan, read)) {
+    return ended;
+  }
   resampler.finish(emit);
-  return read;
+  return std::nullopt;
 }
 
 class peak_output final : public placed_output {
@@ -455,13 +476,13 @@ class level_output final : public placed_output {
 
 // The loop as the periodic signal it plays as, and the audio before it on the grid that ends
 // at the loop start, read again from the input (or its spilled mix) as often as needed. At the
-// input's own rate nothing is resampled, and the body streams.
-void convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_source,
-                    body_writer& out, const std::optional<faded_tail>& fade,
-                    conversion_measures& measures) {
+// input's own rate nothing is resampled, and the body streams. Returns where the streamed input
+// ended early; the looped source keeps its own end.
+ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_source,
+                        body_writer& out, const std::optional<faded_tail>& fade,
+                        conversion_measures& measures) {
   if (plan.in_rate == plan.out_rate) {
-    convert_streamed(in, plan, out, fade, measures);
-    return;
+    return convert_streamed(in, plan, out, fade, measures);
   }
   std::optional<faded_source> faded;
   if (fade) {
@@ -476,6 +497,7 @@ void convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_s
   }
   level_output levels(out, plan, gain, measures);
   resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
+  return std::nullopt;
 }
 
 // A loop's seam at the output rate worse than this is worth a warning.
@@ -586,47 +608,54 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     } else if (options.crossfade_ms && first_try) {
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
-    try {
-      std::optional<faded_tail> fade;
-      if (fade_frames > 0 && spill) {
-        fade.emplace(*spill, *plan.loop, fade_frames);
-      } else if (fade_frames > 0) {
-        seeking_source source(in, plan);
-        fade.emplace(source, *plan.loop, fade_frames);
-        in.rewind();
-      }
+    std::optional<faded_tail> fade;
+    ended_at ended;
+    if (fade_frames > 0 && spill) {
+      fade.emplace(*spill, *plan.loop, fade_frames);
+    } else if (fade_frames > 0) {
+      seeking_source source(in, plan);
+      fade.emplace(source, *plan.loop, fade_frames);
+      ended = source.ended();
+      in.rewind();
+    }
+    if (!ended) {
       body_writer out(output, in, plan, options.wave);
       conversion_measures measures(plan);
       if (plan.exact) {
-        copy_exact(in, plan, out, fade, measures);
+        ended = copy_exact(in, plan, out, fade, measures);
       } else if (plan.loop && spill) {
-        convert_looped(in, plan, *spill, out, fade, measures);
+        ended = convert_looped(in, plan, *spill, out, fade, measures);
       } else if (plan.loop) {
         seeking_source source(in, plan);
-        convert_looped(in, plan, source, out, fade, measures);
+        ended = convert_looped(in, plan, source, out, fade, measures);
+        if (!ended) {
+          ended = source.ended();
+        }
       } else {
-        convert_streamed(in, plan, out, fade, measures);
+        ended = convert_streamed(in, plan, out, fade, measures);
       }
-      out.close();
-      const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
-      if (seam && *seam > rough_seam_db) {
-        warnings.push_back(prep_messages::rough_seam(input, *seam));
+      if (!ended) {
+        out.close();
+        const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
+        if (seam && *seam > rough_seam_db) {
+          warnings.push_back(prep_messages::rough_seam(input, *seam));
+        }
+        if (measures.clips.clipped() > 0) {
+          warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
+                                                    measures.clips.peak_dbfs().value_or(0.0)));
+        }
+        // A body that ends at the loop reads fewer frames than the file holds: only a file that
+        // ended early, or declares more than it holds, is cut short.
+        if (!first_try || counted_fewer || in.declares_more()) {
+          warnings.push_back(prep_messages::cut_short(input, info.frames));
+        }
+        return warnings;
       }
-      if (measures.clips.clipped() > 0) {
-        warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
-                                                  measures.clips.peak_dbfs().value_or(0.0)));
-      }
-      // A body that ends at the loop reads fewer frames than the file holds: only a file that
-      // ended early, or declares more than it holds, is cut short.
-      if (!first_try || counted_fewer || in.declares_more()) {
-        warnings.push_back(prep_messages::cut_short(input, info.frames));
-      }
-      return warnings;
-    } catch (const ended_early& early) {
-      // No byte is made up for frames the file does not hold: plan again with what it has.
-      info.frames = early.frames;
-      in.rewind();
     }
+    // No byte is made up for frames the file does not hold: the unfinished output is dropped
+    // unclosed, and the conversion planned again with what the file has.
+    info.frames = *ended;
+    in.rewind();
   }
 }
 

@@ -60,7 +60,10 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     result.converted = true;
     result.bytes = written_bytes(job.output);
   } catch (const failure& error) {
-    result.messages += error_message(error);
+    result.messages += error.in_library
+                           ? prep_messages::conversion_failed(
+                                 job.input, prep_messages::library_reason::processing_failed)
+                           : error_message(error);
   } catch (const std::bad_alloc&) {
     result.messages +=
         prep_messages::conversion_failed(job.input, prep_messages::library_reason::out_of_memory);

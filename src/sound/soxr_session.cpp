@@ -4,16 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
+
+#include "util/failure.hpp"
 
 namespace rondo {
 
 namespace {
-
-[[noreturn]] void fail(soxr_error_t error) {
-  throw std::runtime_error(std::string("libsoxr: ") + error);
-}
 
 // Output frames that libsoxr may give beyond in × ratio from its filter's delay line.
 constexpr std::size_t output_slack = 256;
@@ -34,7 +30,7 @@ soxr_session::soxr_session(double in_rate, double out_rate)
   soxr_error_t error = nullptr;
   handle_.reset(soxr_create(in_rate, out_rate, 1, &error, &io, &quality, &runtime));
   if (error != nullptr || !handle_) {
-    fail(error != nullptr ? error : "cannot create a resampler");
+    report_library_failure();
   }
   most_input_ = std::max<std::size_t>(
       1, static_cast<std::size_t>(static_cast<double>(output_piece - output_slack) / ratio_));
@@ -50,10 +46,10 @@ std::span<const double> soxr_session::step(std::span<const double>& in) {
   const soxr_error_t error =
       soxr_process(handle_.get(), from, offered.size(), &taken, out_.data(), out_.size(), &made);
   if (error != nullptr) {
-    fail(error);
+    report_library_failure();
   }
   if (taken == 0 && made == 0 && !offered.empty()) {
-    fail("the resampler takes no more input");
+    report_library_failure();
   }
   in = in.subspan(taken);
   last_full_ = made == out_.size();
@@ -65,7 +61,7 @@ std::span<const double> soxr_session::drain_step() {
   const soxr_error_t error =
       soxr_process(handle_.get(), nullptr, 0, nullptr, out_.data(), out_.size(), &made);
   if (error != nullptr) {
-    fail(error);
+    report_library_failure();
   }
   last_full_ = false;
   return std::span<const double>(out_).first(made);

@@ -46,4 +46,8 @@ void report_premature_end() {
   report_failure(premature_end_status, std::string(messages::premature_end.view()));
 }
 
+void report_library_failure() {
+  throw failure{.status = file_error_status, .text = {}, .in_library = true};
+}
+
 }  // namespace rondo

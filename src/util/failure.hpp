@@ -31,6 +31,9 @@ struct failure {
   int status;
   std::string text;
   input_cause cause = input_cause::missing;  // for an input that could not be read
+  // Met inside a library that a layer below the program calls, with no text: only the program
+  // knows which file it was working on, and the library's own words are not ours.
+  bool in_library = false;
 
   friend bool operator==(const failure&, const failure&) = default;
 };
@@ -48,6 +51,8 @@ std::string file_error_text(file_error kind, std::string_view file_name);
 [[noreturn]] void report_input_error(input_cause cause, std::string_view file_name);
 // The input ended inside something it declared: "エラーです", status 11.
 [[noreturn]] void report_premature_end();
+// A library could not go on with the work it was given.
+[[noreturn]] void report_library_failure();
 
 // A program's own reason to stop, with the message that program made for it.
 [[noreturn]] inline void report_refusal(int status, std::string text) {
