@@ -6,7 +6,7 @@
 #include "kvx/header_layout.hpp"
 #include "kvxprep/sound_names.hpp"
 #include "util/directory.hpp"
-#include "util/path_identity.hpp"
+#include "util/file_identity.hpp"
 #include "util/path_text.hpp"
 
 namespace rondo {
@@ -62,7 +62,7 @@ std::vector<prep_job> plan_jobs(const prep_options& options) {
   std::map<identity_key, std::string> input_named;
   std::vector<std::optional<file_identity>> identities;
   for (const std::string& input : inputs) {
-    identities.push_back(identity_at(input));
+    identities.push_back(identify_named(input));
     if (identities.back()) {
       input_named.try_emplace(key_of(*identities.back()), input);
     }
@@ -76,7 +76,7 @@ std::vector<prep_job> plan_jobs(const prep_options& options) {
       job.clashes_with = at->second;
     }
     // An output that is the job's own input is refused by the output layer itself.
-    const std::optional<file_identity> output = identity_at(job.output);
+    const std::optional<file_identity> output = identify_named(job.output);
     if (output && output != identities[i]) {
       if (const auto input = input_named.find(key_of(*output)); input != input_named.end()) {
         job.replaces_input = input->second;
