@@ -58,6 +58,8 @@ const std::u8string kvxinfo_version =
 const std::u8string kvx2wav_version =
     u8"kvx2wav Ver.1.0.0\nCopyright (C) 2026 the RONDO developers\n";
 const bytes wave_file = test::simple_wave({1, 1, 22050, 16}, test::ramp(100));
+// A FLAC file's magic, enough to be told apart from a kvx file.
+const bytes flac_file = test::starting_with("fLaC");
 const std::u8string unknown_encoding =
     u8"環境変数RONDO_ENCODINGの値[UTF_8]は使えません(SHIFT_JISかUTF-8のみ)。"
     u8"ロケールの文字コードで表示します。\n";
@@ -277,6 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
                             u8"  エラー: WAVEファイルです。kvxファイルにはRONDOで変換します。\n",
                      .status = 2,
                      .after = {{"piano.wav.wav", std::nullopt}}},
+        program_case{.name = "WaveFromAFlacFile",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"piano.flac", flac_file}},
+                     .args = {"piano.flac"},
+                     .out = u8"ファイル[piano.flac]はkvxファイルとして正しくありません。\n"
+                            u8"  エラー: FLACファイルです。kvxファイルにはkvxprepで変換します。\n",
+                     .status = 2,
+                     .after = {{"piano.flac.wav", std::nullopt}}},
         // --help and --version anywhere on the command line, as getopt_long reads it.
         program_case{.name = "InfoHelp",
                      .program = KVXINFO_PROGRAM,

@@ -113,24 +113,6 @@ TEST(Inspection, AFileShorterThanTheHeaderIsOneProblem) {
   }
 }
 
-// "RIFF", any size, "WAVE": named as a WAVE file, however short and whatever follows.
-TEST(Inspection, AWaveFileIsNamedAsOneAlone) {
-  test::bytes wave = test::simple_wave({1, 1, 22050, 16}, test::ramp(400));
-  for (const std::size_t length : {std::size_t{12}, std::size_t{44}, wave.size()}) {
-    const kvx_summary summary =
-        inspect_kvx(std::span(wave).first(std::min<std::size_t>(length, 256)), length);
-    ASSERT_EQ(summary.problems.size(), 1u) << length;
-    EXPECT_EQ(summary.problems[0].check, kvx_check::wave_file);
-    EXPECT_TRUE(summary.wave_file());
-    EXPECT_FALSE(summary.decoded);
-  }
-  // Eleven bytes, or another RIFF form, are no WAVE file: the byte problems are told.
-  EXPECT_EQ(inspect_kvx(std::span(wave).first(11), 11).problems[0].check,
-            kvx_check::header_complete);
-  wave[11] = 'X';
-  EXPECT_FALSE(inspect_kvx(std::span(wave).first(256), wave.size()).wave_file());
-}
-
 struct text_case : test::named_case {
   kvx_problem problem;
   std::u8string text;
@@ -145,9 +127,6 @@ TEST_P(ProblemText, SaysWhereAndWhat) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, ProblemText,
     ::testing::Values(
-        text_case{"WaveFile",
-                  {kvx_check::wave_file, 0, 'Z', std::nullopt, 'R'},
-                  u8"WAVEファイルです。kvxファイルにはRONDOで変換します。"},
         text_case{"Short",
                   {kvx_check::header_complete, 6, 256, std::nullopt, 6},
                   u8"ファイルが6バイトしかありません(ヘッダーは256バイト)。"},

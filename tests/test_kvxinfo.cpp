@@ -13,6 +13,7 @@
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
+#include "wave/sound_container.hpp"
 
 namespace rondo {
 namespace {
@@ -88,8 +89,10 @@ TEST(KvxinfoReport, JsonStringsEscapeWhatJsonReserves) {
 
 TEST(KvxinfoReport, AWaveFileIsOneLine) {
   const bytes wave = test::simple_wave({1, 1, 22050, 16}, test::ramp(100));
+  const auto container = sound_container_of(wave);
+  ASSERT_TRUE(container);
   test::memory_console console;
-  print_text_report(console.stream(), "piano.wav", inspect_kvx(wave, wave.size()));
+  print_text_other_format(console.stream(), "piano.wav", describe_container(*container));
   EXPECT_EQ(
       console.text(),
       test::sjis(u8"ファイル[piano.wav]はWAVEファイルです。kvxファイルにはRONDOで変換します。\n"));

@@ -18,21 +18,10 @@ namespace {
 
 using test::bytes;
 
-// A file's first bytes as each format begins, with enough behind them to pass for a header.
-bytes starting_with(std::string_view magic) {
-  bytes out;
-  test::append(out, magic);
-  out.resize(300, 0x11);
-  return out;
-}
+using test::starting_with;
 
 bytes form(std::string_view type) {
-  bytes out;
-  test::append(out, "FORM");
-  test::append_u32(out, 292);
-  test::append(out, type);
-  out.resize(300, 0x11);
-  return out;
+  return test::form("FORM", type);
 }
 
 // RF64 is laid out as RIFF is, under its own first four bytes.

@@ -20,6 +20,7 @@
 #include "util/language.hpp"
 #include "util/messages.hpp"
 #include "util/sjis.hpp"
+#include "wave/container_messages.hpp"
 
 namespace rondo {
 namespace {
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvx_body_disagrees", kvx_messages::body_disagrees),
         row("kvx_body_should_be", kvx_messages::body_should_be),
         row("kvx_body_too_long", kvx_messages::body_too_long),
-        row("kvx_wave_file", kvx_messages::wave_file),
+        row("container_wave_file", container_messages::wave_file),
         row("kvx_not_valid", kvx_messages::not_valid),
         row("kvxinfo_usage", kvxinfo_messages::usage),
         row("input_not_regular", input_cause_messages::not_regular),
@@ -267,10 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_brief_total", kvxinfo_messages::brief_total),
         row("kvxinfo_brief_files", kvxinfo_messages::brief_files),
         row("kvxinfo_brief_bytes", kvxinfo_messages::brief_bytes),
-        row("kvx_wave_for_kvxprep_open", kvx_messages::wave_for_kvxprep_open),
-        row("kvx_wave_for_kvxprep_close", kvx_messages::wave_for_kvxprep_close),
-        row("kvx_wave_without_format", kvx_messages::wave_without_format),
-        row("kvx_sound_file", kvx_messages::sound_file),
+        row("container_wave_for_kvxprep_open", container_messages::wave_for_kvxprep_open),
+        row("container_wave_for_kvxprep_close", container_messages::wave_for_kvxprep_close),
+        row("container_wave_without_format", container_messages::wave_without_format),
+        row("container_sound_file", container_messages::sound_file),
         row("kvx_found_separator", kvx_messages::found_separator),
         row("kvx_found_chunk_ahead_prefix", kvx_messages::found_chunk_ahead_prefix),
         row("kvx_found_chunk_ahead_suffix", kvx_messages::found_chunk_ahead_suffix),

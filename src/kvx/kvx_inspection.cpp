@@ -1,7 +1,6 @@
 #include "kvx/kvx_inspection.hpp"
 
 #include <algorithm>
-#include <string_view>
 
 #include "kvx/header_layout.hpp"
 #include "util/little_endian.hpp"
@@ -11,43 +10,6 @@ namespace rondo {
 namespace {
 
 constexpr std::size_t magic_length = 6;
-
-// Whether the bytes at the offset are the text's.
-bool holds(std::span<const std::uint8_t> head, std::size_t offset, std::string_view text) {
-  return head.size() >= offset + text.size() &&
-         std::equal(text.begin(), text.end(), head.begin() + static_cast<std::ptrdiff_t>(offset),
-                    [](char c, std::uint8_t byte) { return static_cast<std::uint8_t>(c) == byte; });
-}
-
-// "RIFF", a size, "WAVE": what RONDO reads, and what is often given to kvxinfo by mistake.
-bool is_wave_file(std::span<const std::uint8_t> head) {
-  return holds(head, 0, "RIFF") && holds(head, 8, "WAVE");
-}
-
-// Wave64 begins with the GUID of its "riff" chunk.
-constexpr std::string_view w64_magic{"riff\x2E\x91\xCF\x11\xA5\xD6\x28\xDB\x04\xC1\x00\x00", 16};
-
-std::optional<sound_format> sound_format_of(std::span<const std::uint8_t> head) {
-  if (holds(head, 0, "fLaC")) {
-    return sound_format::flac;
-  }
-  if (holds(head, 0, "FORM") && (holds(head, 8, "AIFF") || holds(head, 8, "AIFC"))) {
-    return sound_format::aiff;
-  }
-  if (holds(head, 0, "OggS")) {
-    return sound_format::ogg;
-  }
-  if (holds(head, 0, "caff")) {
-    return sound_format::caf;
-  }
-  if (holds(head, 0, w64_magic)) {
-    return sound_format::w64;
-  }
-  if (holds(head, 0, "RF64") && holds(head, 8, "WAVE")) {
-    return sound_format::rf64;
-  }
-  return std::nullopt;
-}
 
 // A 32-bit value stored as two 16-bit halves.
 std::uint32_t split_u32(std::span<const std::uint8_t> head, std::size_t low, std::size_t high) {
@@ -61,20 +23,11 @@ bool kvx_summary::loop_on() const {
   return decoded && fields.loop_mode == rondo::loop_on;
 }
 
-// A WAVE file, or another sound format, is named as one before anything else. The magic comes next:
-// a file without it is no kvx file at all, and the rest of its header is not worth a line each.
-// Otherwise every byte is checked in the order of the offsets.
+// A file without the magic is no kvx file at all, and the rest of its header is not worth a line
+// each. Otherwise every byte is checked in the order of the offsets.
 kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_length) {
   kvx_summary summary;
   auto& problems = summary.problems;
-  if (is_wave_file(head)) {
-    problems.push_back({kvx_check::wave_file, 0, header_template[0], std::nullopt, head[0]});
-    return summary;
-  }
-  if (const auto format = sound_format_of(head)) {
-    problems.push_back({kvx_check::not_kvx, 0, header_template[0], std::nullopt, head[0], *format});
-    return summary;
-  }
   if (head.size() < kvx_header_size || file_length < kvx_header_size) {
     problems.push_back(
         {kvx_check::header_complete, file_length, kvx_header_size, std::nullopt, file_length});
@@ -127,10 +80,14 @@ kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_l
   return summary;
 }
 
+kvx_head read_kvx_head(input_stream& in) {
+  kvx_head head;
+  head.length = in.read(head.bytes);
+  return head;
+}
+
 kvx_summary read_kvx_summary(input_stream& in) {
-  kvx_header head{};
-  const std::size_t got = in.read(head);
-  return inspect_kvx(std::span(head).first(got), in.length());
+  return inspect_kvx(read_kvx_head(in).view(), in.length());
 }
 
 }  // namespace rondo

@@ -26,18 +26,6 @@ inline constexpr auto body_should_be = message(u8"バイトのはず)。", " byt
 inline constexpr auto body_too_long =
     message(u8"バイトは32ビットの上限4294967295バイトを越えています。",
             " bytes is over the 32-bit limit of 4294967295 bytes.");
-inline constexpr auto wave_file = message(u8"WAVEファイルです。kvxファイルにはRONDOで変換します。",
-                                          "a WAVE file; RONDO converts it to a kvx file.");
-// A WAVE file RONDO refuses: what it found goes between the two.
-inline constexpr auto wave_for_kvxprep_open = message(u8"WAVEファイルです(", "a WAVE file (");
-inline constexpr auto wave_for_kvxprep_close =
-    message(u8")。kvxファイルにはkvxprepで変換します。", "); kvxprep converts it to a kvx file.");
-inline constexpr auto wave_without_format =
-    message(u8"WAVEファイルですが、fmt チャンクが見つかりません。",
-            "a WAVE file, but no fmt chunk was found.");
-// Behind the name of another sound format: "FLACファイルです。…".
-inline constexpr auto sound_file = message(u8"ファイルです。kvxファイルにはkvxprepで変換します。",
-                                           " sound, not kvx; kvxprep converts it to a kvx file.");
 // What keeps RONDO from a WAVE file, part by part: "fmtの前にJUNKチャンク、2チャンネル".
 inline constexpr auto found_separator = message(u8"、", ", ");
 inline constexpr auto found_chunk_ahead_prefix = message(u8"fmtの前に", "a ");

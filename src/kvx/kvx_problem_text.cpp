@@ -35,9 +35,6 @@ std::string describe_problem(const kvx_problem& problem) {
     text.append(should_be.view()).append(hex_byte(problem.found)).append(is_instead.view());
   };
   switch (problem.check) {
-    case kvx_check::wave_file:
-      text.append(wave_file.view());
-      break;
     case kvx_check::header_complete:
       text.append(file_only.view()).append(number_text(problem.found));
       text.append(header_too_short.view());
@@ -75,18 +72,12 @@ std::string describe_problem(const kvx_problem& problem) {
       text.append(body_length.view()).append(number_text(problem.found));
       text.append(kvx_messages::body_too_long.view());
       break;
-    case kvx_check::not_kvx:
-      text.append(problem.format ? format_title(*problem.format) : "?");
-      text.append(sound_file.view());
-      break;
   }
   return text;
 }
 
 const char* check_name(kvx_check check) {
   switch (check) {
-    case kvx_check::wave_file:
-      return "wave_file";
     case kvx_check::header_complete:
       return "header_length";
     case kvx_check::magic:
@@ -102,46 +93,9 @@ const char* check_name(kvx_check check) {
     case kvx_check::body_length:
       return "body_length";
     case kvx_check::body_too_long:
-      return "body_too_long";
-    case kvx_check::not_kvx:
       break;
   }
-  return "not_kvx";
-}
-
-namespace {
-
-struct format_names {
-  const char* name;
-  const char* title;
-};
-
-format_names names_of(sound_format format) {
-  switch (format) {
-    case sound_format::flac:
-      return {"flac", "FLAC"};
-    case sound_format::aiff:
-      return {"aiff", "AIFF"};
-    case sound_format::ogg:
-      return {"ogg", "Ogg"};
-    case sound_format::caf:
-      return {"caf", "CAF"};
-    case sound_format::w64:
-      return {"w64", "Wave64"};
-    case sound_format::rf64:
-      break;
-  }
-  return {"rf64", "RF64"};
-}
-
-}  // namespace
-
-const char* format_name(sound_format format) {
-  return names_of(format).name;
-}
-
-const char* format_title(sound_format format) {
-  return names_of(format).title;
+  return "body_too_long";
 }
 
 }  // namespace rondo

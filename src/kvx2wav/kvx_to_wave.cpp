@@ -17,6 +17,7 @@
 #include "util/little_endian.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
+#include "wave/sound_container.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {
@@ -77,13 +78,23 @@ std::string invalid_kvx_message(std::string_view file_name, const kvx_summary& s
   return text;
 }
 
+std::string other_format_message(std::string_view file_name, sound_container container) {
+  std::string text = file_text(file_name, kvx_messages::not_valid);
+  text.append(kvx_messages::error_prefix.view()).append(describe_container(container));
+  return text.append("\n");
+}
+
 std::string too_large_message(std::string_view file_name) {
   return file_text(file_name, kvx2wav_messages::too_large);
 }
 
 void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   const auto input = open_input_naming_cause(command.kvx_file);
-  const kvx_summary summary = read_kvx_summary(*input);
+  const kvx_head head = read_kvx_head(*input);
+  if (const auto container = sound_container_of(head.view())) {
+    report_refusal(kvx2wav_refused, other_format_message(command.kvx_file, *container));
+  }
+  const kvx_summary summary = inspect_kvx(head.view(), input->length());
   if (!summary.valid()) {
     report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }

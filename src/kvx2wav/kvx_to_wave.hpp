@@ -7,6 +7,7 @@
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvx2wav/kvx2wav_command.hpp"
+#include "wave/sound_container.hpp"
 
 namespace rondo {
 
@@ -17,6 +18,8 @@ inline constexpr int kvx2wav_usage = 3;
 // Why a kvx file is not converted: the file, then one line per problem; or that its body does
 // not fit in a WAVE file.
 std::string invalid_kvx_message(std::string_view file_name, const kvx_summary& summary);
+// A sound file in another format: the file, then one line that names the format.
+std::string other_format_message(std::string_view file_name, sound_container container);
 std::string too_large_message(std::string_view file_name);
 
 // Writes the WAVE file for a valid kvx file and prints "Complete." at the end. An invalid file

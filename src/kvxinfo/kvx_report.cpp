@@ -24,10 +24,6 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
                        const loop_check& loop_look) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
-  if (summary.other_format()) {
-    print_text_other_format(console, name, describe_problem(summary.problems.front()));
-    return;
-  }
   std::string text = file_text(name, "]\n");
   if (summary.decoded) {
     text.append(width.view());
@@ -68,11 +64,36 @@ void print_text_other_format(std::FILE* console, std::string_view name, std::str
   print(console, line.append(what).append("\n"));
 }
 
+namespace {
+
+// One problem, with the same keys whatever it is; "format" only for another sound format.
+std::string problem_json(std::string_view check, std::string_view format,
+                         const kvx_problem& problem) {
+  std::string json = "{\"check\":\"" + std::string(check) + "\"";
+  if (!format.empty()) {
+    json += ",\"format\":\"" + std::string(format) + "\"";
+  }
+  json += ",\"offset\":" + number_text(problem.offset);
+  json += ",\"expected\":" + number_text(problem.expected);
+  if (problem.alternative) {
+    json += ",\"or\":" + number_text(*problem.alternative);
+  }
+  return json + ",\"found\":" + number_text(problem.found) + "}";
+}
+
+// The object's first fields for a file that could be read.
+std::string readable_file_json(std::string_view name, bool valid) {
+  std::string json(1, '{');
+  json.append(json_file_fields(name)).append(",\"readable\":true,\"valid\":");
+  return json.append(valid ? "true" : "false");
+}
+
+}  // namespace
+
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop) {
   const kvx_fields& fields = summary.fields;
-  std::string json = "{" + json_file_fields(name) + ",\"readable\":true,\"valid\":";
-  json += summary.valid() ? "true" : "false";
+  std::string json = readable_file_json(name, summary.valid());
   if (summary.decoded) {
     json += ",\"bits\":" + number_text(fields.bits);
     json += ",\"rate_code\":" + number_text(fields.rate_code);
@@ -93,17 +114,8 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
   json += ",\"problems\":[";
   for (std::size_t i = 0; i < summary.problems.size(); ++i) {
     const kvx_problem& problem = summary.problems[i];
-    json += i == 0 ? "{" : ",{";
-    json += "\"check\":\"" + std::string(check_name(problem.check)) + "\"";
-    if (problem.format) {
-      json += ",\"format\":\"" + std::string(format_name(*problem.format)) + "\"";
-    }
-    json += ",\"offset\":" + number_text(problem.offset);
-    json += ",\"expected\":" + number_text(problem.expected);
-    if (problem.alternative) {
-      json += ",\"or\":" + number_text(*problem.alternative);
-    }
-    json += ",\"found\":" + number_text(problem.found) + "}";
+    json += i == 0 ? "" : ",";
+    json += problem_json(check_name(problem.check), {}, problem);
   }
   json += "],\"warnings\":[";
   if (loop.past_end) {
@@ -112,6 +124,17 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
   }
   json += "]}\n";
   print(console, json);
+}
+
+// The one problem of a sound file that is not kvx: its first byte, where the magic should be.
+void print_json_other_format(std::FILE* console, std::string_view name, sound_container container,
+                             std::uint8_t first_byte) {
+  const bool wave = container == sound_container::wave;
+  const kvx_problem at_magic{kvx_check::magic, 0, header_template[0], std::nullopt, first_byte};
+  std::string json = readable_file_json(name, false).append(",\"problems\":[");
+  json +=
+      problem_json(wave ? "wave_file" : "not_kvx", wave ? "" : container_name(container), at_magic);
+  print(console, json.append("],\"warnings\":[]}\n"));
 }
 
 namespace {

@@ -7,12 +7,12 @@
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_check.hpp"
 #include "util/failure.hpp"
+#include "wave/sound_container.hpp"
 
 namespace rondo {
 
-// The decoded header and every problem, as lines for a reader; a file in another format in
-// one line that says what it is. A measured loop adds its seam after the loop address, and a
-// warning when it lies past the end.
+// The decoded header and every problem, as lines for a reader. A measured loop adds its seam after
+// the loop address, and a warning when it lies past the end.
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop = {});
 // "ファイル[name]は" and what the file is, in one line.
@@ -27,6 +27,10 @@ std::string_view unreadable_text(input_cause cause);
 // undefined) and "loop_seam_frames", and its warnings go into "warnings".
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop = {});
+
+// A sound file that is not kvx: one problem, "wave_file", or "not_kvx" with its "format".
+void print_json_other_format(std::FILE* console, std::string_view name, sound_container container,
+                             std::uint8_t first_byte);
 
 // The seam as the reports show it: one decimal, or undefined.
 std::string seam_text(const std::optional<double>& seam_db);

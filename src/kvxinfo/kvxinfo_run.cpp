@@ -18,6 +18,7 @@
 #include "util/number_text.hpp"
 #include "util/output_file.hpp"
 #include "util/path_text.hpp"
+#include "wave/sound_container.hpp"
 
 namespace rondo {
 
@@ -66,22 +67,47 @@ int write_picture(std::string_view plot, const std::string& name, const input_st
 
 }  // namespace
 
+namespace {
+
+// A sound file that is not kvx, told by its first bytes: named, and a WAVE file judged by
+// RONDO's rule, which reads its format chunk. JSON keeps the one problem that names it.
+void report_other_format(const kvxinfo_command& command, std::FILE* console, brief_table& brief,
+                         const std::string& name, input_stream& input, sound_container container,
+                         std::uint8_t first_byte) {
+  std::string what;
+  if (container == sound_container::wave && !command.json) {
+    what = wave_verdict(input);
+  } else {
+    what = describe_container(container);
+  }
+  if (input.read_failed()) {
+    report_input_error(input_cause::read_failed, name);
+  }
+  if (command.brief) {
+    brief.add_other(name, what);
+  } else if (command.json) {
+    print_json_other_format(console, name, container, first_byte);
+  } else {
+    print_text_other_format(console, name, what);
+  }
+}
+
+}  // namespace
+
 int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
   brief_table brief;
   for (const std::string& name : command.files) {
     try {
       const auto input = open_input_file(name);
-      const kvx_summary summary = read_kvx_summary(*input);
-      const body_look look = look_at_body(*input, summary, command.plot.has_value());
-      // A WAVE file is judged by RONDO's rule, which reads its format chunk; JSON keeps the
-      // one problem that names it.
-      std::string what;
-      if (summary.wave_file() && !command.json) {
-        what = wave_verdict(*input);
-      } else if (!summary.valid()) {
-        what = describe_problem(summary.problems.front());
+      const kvx_head head = read_kvx_head(*input);
+      if (const auto container = sound_container_of(head.view())) {
+        report_other_format(command, console, brief, name, *input, *container, head.bytes[0]);
+        status = std::max(status, kvxinfo_some_invalid);
+        continue;
       }
+      const kvx_summary summary = inspect_kvx(head.view(), input->length());
+      const body_look look = look_at_body(*input, summary, command.plot.has_value());
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }
@@ -89,12 +115,10 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         if (summary.valid()) {
           brief.add_valid(name, summary);
         } else {
-          brief.add_other(name, what);
+          brief.add_other(name, describe_problem(summary.problems.front()));
         }
       } else if (command.json) {
         print_json_report(console, name, summary, look.loop);
-      } else if (summary.wave_file()) {
-        print_text_other_format(console, name, what);
       } else {
         print_text_report(console, name, summary, look.loop);
       }

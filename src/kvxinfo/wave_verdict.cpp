@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "kvx/format_fit_text.hpp"
-#include "kvx/kvx_messages.hpp"
 #include "util/failure.hpp"
+#include "wave/container_messages.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
 
@@ -26,7 +26,7 @@ std::optional<format_found> format_of(input_stream& in) {
 }  // namespace
 
 std::string wave_verdict(input_stream& in) {
-  using namespace kvx_messages;
+  using namespace container_messages;
   const std::optional<format_found> found = format_of(in);
   if (!found) {
     return std::string(wave_without_format.view());

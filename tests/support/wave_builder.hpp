@@ -2,6 +2,7 @@
 
 // Builds WAVE files byte by byte, including malformed ones.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,22 @@ inline void append_u16(bytes& out, std::uint16_t value) {
 inline void append_u32(bytes& out, std::uint32_t value) {
   append_u16(out, static_cast<std::uint16_t>(value & 0xFFFF));
   append_u16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+// Another format's first bytes, then a filler up to the length: enough to pass for a header.
+inline bytes starting_with(std::string_view magic, std::size_t length = 300) {
+  bytes out(magic.begin(), magic.end());
+  out.resize(std::max(length, out.size()), 0x11);
+  return out;
+}
+
+// A RIFF- or IFF-like file's first bytes: the id, a size and the form type, then the filler.
+inline bytes form(std::string_view id, std::string_view type, std::size_t length = 300) {
+  bytes out(id.begin(), id.end());
+  append_u32(out, 292);
+  append(out, type);
+  out.resize(std::max(length, out.size()), 0x11);
+  return out;
 }
 
 // A chunk with the given declared size (by default the payload's), padded to an even length

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace rondo {
+
+// The sound files that are given to the kvx tools by mistake, told by their first bytes: a
+// RIFF WAVE file, for RONDO, and the formats kvxprep reads.
+enum class sound_container : std::uint8_t { wave, flac, aiff, ogg, caf, w64, rf64 };
+
+// What the first bytes of a file (as many as it has, up to a kvx header's length) say it is;
+// none for anything else.
+std::optional<sound_container> sound_container_of(std::span<const std::uint8_t> head);
+
+// The container's name for machine-readable output ("flac") and for a reader ("FLAC").
+const char* container_name(sound_container container);
+const char* container_title(sound_container container);
+
+// One line, in the message encoding, naming the container and the program that converts it to
+// a kvx file.
+std::string describe_container(sound_container container);
+
+}  // namespace rondo
