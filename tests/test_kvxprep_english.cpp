@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "kvxprep/prep_messages.hpp"
@@ -15,6 +16,18 @@
 
 namespace rondo {
 namespace {
+
+conversion_report report(std::uint32_t rate, std::uint8_t bits, std::uint64_t frames,
+                         std::uint64_t bytes,
+                         std::optional<conversion_report::loop_place> loop = std::nullopt,
+                         std::optional<double> cents = std::nullopt) {
+  return {.rate = rate,
+          .bits = bits,
+          .frames = frames,
+          .bytes = bytes,
+          .loop = loop,
+          .loop_cents = cents};
+}
 
 struct english_case : test::named_case {
   std::string (*make)();
@@ -54,6 +67,42 @@ INSTANTIATE_TEST_SUITE_P(
         english_case{{"CutShort"},
                      [] { return prep_messages::cut_short("a.wav", 1000); },
                      "File [a.wav] is cut short; 1000 frames were converted.\n"},
+        english_case{
+            {"ConversionLineWithoutLoop"},
+            [] {
+              return prep_messages::conversion_line("kit/a.wav", "kit/a.kvx",
+                                                    report(44100, 16, 1000, 2256));
+            },
+            "kit/a.wav -> kit/a.kvx: 44100 Hz, 16-bit, 1000 frames, 2256 bytes, no loop\n"},
+        english_case{{"ConversionLineWithLoopAsItIs"},
+                     [] {
+                       return prep_messages::conversion_line(
+                           "a.wav", "a.prep.wav", report(22050, 8, 300, 412, {{100, 200}}));
+                     },
+                     "a.wav -> a.prep.wav: 22050 Hz, 8-bit, 300 frames, 412 bytes, loop from 100, "
+                     "200 frames long\n"},
+        english_case{{"ConversionLinePitchHigher"},
+                     [] {
+                       return prep_messages::conversion_line(
+                           "a.wav", "a.kvx",
+                           report(44100, 16, 8269, 16794, {{2756, 5513}}, 0.1315));
+                     },
+                     "a.wav -> a.kvx: 44100 Hz, 16-bit, 8269 frames, 16794 bytes, loop from 2756, "
+                     "5513 frames long (pitch +0.13 cents)\n"},
+        english_case{{"ConversionLinePitchLower"},
+                     [] {
+                       return prep_messages::conversion_line(
+                           "a.wav", "a.kvx", report(8270, 16, 432, 1120, {{244, 188}}, -4.346));
+                     },
+                     "a.wav -> a.kvx: 8270 Hz, 16-bit, 432 frames, 1120 bytes, loop from 244, "
+                     "188 frames long (pitch -4.35 cents)\n"},
+        english_case{{"ConversionLinePitchUnchanged"},
+                     [] {
+                       return prep_messages::conversion_line(
+                           "a.wav", "a.kvx", report(22050, 16, 600, 1456, {{100, 500}}, 0.0));
+                     },
+                     "a.wav -> a.kvx: 22050 Hz, 16-bit, 600 frames, 1456 bytes, loop from 100, "
+                     "500 frames long (pitch 0.00 cents)\n"},
         english_case{{"UsageStartsLikeEveryUsage"},
                      [] { return prep_messages::usage().substr(0, 34); },
                      "usage: kvxprep [options] INPUT...\n"}),

@@ -50,7 +50,8 @@ std::string described(const prep_options& o) {
   text << (o.wave ? "wave " : "");
   maybe("output", o.output);
   maybe("dir", o.output_dir);
-  text << "jobs=" << o.jobs << (o.quiet ? " quiet" : "") << " inputs:";
+  text << "jobs=" << o.jobs << (o.quiet ? " quiet" : "") << (o.verbose ? " verbose" : "")
+       << (o.dry_run ? " dry-run" : "") << (o.recursive ? " recursive" : "") << " inputs:";
   for (const std::string& input : o.inputs) {
     text << " " << input;
   }
@@ -187,6 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
         accepted_case{{"quiet_long"}, {"--quiet", "a.wav"}, convert, with([](prep_options& o) {
                         o.quiet = true;
                       })},
+        accepted_case{{"verbose_short"}, {"-v", "a.wav"}, convert, with([](prep_options& o) {
+                        o.verbose = true;
+                      })},
+        accepted_case{{"verbose_long_with_quiet"},
+                      {"--verbose", "--quiet", "a.wav"},
+                      convert,
+                      with([](prep_options& o) {
+                        o.verbose = true;
+                        o.quiet = true;
+                      })},
+        accepted_case{{"dry_run_short"}, {"-n", "a.wav"}, convert, with([](prep_options& o) {
+                        o.dry_run = true;
+                      })},
+        accepted_case{{"dry_run_long"}, {"--dry-run", "a.wav"}, convert, with([](prep_options& o) {
+                        o.dry_run = true;
+                      })},
+        accepted_case{{"recursive_short_grouped"},
+                      {"-Rvn", "kit"},
+                      convert,
+                      with(
+                          [](prep_options& o) {
+                            o.recursive = true;
+                            o.verbose = true;
+                            o.dry_run = true;
+                          },
+                          {"kit"})},
+        accepted_case{{"recursive_long"},
+                      {"--recursive", "kit"},
+                      convert,
+                      with([](prep_options& o) { o.recursive = true; }, {"kit"})},
         accepted_case{{"options_behind_inputs"},
                       {"a.wav", "-r", "22050", "b.wav", "-q"},
                       convert,
@@ -258,6 +289,18 @@ INSTANTIATE_TEST_SUITE_P(
                      kind::unknown_option,
                      "--keep-tail=1",
                      ""},
+        refused_case{{"value_for_verbose"},
+                     {"--verbose=2", "a.wav"},
+                     kind::unknown_option,
+                     "--verbose=2",
+                     ""},
+        refused_case{{"value_for_dry_run"},
+                     {"--dry-run=yes", "a.wav"},
+                     kind::unknown_option,
+                     "--dry-run=yes",
+                     ""},
+        // Lower case, the letter is the rate's, not the recursion's.
+        refused_case{{"lower_case_r_is_the_rate"}, {"-r", "kit"}, kind::bad_value, "--rate", "kit"},
         refused_case{{"rate_missing"}, {"a.wav", "-r"}, kind::missing_value, "-r", ""},
         refused_case{{"rate_missing_long"}, {"a.wav", "--rate"}, kind::missing_value, "--rate", ""},
         refused_case{{"fit_missing"}, {"a.wav", "--fit"}, kind::missing_value, "--fit", ""},

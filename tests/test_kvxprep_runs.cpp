@@ -432,7 +432,136 @@ INSTANTIATE_TEST_SUITE_P(
                  .err_holds = false,
                  .files_after = {"kit/a.aiff", "kit/b.flac", "kit/c.wav", "kit/d.w64", "kit/e.caf",
                                  "kit/f.txt", "out/a.kvx", "out/b.kvx", "out/c.kvx", "out/d.kvx",
-                                 "out/e.kvx"}}),
+                                 "out/e.kvx"}},
+        // ---- --verbose: a line for each output written, in the order of the inputs
+        // 1000 frames copied as they are: 256 + 2000 bytes.
+        run_case{
+            .name = "verbose_as_it_is",
+            .setup = {tone_file("a.wav")},
+            .args = {"-v", "a.wav"},
+            .status = 0,
+            .err = u8"a.wav -> a.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、ループなし\n",
+            .files_after = {"a.kvx", "a.wav"}},
+        // --quiet silences the warnings, not the lines asked for. The first loop ends behind
+        // frame 299: 300 frames, 256 + 600 bytes.
+        run_case{.name = "verbose_quiet_keeps_its_line",
+                 .setup = {tone_file("loops.wav", {}, 1000,
+                                     {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
+                 .args = {"-q", "-v", "loops.wav"},
+                 .status = 0,
+                 .err = u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
+                        u8"ループ開始100、長さ200フレーム\n",
+                 .files_after = {"loops.kvx", "loops.wav"}},
+        // At 44100 / 48000 the loop start 3000 is 2756, the loop of 6001 frames 5513.42, made
+        // 5513: it plays 1200 log2(5513.42 / 5513) = +0.13 cents higher. 8269 frames.
+        run_case{.name = "verbose_resampled_loop_and_its_pitch",
+                 .setup = {tone_file("daw.wav", {wav24, 1, 48000}, 12000,
+                                     {{SF_LOOP_FORWARD, 3000, 9001}})},
+                 .args = {"-q", "--verbose", "daw.wav"},
+                 .status = 0,
+                 .err = u8"daw.wav -> daw.kvx: 44100Hz、16ビット、8269フレーム、16794バイト、"
+                        u8"ループ開始2756、長さ5513フレーム (ピッチ +0.13セント)\n",
+                 .files_after = {"daw.kvx", "daw.wav"}},
+        // At 8270 / 44100 the loop start 1300 is 243.79, made 244, and the loop of 1000 frames
+        // 187.53, made 188: 1200 log2(187.53 / 188) = -4.35 cents. The WAVE file holds 112 bytes
+        // of chunks (a sampler chunk among them) and 432 frames of 8 bits.
+        run_case{.name = "verbose_wave_pitch_lower",
+                 .setup = {tone_file("a.wav", {}, 3000, {{SF_LOOP_FORWARD, 1300, 2300}})},
+                 .args = {"-v", "-q", "-w", "-b", "8", "-r", "8270", "a.wav"},
+                 .status = 0,
+                 .err = u8"a.wav -> a.prep.wav: 8270Hz、8ビット、432フレーム、544バイト、"
+                        u8"ループ開始244、長さ188フレーム (ピッチ -4.35セント)\n",
+                 .files_after = {"a.prep.wav", "a.wav"}},
+        run_case{.name = "verbose_lines_in_the_order_of_the_inputs",
+                 .setup = {tone_file("kit/a.wav"), tone_file("kit/b.wav", {}, 500),
+                           tone_file("kit/c.wav", {}, 300), bytes_file("kit/d.wav", not_sound)},
+                 .args = {"-v", "-j", "4", "kit/"},
+                 .status = 1,
+                 .err = u8"kit/a.wav -> kit/a.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                        u8"ループなし\n"
+                        u8"kit/b.wav -> kit/b.kvx: 44100Hz、16ビット、500フレーム、1256バイト、"
+                        u8"ループなし\n"
+                        u8"kit/c.wav -> kit/c.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
+                        u8"ループなし\n"
+                        u8"ファイル[kit/d.wav]は音声ファイルとして読めません "
+                        u8"(フォーマットがわかりません)。\n",
+                 .files_after = {"kit/a.kvx", "kit/a.wav", "kit/b.kvx", "kit/b.wav", "kit/c.kvx",
+                                 "kit/c.wav", "kit/d.wav"}},
+        // ---- --dry-run: the same lines from the plan, and nothing written
+        run_case{.name = "dry_run_writes_nothing",
+                 .setup = {tone_file("a.wav")},
+                 .args = {"-n", "-w", "a.wav"},
+                 .status = 0,
+                 .err = u8"a.wav -> a.prep.wav: 44100Hz、16ビット、1000フレーム、2044バイト、"
+                        u8"ループなし\n",
+                 .files_after = {"a.wav"}},
+        // The plan's warnings as a real run gives them; the seam is known only from the samples.
+        run_case{.name = "dry_run_warns_as_the_plan_does",
+                 .setup = {tone_file("loops.wav", {}, 1000,
+                                     {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
+                 .args = {"--dry-run", "loops.wav"},
+                 .status = 0,
+                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
+                        u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
+                        u8"ループ開始100、長さ200フレーム\n",
+                 .files_after = {"loops.wav"}},
+        run_case{.name = "dry_run_quiet",
+                 .setup = {tone_file("loops.wav", {}, 1000,
+                                     {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
+                 .args = {"-nq", "loops.wav"},
+                 .status = 0,
+                 .err = u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
+                        u8"ループ開始100、長さ200フレーム\n",
+                 .files_after = {"loops.wav"}},
+        run_case{.name = "dry_run_loop_start_too_late",
+                 .setup = {tone_file("a.wav")},
+                 .args = {"-n", "--loop", "999", "a.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[a.wav]のループ開始999は最後のフレーム999以降です。\n",
+                 .files_after = {"a.wav"}},
+        run_case{
+            .name = "dry_run_rate_refused",
+            .setup = {tone_file("low.wav", {wav16, 1, 800})},
+            .args = {"-n", "low.wav"},
+            .status = 1,
+            .err = u8"ファイル[low.wav]の周波数800Hzは変換できません (1000Hzから768000Hzまで)。\n",
+            .files_after = {"low.wav"}},
+        run_case{
+            .name = "dry_run_fit_met_by_no_rate",
+            .setup = {tone_file("a.wav")},
+            .args = {"-n", "--fit", "100", "a.wav"},
+            .status = 1,
+            .err = u8"ファイル[a.wav]は100バイトに収まりません。いちばん小さくて188バイトです。\n",
+            .files_after = {"a.wav"}},
+        run_case{.name = "dry_run_output_is_the_input",
+                 .setup = {tone_file("a.wav")},
+                 .args = {"-n", "-o", "a.wav", "a.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[a.wav]が開けません。\n",
+                 .files_after = {"a.wav"}},
+        run_case{.name = "dry_run_same_output_name",
+                 .setup = {tone_file("kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
+                 .args = {"-n", "kick.wav", "kick.aiff"},
+                 .status = 1,
+                 .err = u8"kick.wav -> kick.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                        u8"ループなし\n"
+                        u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
+                        u8"の出力と同じ名前です。\n",
+                 .files_after = {"kick.aiff", "kick.wav"}},
+        run_case{.name = "dry_run_output_by_another_name_is_another_input",
+                 .setup = {tone_file("a.wav"), tone_file("b.wav"), hard_link("a.kvx", "b.wav")},
+                 .args = {"-n", "-j", "2", "a.wav", "b.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[a.wav]の出力[a.kvx]は、入力[b.wav]と同じファイルです。\n"
+                        u8"b.wav -> b.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                        u8"ループなし\n",
+                 .files_after = {"a.kvx", "a.wav", "b.wav"}},
+        run_case{.name = "dry_run_output_dir_missing",
+                 .setup = {tone_file("a.wav")},
+                 .args = {"-n", "-d", "nowhere", "a.wav"},
+                 .status = 1,
+                 .err = u8"フォルダー[nowhere]が見つかりません。\n",
+                 .files_after = {"a.wav"}}),
     test::case_name{});
 
 class KvxprepPrograms : public test::kvxprep_test {};

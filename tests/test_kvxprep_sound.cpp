@@ -687,8 +687,8 @@ TEST_P(Determinism, TheSameInputGivesTheSameBytes) {
       {.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, .channels = c.channels, .rate = 48000}, samples,
       c.loops);
   for (const char* name : {"first.kvx", "second.kvx"}) {
-    EXPECT_TRUE(
-        convert_sound_file(path("in.wav").string(), path(name).string(), c.options).empty());
+    EXPECT_TRUE(convert_sound_file(path("in.wav").string(), path(name).string(), c.options)
+                    .warnings.empty());
   }
   const auto first = read_file("first.kvx");
   EXPECT_EQ(read_file("second.kvx"), first);

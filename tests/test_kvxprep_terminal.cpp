@@ -40,6 +40,17 @@ TEST_F(KvxprepClosingLine, SaysOnATerminalWhatTheRunDid) {
   EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes\n") << run.err;
 }
 
+// The bytes a dry run counts are those a real run writes, and it writes none.
+TEST_F(KvxprepClosingLine, OfADryRunIsThatOfTheRealRun) {
+  const test::run_result run = test::run_with_error_on(
+      KVXPREP_PROGRAM, dir_, {"-n", "-j", "1", "kit", "broken.wav"}, english, true);
+  EXPECT_EQ(run.status, 1);
+  const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+  EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes\n") << run.err;
+  EXPECT_FALSE(std::filesystem::exists(path("kit/a.kvx")));
+  EXPECT_FALSE(std::filesystem::exists(path("kit/b.kvx")));
+}
+
 TEST_F(KvxprepClosingLine, IsNotThereOnAPipeNorWithQuiet) {
   const test::run_result piped =
       test::run_with_error_on(KVXPREP_PROGRAM, dir_, {"kit"}, english, false);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
-#include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxprep/loop_finding.hpp"
+#include "kvxprep/output_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_plan.hpp"
 #include "kvxprep/prep_status.hpp"
@@ -23,6 +23,7 @@
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
 #include "util/little_endian.hpp"
 #include "util/output_file.hpp"
 #include "util/spill_file.hpp"
@@ -70,28 +71,12 @@ std::span<T> sized(std::vector<T>& buffer, std::size_t size) {
 class body_writer {
  public:
   body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave)
-      : out_(name, in.identity()), width_(plan.width), wave_(wave) {
-    const output_shape shape = shape_of(plan);
-    data_size_ = shape.frames * bytes_per_sample(plan.width);
-    const auto data_size = static_cast<std::uint32_t>(data_size_);
-    const auto bits = static_cast<std::uint8_t>(plan.width);
-    const auto rate_code = *rate_code_for(plan.out_rate);
-    std::vector<std::uint8_t> header;
-    if (wave) {
-      wave_layout layout{bits, plan.out_rate, data_size, static_cast<std::uint32_t>(shape.frames),
-                         std::nullopt};
-      if (shape.loop_start) {
-        layout.loop_start = static_cast<std::uint32_t>(*shape.loop_start);
-      }
-      header = make_wave_header(layout);
-      pad_ = data_size % 2 == 1;
-    } else {
-      const std::optional<std::uint32_t> loop =
-          shape.loop_start ? std::optional(static_cast<std::uint32_t>(*shape.loop_start))
-                           : std::nullopt;
-      const kvx_header kvx = make_header(fields_for(bits, rate_code, data_size, loop));
-      header.assign(kvx.begin(), kvx.end());
-    }
+      : out_(name, in.identity()),
+        width_(plan.width),
+        wave_(wave),
+        pad_(output_padded(plan, wave)),
+        data_size_(output_data_size(plan)) {
+    const std::vector<std::uint8_t> header = output_header(plan, wave);
     body_offset_ = header.size();
     out_.reserve(body_offset_ + data_size_ + (pad_ ? 1 : 0));
     out_.write(header);
@@ -126,9 +111,9 @@ class body_writer {
   output_file out_;
   sample_width width_;
   bool wave_;
-  bool pad_ = false;
+  bool pad_;
+  std::uint64_t data_size_;
   std::uint64_t body_offset_ = 0;
-  std::uint64_t data_size_ = 0;
 };
 
 // A block of mono samples from the current position, at most `frames`: the average of the
@@ -531,10 +516,26 @@ constexpr double rough_seam_db = -12.0;
                  prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
+// The end of a dry run: what a real run would report that the names show (the input itself as
+// the output is refused by the output layer), the warning of an input cut short, and the report.
+conversion_outcome planned_only(const std::string& input, const std::string& output,
+                                const sound_input& in, const prep_plan& plan,
+                                const prep_options& options, std::vector<std::string> warnings,
+                                std::optional<std::uint64_t> cut_at) {
+  const std::optional<file_identity> input_file = in.identity();
+  if (input_file && identify_named(output) == input_file) {
+    report_file_error(file_error::output_not_opened, output);
+  }
+  if (cut_at) {
+    warnings.push_back(prep_messages::cut_short(input, *cut_at));
+  }
+  return {std::move(warnings), report_of(plan, options.wave)};
+}
+
 }  // namespace
 
-std::vector<std::string> convert_sound_file(const std::string& input, const std::string& output,
-                                            const prep_options& options) {
+conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
+                                      const prep_options& options) {
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
@@ -551,10 +552,12 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     const bool may_loop =
         std::holds_alternative<std::uint64_t>(options.loop) || options.find_loop.has_value() ||
         (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
-    if (!in.seeks_exactly() && may_loop && channel_exists) {
+    // A dry run counts wherever a real one would, but keeps nothing aside.
+    const bool spills = !in.seeks_exactly() && may_loop && channel_exists;
+    if (spills && !options.dry_run) {
       spill.emplace(input);
     }
-    if (spill || info.frames == 0 || !sound_input(input).holds_frame(info.frames - 1)) {
+    if (spills || info.frames == 0 || !sound_input(input).holds_frame(info.frames - 1)) {
       const std::uint64_t counted =
           count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
                        spill ? &*spill : nullptr);
@@ -608,6 +611,11 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
     } else if (options.crossfade_ms && first_try) {
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
+    if (options.dry_run) {
+      return planned_only(
+          input, output, in, plan, options, std::move(warnings),
+          counted_fewer || in.declares_more() ? std::optional(info.frames) : std::nullopt);
+    }
     std::optional<faded_tail> fade;
     ended_at ended;
     if (fade_frames > 0 && spill) {
@@ -649,7 +657,7 @@ std::vector<std::string> convert_sound_file(const std::string& input, const std:
         if (!first_try || counted_fewer || in.declares_more()) {
           warnings.push_back(prep_messages::cut_short(input, info.frames));
         }
-        return warnings;
+        return {std::move(warnings), report_of(plan, options.wave)};
       }
     }
     // No byte is made up for frames the file does not hold: the unfinished output is dropped

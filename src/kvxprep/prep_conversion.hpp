@@ -3,14 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
 
 namespace rondo {
 
+struct conversion_outcome {
+  std::vector<std::string> warnings;  // in order
+  conversion_report report;           // of the output written
+};
+
 // Converts one sound file into its .kvx (or, with --wave, into the WAVE file that RONDO turns
-// into the same .kvx). Returns the warnings, in order; a failure is thrown as the one failure
-// type, with its message, and leaves no output behind.
-std::vector<std::string> convert_sound_file(const std::string& input, const std::string& output,
-                                            const prep_options& options);
+// into the same .kvx). A failure is thrown as the one failure type, with its message, and leaves
+// no output behind. With --dry-run it stops at the plan: the input is decoded only where the
+// plan needs it (to count its frames, to find its loop), nothing is written, and the report and
+// the warnings are those the plan gives; what only the samples show (a rough seam, clipping)
+// is not known then.
+conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
+                                      const prep_options& options);
 
 }  // namespace rondo

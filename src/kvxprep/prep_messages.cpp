@@ -37,6 +37,9 @@ constexpr auto usage_tail = message(
     u8"  -d, --output-dir DIR   出力先のフォルダー (すでにあるもの)\n"
     u8"  -j, --jobs N           同時に変換するファイルの数。省略するとプロセッサーの数\n"
     u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
+    u8"  -v, --verbose          ファイルそれぞれの出力の周波数、ビット数、フレーム数、バイト数と"
+    u8"ループを表示する\n"
+    u8"  -n, --dry-run          書き出さずに、-vと同じ行を表示する\n"
     u8"      --help             この説明を表示する\n"
     u8"      --version          バージョンを表示する\n",
     "; by default the nearest to the input's\n"
@@ -57,6 +60,8 @@ constexpr auto usage_tail = message(
     "  -d, --output-dir DIR   the folder for the outputs (one that exists)\n"
     "  -j, --jobs N           files converted at once; by default the number of processors\n"
     "  -q, --quiet            no warnings and no progress (errors are shown)\n"
+    "  -v, --verbose          a line per file: the output's rate, bits, frames, bytes and loop\n"
+    "  -n, --dry-run          the lines of -v, and nothing written\n"
     "      --help             show this text\n"
     "      --version          show the version\n");
 
@@ -171,6 +176,19 @@ constexpr auto shortened_suffix = message(u8"フレームにしました。\n", 
 constexpr auto fade_without_loop_suffix =
     message(u8"]にはループがないため、クロスフェードしません。\n",
             "] has no loop, so there is no crossfade.\n");
+
+// The line --verbose prints for each output, around its names and numbers.
+constexpr std::string_view line_arrow = " -> ";
+constexpr auto line_rate = message(u8": ", ": ");
+constexpr auto line_bits = message(u8"Hz、", " Hz, ");
+constexpr auto line_frames = message(u8"ビット、", "-bit, ");
+constexpr auto line_bytes = message(u8"フレーム、", " frames, ");
+constexpr auto line_loop = message(u8"バイト、ループ開始", " bytes, loop from ");
+constexpr auto line_loop_length = message(u8"、長さ", ", ");
+constexpr auto line_loop_end = message(u8"フレーム", " frames long");
+constexpr auto line_cents = message(u8" (ピッチ ", " (pitch ");
+constexpr auto line_cents_end = message(u8"セント)", " cents)");
+constexpr auto line_no_loop = message(u8"バイト、ループなし", " bytes, no loop");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
 constexpr std::string_view line_start = "\r";
@@ -390,6 +408,37 @@ std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std
 
 std::string crossfade_without_loop(std::string_view name) {
   return file_text(name, fade_without_loop_suffix);
+}
+
+std::string conversion_line(std::string_view name, std::string_view output,
+                            const conversion_report& report) {
+  std::string text = displayed_name(name);
+  text.append(line_arrow)
+      .append(displayed_name(output))
+      .append(line_rate.view())
+      .append(number_text(report.rate))
+      .append(line_bits.view())
+      .append(number_text(report.bits))
+      .append(line_frames.view())
+      .append(number_text(report.frames))
+      .append(line_bytes.view())
+      .append(number_text(report.bytes));
+  if (!report.loop) {
+    return text.append(line_no_loop.view()).append("\n");
+  }
+  text.append(line_loop.view())
+      .append(number_text(report.loop->start))
+      .append(line_loop_length.view())
+      .append(number_text(report.loop->length))
+      .append(line_loop_end.view());
+  if (report.loop_cents) {
+    const std::string cents = decimal_text(*report.loop_cents, 2);
+    text.append(line_cents.view())
+        .append(cents.starts_with('-') || cents == "0.00" ? "" : "+")
+        .append(cents)
+        .append(line_cents_end.view());
+  }
+  return text.append("\n");
 }
 
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {

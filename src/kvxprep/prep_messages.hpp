@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "util/failure.hpp"
 
@@ -59,6 +60,11 @@ std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t
 std::string no_loop_found(std::string_view name);
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
 std::string crossfade_without_loop(std::string_view name);
+
+// With --verbose or --dry-run, what an input's output holds: the names, the rate, the bits, the
+// frames, the bytes and the loop.
+std::string conversion_line(std::string_view name, std::string_view output,
+                            const conversion_report& report);
 
 // The progress line, rewritten in place on a terminal, and what clears it.
 std::string progress(std::size_t done, std::size_t total, std::string_view name);

@@ -15,7 +15,7 @@ namespace {
 
 enum long_only : int { keep_tail = 256, normalize, fit, help, version, find_loop, crossfade };
 
-constexpr const char* short_options = ":r:b:c:l:wo:d:j:q";
+constexpr const char* short_options = ":r:b:c:l:wo:d:j:qvnR";
 
 const option long_option_table[] = {
     {"rate", required_argument, nullptr, 'r'},
@@ -30,6 +30,9 @@ const option long_option_table[] = {
     {"output-dir", required_argument, nullptr, 'd'},
     {"jobs", required_argument, nullptr, 'j'},
     {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"recursive", no_argument, nullptr, 'R'},
     {"find-loop", optional_argument, nullptr, find_loop},
     {"crossfade", required_argument, nullptr, crossfade},
     {"help", no_argument, nullptr, help},
@@ -206,6 +209,15 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
       }
       case 'q':
         options.quiet = true;
+        break;
+      case 'v':
+        options.verbose = true;
+        break;
+      case 'n':
+        options.dry_run = true;
+        break;
+      case 'R':
+        options.recursive = true;
         break;
       case help:
         parsed.request = prep_request::help;

@@ -44,6 +44,11 @@ struct prep_options {
   std::optional<std::string> output_dir;
   unsigned jobs = 0;  // 0: one per processor
   bool quiet = false;
+  // A line on each input's output, and with the dry run nothing written but those lines.
+  bool verbose = false;
+  bool dry_run = false;
+  // Folders are entered down to their last subfolder, and --output-dir keeps their tree.
+  bool recursive = false;
   std::vector<std::string> inputs;
 
   friend bool operator==(const prep_options&, const prep_options&) = default;

@@ -52,13 +52,18 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     return result;
   }
   try {
-    for (const std::string& warning : convert_sound_file(job.input, job.output, options)) {
+    const conversion_outcome outcome = convert_sound_file(job.input, job.output, options);
+    for (const std::string& warning : outcome.warnings) {
       if (!options.quiet) {
         result.messages += warning;
       }
     }
+    // The line of --verbose is asked for by name: --quiet silences the warnings, not it.
+    if (options.verbose || options.dry_run) {
+      result.messages += prep_messages::conversion_line(job.input, job.output, outcome.report);
+    }
     result.converted = true;
-    result.bytes = written_bytes(job.output);
+    result.bytes = options.dry_run ? outcome.report.bytes : written_bytes(job.output);
   } catch (const failure& error) {
     result.messages += error.in_library
                            ? prep_messages::conversion_failed(

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "kvxprep/prep_plan.hpp"
+
+namespace rondo {
+
+// What the output of one input holds, as --verbose and --dry-run tell it.
+struct conversion_report {
+  std::uint32_t rate;
+  std::uint8_t bits;
+  std::uint64_t frames;
+  std::uint64_t bytes;  // of the whole file
+  struct loop_place {
+    std::uint64_t start;
+    std::uint64_t length;
+  };
+  std::optional<loop_place> loop;
+  // For a loop converted to another rate: how far its pitch moved, in cents, positive when it
+  // plays higher. A loop of L frames becomes L' = round(L × r) frames, so it plays at
+  // (r × L / L') times its frequency.
+  std::optional<double> loop_cents;
+
+  friend bool operator==(const conversion_report&, const conversion_report&) = default;
+};
+
+conversion_report report_of(const prep_plan& plan, bool wave);
+
+}  // namespace rondo

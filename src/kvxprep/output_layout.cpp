@@ -1,0 +1,40 @@
+#include "kvxprep/output_layout.hpp"
+
+#include <optional>
+
+#include "kvx/header.hpp"
+#include "kvx/header_layout.hpp"
+#include "wave/wave_header.hpp"
+
+namespace rondo {
+
+std::vector<std::uint8_t> output_header(const prep_plan& plan, bool wave) {
+  const output_shape shape = shape_of(plan);
+  const auto data_size = static_cast<std::uint32_t>(output_data_size(plan));
+  const auto bits = static_cast<std::uint8_t>(plan.width);
+  const std::optional<std::uint32_t> loop =
+      shape.loop_start ? std::optional(static_cast<std::uint32_t>(*shape.loop_start))
+                       : std::nullopt;
+  if (wave) {
+    return make_wave_header(
+        {bits, plan.out_rate, data_size, static_cast<std::uint32_t>(shape.frames), loop});
+  }
+  const kvx_header kvx =
+      make_header(fields_for(bits, *rate_code_for(plan.out_rate), data_size, loop));
+  return {kvx.begin(), kvx.end()};
+}
+
+std::uint64_t output_data_size(const prep_plan& plan) {
+  return shape_of(plan).frames * bytes_per_sample(plan.width);
+}
+
+bool output_padded(const prep_plan& plan, bool wave) {
+  return wave && output_data_size(plan) % 2 == 1;
+}
+
+std::uint64_t output_size(const prep_plan& plan, bool wave) {
+  return output_header(plan, wave).size() + output_data_size(plan) +
+         (output_padded(plan, wave) ? 1 : 0);
+}
+
+}  // namespace rondo
