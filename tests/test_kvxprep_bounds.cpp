@@ -209,6 +209,86 @@ INSTANTIATE_TEST_SUITE_P(
                                     u8"--crossfadeでなめらかにできます。\n"}),
     test::case_name{});
 
+// ---- A file that holds its last frame but ends early when read in order
+
+struct early_end_case : test::named_case {
+  std::vector<std::string> options;
+};
+
+class EarlyEnd : public test::kvxprep_test, public ::testing::WithParamInterface<early_end_case> {
+ protected:
+  // A second of 16-bit FLAC with 16 bytes overwritten a third of the way in: the decoder loses
+  // sync there, so a read from the start ends at the frame before, while a seek to the last
+  // frame still finds it. Returns the samples that are read in order.
+  std::vector<double> write_flac_broken_inside(const std::string& name) const {
+    std::vector<double> samples(44100);
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+      const auto t = static_cast<double>(n);
+      samples[n] = 0.5 * std::sin(0.05 * t) + 0.1 * std::sin(0.731 * t);
+    }
+    test::write_sound(path(name), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, samples);
+    bytes file = read_file(name);
+    std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(file.size() / 3), 16, 0xAA);
+    write_file(name, file);
+    SF_INFO info{};
+    SNDFILE* sound = test::open_sound(path(name), SFM_READ, info);
+    EXPECT_NE(sound, nullptr);
+    double last = 0;
+    const bool holds_last = sf_seek(sound, info.frames - 1, SEEK_SET) == info.frames - 1 &&
+                            sf_readf_double(sound, &last, 1) == 1;
+    sf_seek(sound, 0, SEEK_SET);
+    std::vector<double> held(samples.size());
+    std::size_t got = 0;
+    for (sf_count_t n = 0; got < held.size() &&
+                           (n = sf_readf_double(sound, held.data() + got,
+                                                static_cast<sf_count_t>(held.size() - got))) > 0;) {
+      got += static_cast<std::size_t>(n);
+    }
+    sf_close(sound);
+    // The fixture is only one if both hold.
+    EXPECT_EQ(info.frames, 44100);
+    EXPECT_TRUE(holds_last);
+    EXPECT_LT(got, samples.size());
+    EXPECT_GT(got, 0U);
+    held.resize(got);
+    return held;
+  }
+
+  test::program_result convert(const std::string& name) const {
+    std::vector<std::string> args = GetParam().options;
+    args.push_back(name);
+    return kvxprep(args);
+  }
+};
+
+// The conversion starts again with the frames the file has: the output is that of a file that
+// holds just them, and the end is told.
+TEST_P(EarlyEnd, StartsAgainWithWhatTheFileHolds) {
+  const std::vector<double> held = write_flac_broken_inside("cut.flac");
+  test::write_sound(path("whole.flac"), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, held);
+  const auto whole = convert("whole.flac");
+  ASSERT_EQ(whole.exit_status, 0) << whole.err;
+  const auto cut = convert("cut.flac");
+  EXPECT_EQ(cut.exit_status, 0);
+  // The same warnings, of the other file.
+  std::string warnings = whole.err;
+  for (std::size_t at = 0; (at = warnings.find("whole.flac", at)) != std::string::npos;) {
+    warnings.replace(at, 10, "cut.flac");
+  }
+  EXPECT_EQ(cut.err, warnings + utf8(u8"ファイル[cut.flac]は途中で切れています。") +
+                         std::to_string(held.size()) + utf8(u8"フレームまで変換しました。\n"));
+  EXPECT_EQ(read_file("cut.kvx"), read_file("whole.kvx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EarlyEnd,
+    ::testing::Values(early_end_case{{"resampled"}, {}},
+                      early_end_case{{"copied_exactly"}, {"-r", "44100"}},
+                      early_end_case{{"looped"}, {"-l", "1000", "-r", "22050"}},
+                      early_end_case{{"crossfaded_loop"},
+                                     {"-l", "1000", "-r", "22050", "--crossfade", "5"}}),
+    test::case_name{});
+
 // ---- Long loops in bounded memory
 
 struct long_loop_case : test::named_case {

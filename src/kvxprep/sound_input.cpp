@@ -212,10 +212,27 @@ bool sound_input::count_bounded_by_size() const {
 }
 
 void sound_input::seek(std::uint64_t frame) {
+  const auto lands = [&] {
+    return sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) ==
+           static_cast<sf_count_t>(frame);
+  };
   if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
-      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) != static_cast<sf_count_t>(frame)) {
+      (!lands() && !(reopen() && lands()))) {
     report_failure(kvxprep_some_failed, unreadable_input_text(name_, input_cause::read_failed));
   }
+}
+
+// A decoder that met a broken frame may refuse to move at all (libFLAC's does once it lost
+// sync), while the same file opened again reads every frame before the break.
+bool sound_input::reopen() {
+  sf_close(file_);
+  file_ = nullptr;
+  SF_INFO info{};
+  auto reason = prep_messages::library_reason::not_decodable;
+  if (stream_->seek(0)) {
+    file_ = open_sound(*stream_, info, reason);
+  }
+  return file_ != nullptr;
 }
 
 bool sound_input::holds_frame(std::uint64_t frame) {

@@ -63,7 +63,8 @@ class sound_input {
   // frames would fit in the file. Anything else may declare any count, and is counted.
   bool count_bounded_by_size() const;
   // Continues reading at `frame`, which must be below the frame count; only where
-  // seeks_exactly(). A seek that fails ends the conversion as a failed read of the file.
+  // seeks_exactly(), or at frame 0. Also after a read that ended at a broken frame; a seek
+  // that fails ends the conversion as a failed read of the file.
   void seek(std::uint64_t frame);
   // Whether a seek to `frame` succeeds and a frame can be read there. A failed seek may leave
   // the decoder unable to read on (libFLAC's does), so this is asked of an input opened for it.
@@ -75,6 +76,8 @@ class sound_input {
   bool declares_more() const;
 
  private:
+  bool reopen();
+
   std::string name_;
   std::unique_ptr<input_stream> stream_;
   sf_private_tag* file_ = nullptr;
