@@ -518,14 +518,15 @@ constexpr double rough_seam_db = -12.0;
                  prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
-// The end of a dry run: what a real run would report that the names show (the input itself as
-// the output is refused by the output layer), the warning of an input cut short, and the report.
+// The end of a dry run: what a real run would report that the names show (the output layer
+// refuses a folder, and the input itself, as the output), the warning of an input cut short,
+// and the report.
 conversion_outcome planned_only(const std::string& input, const std::string& output,
                                 const sound_input& in, const prep_plan& plan,
                                 const prep_options& options, std::vector<std::string> warnings,
                                 std::optional<std::uint64_t> cut_at) {
   const std::optional<file_identity> input_file = in.identity();
-  if (input_file && identify_named(output) == input_file) {
+  if (is_directory(output) || (input_file && identify_named(output) == input_file)) {
     report_file_error(file_error::output_not_opened, output);
   }
   if (cut_at) {
