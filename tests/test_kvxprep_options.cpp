@@ -730,5 +730,37 @@ TEST_F(JobsOfAFolder, AreItsSoundFilesOnly) {
   EXPECT_EQ(outputs, expected);
 }
 
+// With --recursive every folder below is entered, the one of --output-dir and links to folders
+// left out, and under --output-dir the outputs keep the tree the inputs have below the folder.
+TEST_F(JobsOfAFolder, BelowItWithRecursiveKeepTheTree) {
+  const std::vector<double> silence(100, 0.0);
+  for (const std::string name : {"kit/kick.wav", "kit/drums/snare.wav", "kit/drums/deep/tom.aiff",
+                                 "kit/drums.wav", "kit/out/made.wav"}) {
+    std::filesystem::create_directories(path(name).parent_path());
+    test::write_sound(path(name), {}, silence);
+  }
+  write_file("kit/drums/notes.txt", test::bytes{'h', 'i', '\n'});
+  prep_options options;
+  const std::string kit = path("kit").string();
+  const std::string out = path("kit/out").string();
+  options.inputs = {kit};
+  options.recursive = true;
+  options.output_dir = out;
+  std::vector<std::string> outputs;
+  for (const prep_job& job : plan_jobs(options)) {
+    outputs.push_back(job.input + " -> " + job.output);
+  }
+  // In the byte order of the names below the folder: "drums.wav" before "drums/...".
+  const std::vector<std::string> below{"drums.wav",
+                                       in_folder(in_folder("drums", "deep"), "tom.aiff"),
+                                       in_folder("drums", "snare.wav"), "kick.wav"};
+  std::vector<std::string> expected;
+  for (const std::string& name : below) {
+    expected.push_back(in_folder(kit, name) + " -> " +
+                       in_folder(out, name.substr(0, name.rfind('.')) + ".kvx"));
+  }
+  EXPECT_EQ(outputs, expected);
+}
+
 }  // namespace
 }  // namespace rondo

@@ -115,11 +115,28 @@ constexpr std::string_view without_read_permission =
     "Windows permission bits deny no reading: std::filesystem sets only the read-only attribute";
 constexpr std::string_view without_descriptor_limit =
     "Windows has no limit on a process's descriptors to lower from a shell";
+constexpr std::string_view without_folder_links =
+    "wine makes no symbolic links or junctions (CreateSymbolicLinkW is a stub)";
 #else
 constexpr std::string_view without_devices;
 constexpr std::string_view without_read_permission;
 constexpr std::string_view without_descriptor_limit;
+constexpr std::string_view without_folder_links;
 #endif
+
+setup_step folder(std::string name) {
+  return [=](const fs::path& dir) { fs::create_directories(dir / name); };
+}
+
+// A symbolic link to a folder there is, where this system's tests can make one.
+setup_step folder_link(std::string name, std::string target) {
+  return [=](const fs::path& dir) {
+    if (!without_folder_links.empty()) {
+      GTEST_SKIP() << without_folder_links;
+    }
+    fs::create_directory_symlink(target, dir / name);
+  };
+}
 
 // ---- Statuses, messages and the files left
 
@@ -132,6 +149,7 @@ struct run_case {
   bool usage_follows = false;  // the usage text stands behind err
   bool err_holds = false;      // err is only a part of what is printed
   std::vector<std::string> files_after = {};
+  std::vector<std::string> folders_absent = {};  // after the run
 };
 
 // gtest prints a row by its name, whose printer is found here by the row's own namespace.
@@ -161,6 +179,9 @@ TEST_P(KvxprepRun, EndsAsItShould) {
     EXPECT_EQ(result.err, utf8(c.err) + usage);
   }
   EXPECT_EQ(files(), c.files_after);
+  for (const std::string& folder : c.folders_absent) {
+    EXPECT_FALSE(fs::exists(path(folder))) << folder;
+  }
   // Whatever happens, no file that was there is changed, and least of all an input.
   for (const auto& [name, content] : before) {
     EXPECT_EQ(read_file(name), content) << name;
@@ -561,7 +582,74 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-n", "-d", "nowhere", "a.wav"},
                  .status = 1,
                  .err = u8"フォルダー[nowhere]が見つかりません。\n",
-                 .files_after = {"a.wav"}}),
+                 .files_after = {"a.wav"}},
+        // ---- --recursive: the folders below are entered
+        run_case{
+            .name = "recursive_beside_the_inputs",
+            .setup = {tone_file("kit/a.wav"), tone_file("kit/sub/b.wav"),
+                      tone_file("kit/sub/deeper/c.flac", {flac16, 1, 44100}),
+                      bytes_file("kit/sub/notes.txt", not_sound)},
+            .args = {"-R", "kit"},
+            .status = 0,
+            .err = u8"",
+            .files_after = {"kit/a.kvx", "kit/a.wav", "kit/sub/b.kvx", "kit/sub/b.wav",
+                            "kit/sub/deeper/c.flac", "kit/sub/deeper/c.kvx", "kit/sub/notes.txt"}},
+        // Under -d the tree is kept, and a folder is made only for an output that goes in.
+        run_case{.name = "recursive_tree_kept_under_output_dir",
+                 .setup = {tone_file("kit/a.wav"), tone_file("kit/sub/b.wav"),
+                           tone_file("kit/sub/deeper/c.wav"), tone_file("kit/other/kick.wav"),
+                           bytes_file("kit/empty/notes.txt", not_sound), folder("out")},
+                 .args = {"--recursive", "-d", "out", "kit/"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"kit/a.wav", "kit/empty/notes.txt", "kit/other/kick.wav",
+                                 "kit/sub/b.wav", "kit/sub/deeper/c.wav", "out/a.kvx",
+                                 "out/other/kick.kvx", "out/sub/b.kvx", "out/sub/deeper/c.kvx"},
+                 .folders_absent = {"out/empty"}},
+        // The same own name in two folders is two outputs, not a clash.
+        run_case{.name = "recursive_same_own_name_in_two_folders",
+                 .setup = {tone_file("kit/a/kick.wav"), tone_file("kit/b/kick.wav"), folder("out")},
+                 .args = {"-R", "-d", "out", "kit"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"kit/a/kick.wav", "kit/b/kick.wav", "out/a/kick.kvx",
+                                 "out/b/kick.kvx"}},
+        // The outputs' folder inside the tree is not entered: what lies there is no input.
+        run_case{.name = "recursive_output_dir_inside_the_tree",
+                 .setup = {tone_file("kit/a.wav"), tone_file("kit/out/old.wav")},
+                 .args = {"-R", "-d", "kit/out", "kit/"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"kit/a.wav", "kit/out/a.kvx", "kit/out/old.wav"}},
+        run_case{.name = "recursive_failed_input_makes_no_folder",
+                 .setup = {bytes_file("kit/sub/bad.wav", not_sound), folder("out")},
+                 .args = {"-R", "-d", "out", "kit/"},
+                 .status = 1,
+                 .err = u8"bad.wav]は音声ファイルとして読めません (フォーマットがわかりません)。\n",
+                 .err_holds = true,
+                 .files_after = {"kit/sub/bad.wav"},
+                 .folders_absent = {"out/sub"}},
+        run_case{.name = "recursive_dry_run_makes_no_folder",
+                 .setup = {tone_file("kit/sub/b.wav"), folder("out")},
+                 .args = {"-R", "-n", "-d", "out", "kit"},
+                 .status = 0,
+                 .err = u8"b.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、ループなし\n",
+                 .err_holds = true,
+                 .files_after = {"kit/sub/b.wav"},
+                 .folders_absent = {"out/sub"}},
+        run_case{.name = "recursive_link_to_a_folder_not_followed",
+                 .setup = {tone_file("kit/a.wav"), tone_file("elsewhere/b.wav"),
+                           folder_link("kit/link", "../elsewhere")},
+                 .args = {"-R", "kit/"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"elsewhere/b.wav", "kit/a.kvx", "kit/a.wav"}},
+        run_case{.name = "recursive_folder_without_sound_files",
+                 .setup = {bytes_file("kit/sub/notes.txt", not_sound)},
+                 .args = {"-R", "kit"},
+                 .status = 1,
+                 .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n",
+                 .files_after = {"kit/sub/notes.txt"}}),
     test::case_name{});
 
 class KvxprepPrograms : public test::kvxprep_test {};

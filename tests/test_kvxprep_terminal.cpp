@@ -51,6 +51,19 @@ TEST_F(KvxprepClosingLine, OfADryRunIsThatOfTheRealRun) {
   EXPECT_FALSE(std::filesystem::exists(path("kit/b.kvx")));
 }
 
+// With -R the names of the whole tree count: two more files in a subfolder, one of them a
+// third sound file of 20 frames of 8 bits.
+TEST_F(KvxprepClosingLine, CountsTheWholeTreeWhenRecursive) {
+  std::filesystem::create_directories(path("kit/sub"));
+  write_file("kit/sub/c.wav", test::simple_wave({.bits = 8}, bytes(20, 0x80)));
+  write_file("kit/sub/more.txt", bytes(10, 'x'));
+  const test::run_result run = test::run_with_error_on(
+      KVXPREP_PROGRAM, dir_, {"-R", "-j", "1", "kit", "broken.wav"}, english, true);
+  EXPECT_EQ(run.status, 1);
+  const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+  EXPECT_EQ(last, "converted: 3, failed: 1, skipped: 2, 848 bytes\n") << run.err;
+}
+
 TEST_F(KvxprepClosingLine, IsNotThereOnAPipeNorWithQuiet) {
   const test::run_result piped =
       test::run_with_error_on(KVXPREP_PROGRAM, dir_, {"kit"}, english, false);

@@ -22,10 +22,12 @@
 #include "sound/loop_seam.hpp"
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
+#include "util/directory.hpp"
 #include "util/failure.hpp"
 #include "util/file_identity.hpp"
 #include "util/little_endian.hpp"
 #include "util/output_file.hpp"
+#include "util/path_text.hpp"
 #include "util/spill_file.hpp"
 #include "wave/data_encoding.hpp"
 #include "wave/wave_header.hpp"
@@ -627,6 +629,10 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       in.rewind();
     }
     if (!ended) {
+      // Under --output-dir a folder of the input tree is made only for an output that goes in.
+      if (options.recursive && options.output_dir) {
+        make_directories(folder_of(output));
+      }
       body_writer out(output, in, plan, options.wave);
       conversion_measures measures(plan);
       if (plan.exact) {

@@ -6,6 +6,7 @@
 #include "kvx/header_layout.hpp"
 #include "kvxprep/sound_names.hpp"
 #include "util/directory.hpp"
+#include "util/directory_tree.hpp"
 #include "util/file_identity.hpp"
 #include "util/path_text.hpp"
 
@@ -15,15 +16,22 @@ namespace {
 
 constexpr std::string_view wave_extension = ".prep.wav";
 
-std::string output_for(const std::string& input, const prep_options& options) {
+// An input and the name its output takes under --output-dir, before the extension is replaced:
+// its own name, or, found below a folder with --recursive, its name relative to that folder.
+struct found_input {
+  std::string name;
+  std::string placed;
+};
+
+std::string output_for(const found_input& input, const prep_options& options) {
   if (options.output) {
     return *options.output;
   }
   const std::string_view extension = options.wave ? wave_extension : kvx_extension;
   if (options.output_dir) {
-    return joined_path(*options.output_dir, replace_extension(own_name_of(input), extension));
+    return joined_path(*options.output_dir, replace_extension(input.placed, extension));
   }
-  return replace_extension(input, extension);
+  return replace_extension(input.name, extension);
 }
 
 // The files of a folder that are taken as inputs.
@@ -32,17 +40,17 @@ bool is_folder_input(const std::string& file) {
   return is_sound_file_name(own_name) && !own_name.ends_with(wave_extension);
 }
 
-std::vector<std::string> inputs_of(const prep_options& options) {
-  std::vector<std::string> inputs;
+std::vector<found_input> inputs_of(const prep_options& options) {
+  std::vector<found_input> inputs;
   for (const std::string& input : options.inputs) {
     if (is_directory(input)) {
-      for (const std::string& file : files_in_directory(input)) {
+      for (std::string& file : files_in_folder(input, options)) {
         if (is_folder_input(file)) {
-          inputs.push_back(file);
+          inputs.push_back({joined_path(input, file), std::move(file)});
         }
       }
     } else {
-      inputs.push_back(input);
+      inputs.push_back({input, std::string(own_name_of(input))});
     }
   }
   return inputs;
@@ -56,21 +64,38 @@ identity_key key_of(const file_identity& identity) {
 
 }  // namespace
 
+std::vector<std::string> files_in_folder(const std::string& folder, const prep_options& options) {
+  if (!options.recursive) {
+    std::vector<std::string> files = files_in_directory(folder);
+    for (std::string& file : files) {
+      file = std::string(own_name_of(file));
+    }
+    return files;
+  }
+  std::vector<file_identity> not_entered;
+  if (options.output_dir) {
+    if (const std::optional<file_identity> outputs = identify_named(*options.output_dir)) {
+      not_entered.push_back(*outputs);
+    }
+  }
+  return files_below_directory(folder, not_entered);
+}
+
 std::vector<prep_job> plan_jobs(const prep_options& options) {
-  const std::vector<std::string> inputs = inputs_of(options);
+  const std::vector<found_input> inputs = inputs_of(options);
   // The first name of each input file there is; a missing one fails later, in its own job.
   std::map<identity_key, std::string> input_named;
   std::vector<std::optional<file_identity>> identities;
-  for (const std::string& input : inputs) {
-    identities.push_back(identify_named(input));
+  for (const found_input& input : inputs) {
+    identities.push_back(identify_named(input.name));
     if (identities.back()) {
-      input_named.try_emplace(key_of(*identities.back()), input);
+      input_named.try_emplace(key_of(*identities.back()), input.name);
     }
   }
   std::vector<prep_job> jobs;
   std::map<std::string, std::string> first_input_of;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
-    prep_job job{inputs[i], output_for(inputs[i], options)};
+    prep_job job{inputs[i].name, output_for(inputs[i], options)};
     const auto [at, fresh] = first_input_of.try_emplace(job.output, job.input);
     if (!fresh) {
       job.clashes_with = at->second;

@@ -40,6 +40,9 @@ constexpr auto usage_tail = message(
     u8"  -v, --verbose          ファイルそれぞれの出力の周波数、ビット数、フレーム数、バイト数と"
     u8"ループを表示する\n"
     u8"  -n, --dry-run          書き出さずに、-vと同じ行を表示する\n"
+    u8"  -R, --recursive        フォルダーの中のフォルダーにも入る "
+    u8"(-dの中にも同じフォルダーに分けて"
+    u8"書き出す)\n"
     u8"      --help             この説明を表示する\n"
     u8"      --version          バージョンを表示する\n",
     "; by default the nearest to the input's\n"
@@ -62,6 +65,7 @@ constexpr auto usage_tail = message(
     "  -q, --quiet            no warnings and no progress (errors are shown)\n"
     "  -v, --verbose          a line per file: the output's rate, bits, frames, bytes and loop\n"
     "  -n, --dry-run          the lines of -v, and nothing written\n"
+    "  -R, --recursive        enter the folders in folders too (-d keeps their tree)\n"
     "      --help             show this text\n"
     "      --version          show the version\n");
 

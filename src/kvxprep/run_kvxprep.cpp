@@ -211,7 +211,7 @@ std::size_t names_skipped(const prep_options& options, const std::vector<prep_jo
   std::size_t named = 0;
   for (const std::string& input : options.inputs) {
     if (is_directory(input)) {
-      in_folders += files_in_directory(input).size();
+      in_folders += files_in_folder(input, options).size();
     } else {
       ++named;
     }

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "util/path_text.hpp"
 #include "util/wide_text.hpp"
@@ -59,6 +61,34 @@ std::vector<std::string> files_in_directory(const std::string& name) {
   } while (search.next(found));
   std::ranges::sort(files);
   return files;
+}
+
+// A folder that is a reparse point (a symbolic link or a junction) is not taken as a folder.
+std::vector<folder_entry> folder_entries(const std::string& name) {
+  std::vector<folder_entry> entries;
+  WIN32_FIND_DATAW found{};
+  folder_search search(utf16_of<wchar_t>(joined_path(name, "*")), found);
+  if (!search.found()) {
+    return entries;
+  }
+  do {
+    const std::wstring_view own(found.cFileName);
+    if (own == L"." || own == L"..") {
+      continue;
+    }
+    const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool reparse = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entries.push_back({utf8_of(own), !folder   ? folder_entry::kind::file
+                                     : reparse ? folder_entry::kind::other
+                                               : folder_entry::kind::folder});
+  } while (search.next(found));
+  return entries;
+}
+
+bool make_directories(const std::string& name) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(utf16_of<wchar_t>(name)), error);
+  return is_directory(name);
 }
 
 // Joined with a backslash, as Windows shows a name; a folder ending in either separator or
