@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
-"""Writes piano.wav: a short decaying tone, 16-bit mono at 22050 Hz, with a sampler chunk whose
-loop starts a quarter of a second in. Run from this folder to remake the shipped example."""
+"""Writes piano.wav: a short tone, 16-bit mono at 22050 Hz, that falls from its attack to a steady
+sustain, with a sampler chunk whose loop runs over the sustain from about a quarter of a second
+in to the end. The tone's period is 84 frames (262.5 Hz, near middle C) and the loop holds a whole
+number of periods, so that it plays without a click. Run from this folder to remake the shipped
+example."""
 
 import math
 import struct
 
 RATE = 22050
-SAMPLES = RATE // 2
-LOOP_START = RATE // 4
+PERIOD = 84
+LOOP_START = 66 * PERIOD
+SAMPLES = LOOP_START + 66 * PERIOD
+SUSTAIN = 0.4
+DECAY_SECONDS = 0.04
 
 
 def chunk(chunk_id: bytes, payload: bytes) -> bytes:
@@ -19,8 +25,10 @@ def tone() -> bytes:
     frames = []
     for n in range(SAMPLES):
         t = n / RATE
-        value = sum(math.sin(2 * math.pi * 261.63 * k * t) / k for k in (1, 2, 3))
-        frames.append(int(12000 * math.exp(-3 * t) * value))
+        phase = 2 * math.pi * (n % PERIOD) / PERIOD
+        value = sum(math.sin(k * phase) / k for k in (1, 2, 3))
+        level = SUSTAIN + (1 - SUSTAIN) * math.exp(-t / DECAY_SECONDS)
+        frames.append(round(12000 * level * value))
     return struct.pack(f"<{SAMPLES}h", *frames)
 
 

@@ -95,7 +95,11 @@ program_case unreadable_for_its_user(std::string name, std::vector<std::string> 
 const std::u8string a_report =
     u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n  サンプル数: 3\n"
     u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n";
-const std::u8string b_report = u8"ファイル[b.kvx]" + a_report.substr(a_report.find(u8']') + 1);
+// The report of a.kvx for a file of another name.
+std::u8string renamed(const std::u8string& report, std::u8string_view name) {
+  return u8"ファイル[" + std::u8string(name) + report.substr(report.find(u8']'));
+}
+const std::u8string b_report = renamed(a_report, u8"b.kvx");
 
 const bytes unlooped =
     test::kvx_file(test::header_fields(0, 3, 4, 0, loop_off), {0x80, 0x00, 0x7F});
@@ -507,6 +511,24 @@ INSTANTIATE_TEST_SUITE_P(
                            expect_picture(dir / "pics" / "a.svg");
                            expect_picture(dir / "pics" / "b.svg");
                          }},
+        // Files of one own name in two folders: the first one's picture is kept.
+        program_case{
+            .name = "InfoPlotsOneNameOnce",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a/x.kvx", kvx}, {"b/x.kvx", kvx}},
+            .args = {"--plot=pics/", "a/x.kvx", "b/x.kvx"},
+            .out = renamed(a_report, u8"a/x.kvx") + valid + renamed(a_report, u8"b/x.kvx") + valid +
+                   u8"ファイル[b/x.kvx]の絵[pics/x.svg]は、先のファイル[a/x.kvx]の絵と同じ"
+                   u8"名前です。\n",
+            .status = 4,
+            .setup = [](const fs::path& dir) { fs::create_directory(dir / "pics"); },
+            .verify =
+                [](const fs::path& dir) {
+                  expect_picture(dir / "pics" / "x.svg");
+                  EXPECT_EQ(
+                      std::distance(fs::directory_iterator(dir / "pics"), fs::directory_iterator()),
+                      1);
+                }},
         program_case{.name = "InfoPlotOfSeveralFilesNeedsAFolder",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},

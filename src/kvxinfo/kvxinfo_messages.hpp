@@ -50,6 +50,12 @@ inline constexpr auto bytes_unit = message(u8"バイト\n", " bytes\n");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");
 inline constexpr auto not_valid =
     message(u8"  kvxファイルとして正しくありません。\n", "  not a valid kvx file.\n");
+// A second file of the run whose picture would take the name of an earlier one's, around the
+// picture's name and the earlier file's.
+inline constexpr auto same_picture_infix = message(u8"]の絵[", "]: the picture [");
+inline constexpr auto same_picture_middle =
+    message(u8"]は、先のファイル[", "] has the name of the picture of the earlier file [");
+inline constexpr auto same_picture_suffix = message(u8"]の絵と同じ名前です。\n", "].\n");
 // The last line of --brief: the number of valid files and the bytes they take.
 inline constexpr auto brief_total = message(u8"全", "total: ");
 inline constexpr auto brief_files = message(u8"ファイル、", " files, ");

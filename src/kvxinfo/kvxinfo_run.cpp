@@ -1,6 +1,7 @@
 #include "kvxinfo/kvxinfo_run.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvx/kvx_messages.hpp"
@@ -15,6 +16,7 @@
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
+#include "util/name_text.hpp"
 #include "util/number_text.hpp"
 #include "util/output_file.hpp"
 #include "util/path_text.hpp"
@@ -49,13 +51,13 @@ std::string picture_title(std::string_view name, const kvx_summary& summary,
 
 // Writes the picture aside and moves it into place, never over the input; a failure is
 // printed and counted, and the other files go on.
-int write_picture(std::string_view plot, const std::string& name, const input_stream& input,
+int write_picture(const std::string& picture, const std::string& name, const input_stream& input,
                   const kvx_summary& summary, const body_look& look, std::FILE* console) {
   const picture_parts& parts = *look.picture;
   const std::string svg = loop_picture_svg(picture_title(name, summary, look.loop), parts.outline,
                                            parts.loop, parts.wrap);
   try {
-    output_file out(picture_name(plot, name), input.identity());
+    output_file out(picture, input.identity());
     out.write(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
     out.close();
   } catch (const failure& error) {
@@ -63,6 +65,17 @@ int write_picture(std::string_view plot, const std::string& name, const input_st
     return kvxinfo_picture_not_written;
   }
   return kvxinfo_all_valid;
+}
+
+// "ファイル[b/x.kvx]の絵[pics/x.svg]は、先のファイル[a/x.kvx]の絵と同じ名前です。"
+std::string same_picture_text(std::string_view name, std::string_view picture,
+                              std::string_view first) {
+  using namespace kvxinfo_messages;
+  return file_text(name, same_picture_infix)
+      .append(displayed_name(picture))
+      .append(same_picture_middle.view())
+      .append(displayed_name(first))
+      .append(same_picture_suffix.view());
 }
 
 }  // namespace
@@ -97,6 +110,9 @@ void report_other_format(const kvxinfo_command& command, std::FILE* console, bri
 int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
   brief_table brief;
+  // The first file of the run that each picture is of: files of one own name in several
+  // folders would otherwise draw over each other's picture.
+  std::map<std::string, std::string> pictured;
   for (const std::string& name : command.files) {
     try {
       const auto input = open_input_file(name);
@@ -126,8 +142,13 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         status = std::max(status, kvxinfo_some_invalid);
       }
       if (look.picture) {
-        status =
-            std::max(status, write_picture(*command.plot, name, *input, summary, look, console));
+        const std::string picture = picture_name(*command.plot, name);
+        if (const auto [first, fresh] = pictured.try_emplace(picture, name); !fresh) {
+          print(console, same_picture_text(name, picture, first->second));
+          status = std::max(status, kvxinfo_picture_not_written);
+        } else {
+          status = std::max(status, write_picture(picture, name, *input, summary, look, console));
+        }
       }
     } catch (const failure& error) {
       if (command.brief) {
