@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/kvxprep_runs.hpp"
+#include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
 
 namespace rondo {
@@ -64,6 +65,20 @@ TEST_F(KvxprepNames, AMessageNamesTheFileAsItWasGiven) {
   EXPECT_NE(result.err.find(utf8(u8"ファイル[キット/壊れた.wav]")), std::string::npos)
       << result.err;
   EXPECT_EQ(files().size(), 3U);
+}
+
+// On Windows a name in a Shift_JIS message shows in code page 932, the names of the other input
+// and of the output as well as the file's own.
+TEST_F(KvxprepNames, EveryNameOfAMessageShowsInItsEncoding) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::code_page_932_names);
+  const std::string kick = utf8(u8"キット/キック.wav");
+  const test::program_result result = test::run_program(
+      KVXPREP_PROGRAM, {"-q", "-r", "22050", kick, kick},
+      {.directory = dir_, .environment = {{"RONDO_ENCODING", "SHIFT_JIS"}, {"RONDO_LANG", "ja"}}});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(test::lines_of_console(result.err),
+            test::sjis(u8"ファイル[キット/キック.wav]の出力[キット/キック.kvx]は、"
+                       u8"先の入力[キット/キック.wav]の出力と同じ名前です。\n"));
 }
 
 }  // namespace

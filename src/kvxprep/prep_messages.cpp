@@ -218,8 +218,9 @@ std::string_view reason_text(library_reason reason) {
   return processing_failed_reason;
 }
 
+// Every name and value in a message, a file's or the command line's, as the messages show names.
 std::string in_brackets(std::string_view prefix, std::string_view name, std::string_view suffix) {
-  return std::string(prefix).append(name).append(suffix);
+  return std::string(prefix).append(displayed_name(name)).append(suffix);
 }
 
 // "ファイル[name]の出力[output]" and what it says of the other input.
@@ -227,9 +228,9 @@ std::string output_and_input(std::string_view name, std::string_view output,
                              std::string_view middle, std::string_view other,
                              std::string_view suffix) {
   return file_text(name, same_output_infix)
-      .append(output)
+      .append(displayed_name(output))
       .append(middle)
-      .append(other)
+      .append(displayed_name(other))
       .append(suffix);
 }
 
@@ -252,7 +253,7 @@ std::string usage_error_text(const usage_error& error) {
       return in_brackets(option_prefix, error.option, missing_value_suffix);
     case kind::bad_value:
       return in_brackets(option_prefix, error.option, value_infix.view())
-          .append(error.value)
+          .append(displayed_name(error.value))
           .append(bad_value_suffix.view());
     case kind::no_input:
       return std::string(no_input_text.view());
@@ -260,7 +261,7 @@ std::string usage_error_text(const usage_error& error) {
       return std::string(output_and_dir_text.view());
     case kind::options_conflict:
       return in_brackets(option_prefix, error.option, conflict_infix.view())
-          .append(error.value)
+          .append(displayed_name(error.value))
           .append(conflict_suffix.view());
     case kind::output_with_many_inputs:
       break;
@@ -353,7 +354,7 @@ std::string no_spill_file() {
 }
 
 std::string no_sound_files(std::string_view folder) {
-  return in_brackets(folder_prefix, displayed_name(folder), no_sound_files_suffix);
+  return in_brackets(folder_prefix, folder, no_sound_files_suffix);
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {
@@ -452,7 +453,7 @@ std::string progress(std::size_t done, std::size_t total, std::string_view name)
       .append("/")
       .append(number_text(total))
       .append("] ")
-      .append(name)
+      .append(displayed_name(name))
       .append(line_clear);
 }
 

@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 
 namespace rondo::test {
-
-inline std::string utf8(std::u8string_view text) {
-  return std::string(text.begin(), text.end());
-}
 
 inline std::string lines_of_console(std::string text) {
 #ifdef _WIN32
