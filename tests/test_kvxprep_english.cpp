@@ -52,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         english_case{{"NoAudio"},
                      [] { return prep_messages::no_audio("a.wav"); },
                      "File [a.wav] holds no sound.\n"},
+        english_case{{"RoughSeam"},
+                     [] { return prep_messages::rough_seam("a.wav", -3.04, false); },
+                     "File [a.wav]: the seam of the loop is -3.0 dB; --crossfade can smooth it.\n"},
+        english_case{{"RoughSeamAfterACrossfade"},
+                     [] { return prep_messages::rough_seam("a.wav", -3.04, true); },
+                     "File [a.wav]: the seam of the loop is -3.0 dB after the crossfade; a longer "
+                     "--crossfade may smooth it.\n"},
         english_case{{"NoSuchChannel"},
                      [] { return prep_messages::no_such_channel("a.wav", 2, 3); },
                      "File [a.wav] has 2 channels; channel 3 cannot be used.\n"},

@@ -339,6 +339,16 @@ INSTANTIATE_TEST_SUITE_P(
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
+        // A crossfade too short for the wrap: the warning asks for a longer one.
+        run_case{.name = "rough_after_a_crossfade",
+                 .setup = {tone_file("pad.wav", {}, 1000, {{SF_LOOP_FORWARD, 100, 300}})},
+                 .args = {"--crossfade", "1", "pad.wav"},
+                 .status = 0,
+                 .err = u8"ファイル[pad.wav]のループのつなぎ目は-2.8 dBです (クロスフェードの後)。"
+                        u8"--crossfadeを長くするとなめらかになります。\n",
+                 .usage_follows = false,
+                 .err_holds = false,
+                 .files_after = {"pad.kvx", "pad.wav"}},
         run_case{.name = "several_loops_quiet",
                  .setup = {tone_file("loops.wav", {}, 1000,
                                      {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},

@@ -653,7 +653,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
         out.close();
         const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
         if (seam && *seam > rough_seam_db) {
-          warnings.push_back(prep_messages::rough_seam(input, *seam));
+          warnings.push_back(prep_messages::rough_seam(input, *seam, fade_frames > 0));
         }
         if (measures.clips.clipped() > 0) {
           warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),

@@ -161,6 +161,10 @@ constexpr auto loop_end_suffix = message(u8"までにしてください。\n", "
 constexpr auto seam_infix = message(u8"]のループのつなぎ目は", "]: the seam of the loop is ");
 constexpr auto seam_suffix =
     message(u8" dBです。--crossfadeでなめらかにできます。\n", " dB; --crossfade can smooth it.\n");
+// The same after a crossfade, which did not smooth it enough.
+constexpr auto crossfaded_seam_suffix =
+    message(u8" dBです (クロスフェードの後)。--crossfadeを長くするとなめらかになります。\n",
+            " dB after the crossfade; a longer --crossfade may smooth it.\n");
 constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
 constexpr auto clipped_middle =
     message(u8"個のサンプルがクリップしました (ピーク ", " samples (peak ");
@@ -375,8 +379,10 @@ std::string cut_short(std::string_view name, std::uint64_t frames) {
       .append(cut_short_suffix.view());
 }
 
-std::string rough_seam(std::string_view name, double seam_db) {
-  return file_text(name, seam_infix).append(decimal_text(seam_db, 1)).append(seam_suffix.view());
+std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
+  return file_text(name, seam_infix)
+      .append(decimal_text(seam_db, 1))
+      .append(crossfaded ? crossfaded_seam_suffix.view() : seam_suffix.view());
 }
 
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {

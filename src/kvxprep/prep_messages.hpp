@@ -53,7 +53,7 @@ std::string several_loops(std::string_view name, std::size_t count);
 std::string not_forward(std::string_view name);
 std::string loop_outside(std::string_view name);
 std::string cut_short(std::string_view name, std::uint64_t frames);
-std::string rough_seam(std::string_view name, double seam_db);
+std::string rough_seam(std::string_view name, double seam_db, bool crossfaded);
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
 std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
                        double seam_db);
