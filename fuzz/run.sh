@@ -2,7 +2,7 @@
 # Builds a fuzz target (clang, libFuzzer, address and undefined-behaviour sanitizers) and runs
 # it for the given number of seconds (default 60) on a working copy of its seed corpus, which
 # grows in build/fuzz/<target>-corpus. Any crash, leak, hang (over 5 s), allocation over 16 MiB
-# (256 MiB for kvxprep) or failed invariant stops the run with a non-zero status and leaves the
+# (64 MiB for kvxprep, its stated bound for a job) or failed invariant stops the run with a non-zero status and leaves the
 # input in build/fuzz/artifacts.
 #
 #   bash fuzz/run.sh                           # the whole conversion, one minute, as in CI
@@ -17,9 +17,8 @@ case "$target" in
   fuzz_conversion) seeds=fuzz/corpus options=(-dict=fuzz/wave.dict) ;;
   fuzz_kvx_round_trip) seeds=fuzz/kvx_corpus options=() ;;
   # Small files keep the time on kvxprep's own code rather than in libsndfile's decoders.
-  # A file may declare any rate, and one of 1 Hz makes 4135 output frames of each input frame:
-  # the output, not a leak, is what takes the memory then.
-  fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=256 rss_limit=1024 ;;
+  # One allocation may take at most what kvxprep's manual page allows a whole job.
+  fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=1024 ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 

@@ -16,6 +16,8 @@ struct conversion_report {
   struct loop_place {
     std::uint64_t start;
     std::uint64_t length;
+
+    friend bool operator==(const loop_place&, const loop_place&) = default;
   };
   std::optional<loop_place> loop;
   // For a loop converted to another rate: how far its pitch moved, in cents, positive when it
