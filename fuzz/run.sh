@@ -2,8 +2,8 @@
 # Builds a fuzz target (clang, libFuzzer, address and undefined-behaviour sanitizers) and runs
 # it for the given number of seconds (default 60) on a working copy of its seed corpus, which
 # grows in build/fuzz/<target>-corpus. Any crash, leak, hang (over 5 s), allocation over 16 MiB
-# (64 MiB for kvxprep, its stated bound for a job) or failed invariant stops the run with a non-zero status and leaves the
-# input in build/fuzz/artifacts.
+# (64 MiB for kvxprep, its stated bound for a job) or failed invariant stops the run with a
+# non-zero status and leaves the input in build/fuzz/artifacts.
 #
 #   bash fuzz/run.sh                           # the whole conversion, one minute, as in CI
 #   bash fuzz/run.sh 600                       # ten minutes
