@@ -27,9 +27,8 @@ constexpr std::uint64_t smoothing_windows = 10;       // of 10 ms: the envelope'
 constexpr double sustain_floor = 0.01;                // 10^(-40/20)
 constexpr double within_one_db = 1.2589254117941673;  // 10^(1/10), a ratio of powers
 constexpr std::uint64_t end_zone_tenths = 3;          // the ends lie in the last 30%
-constexpr std::size_t partial_sum = 16;
-constexpr std::uint64_t refine_reach = 256;  // frames each end of the loop chosen may move //
-                                             // frames summed between checks
+constexpr std::size_t partial_sum = 16;               // frames summed between checks
+constexpr std::uint64_t refine_reach = 256;           // frames each end of the loop chosen may move
 
 // The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
 // it fills, neighbours merge and the block doubles, so a file of any length fits.
@@ -253,38 +252,6 @@ class searcher {
     }
     std::sort(levels_.rising.begin(), levels_.rising.end());
     std::sort(levels_.falling.begin(), levels_.falling.end());
-  }
-
-  // How often the audio crosses each end's level its way over the starts (through the latest
-  // start of any end, a little more than an earlier end's own): one step per frame, whatever
-  // the number of ends crossed.
-  void count_crossings(std::uint64_t first_start, std::uint64_t last_start) {
-    std::vector<std::int64_t> rising(levels_.rising.size() + 1);
-    std::vector<std::int64_t> falling(levels_.falling.size() + 1);
-    std::vector<double> buffer(read_block + 1);
-    read_(first_start - 1, std::span(buffer).first(1));
-    for (std::uint64_t at = first_start; at < last_start;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, last_start - at));
-      read_(at, std::span(buffer).subspan(1, count));
-      for (std::size_t i = 1; i <= count; ++i) {
-        const auto [list, range] = levels_.crossed(buffer[i - 1], buffer[i]);
-        std::vector<std::int64_t>& marks = list == &levels_.rising ? rising : falling;
-        ++marks[range.first];
-        --marks[range.second];
-      }
-      buffer[0] = buffer[count];
-      at += count;
-    }
-    const auto total = [&](const ends_by_level::entries& list, std::vector<std::int64_t>& marks) {
-      std::int64_t running = 0;
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        running += marks[i];
-        ends_[list[i].second].crossings = static_cast<std::uint64_t>(running);
-      }
-    };
-    total(levels_.rising, rising);
-    total(levels_.falling, falling);
   }
 
   // Where the audio crosses an end's level between frames q and q + 1, going its way, the
