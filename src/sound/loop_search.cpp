@@ -47,16 +47,33 @@ struct envelope {
   }
 };
 
-envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const frame_reader& read) {
-  envelope result{window, {}, {}};
-  std::vector<double> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(read_block, frames)));
-  double energy = 0.0;
-  std::uint64_t in_block = 0;
-  for (std::uint64_t at = 0; at < frames;) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), frames - at));
+// Hands `use` the frames [first, stop) a block at a time, read into `buffer`, which grows to
+// no more than a block and is kept for the next call.
+template <typename Use>
+void read_blocks(const frame_reader& read, std::uint64_t first, std::uint64_t stop,
+                 std::vector<double>& buffer, Use use) {
+  if (first >= stop) {
+    return;
+  }
+  const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, stop - first));
+  if (buffer.size() < most) {
+    buffer.resize(most);
+  }
+  for (std::uint64_t at = first; at < stop;) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, stop - at));
     const std::span<double> part = std::span(buffer).first(count);
     read(at, part);
+    use(std::span<const double>(part));
+    at += count;
+  }
+}
+
+envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const frame_reader& read) {
+  envelope result{window, {}, {}};
+  std::vector<double> buffer;
+  double energy = 0.0;
+  std::uint64_t in_block = 0;
+  read_blocks(read, 0, frames, buffer, [&](std::span<const double> part) {
     for (const double value : part) {
       energy += value * value;
       if (++in_block == result.block) {
@@ -75,8 +92,7 @@ envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const fram
         }
       }
     }
-    at += count;
-  }
+  });
   if (in_block > 0) {
     result.energy.push_back(energy);
     result.counts.push_back(in_block);
@@ -211,16 +227,11 @@ class searcher {
     const std::uint64_t block =
         std::min<std::uint64_t>(position / level_.block, before_block_.size() - 1);
     double energy = before_block_[static_cast<std::size_t>(block)];
-    std::vector<double> part(read_block);
-    for (std::uint64_t at = block * level_.block; at < position;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, position - at));
-      read_(at, std::span(part).first(count));
-      for (std::size_t i = 0; i < count; ++i) {
-        energy += part[i] * part[i];
+    read_blocks(read_, block * level_.block, position, block_, [&](std::span<const double> part) {
+      for (const double value : part) {
+        energy += value * value;
       }
-      at += count;
-    }
+    });
     return energy;
   }
 
@@ -414,14 +425,8 @@ class searcher {
   // The figure for the loop chosen, by its one definition.
   double measured_seam(std::uint64_t start, std::uint64_t last) {
     seam_meter meter(rate_, start, last);
-    std::vector<double> part(read_block);
-    for (std::uint64_t at = meter.first_frame(); at <= last;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, last + 1 - at));
-      read_(at, std::span(part).first(count));
-      meter.add(std::span(part).first(count));
-      at += count;
-    }
+    read_blocks(read_, meter.first_frame(), last + 1, block_,
+                [&](std::span<const double> part) { meter.add(part); });
     return meter.seam_db().value_or(seam_floor_db);
   }
 
@@ -432,6 +437,7 @@ class searcher {
   const frame_reader& read_;
   envelope level_;
   std::vector<double> before_block_;
+  std::vector<double> block_;  // what energy_before() and measured_seam() read into
   std::vector<loop_end> ends_;
   ends_by_level levels_;
   std::uint64_t from_ = 0;
