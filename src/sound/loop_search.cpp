@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "sound/frames.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -184,7 +185,7 @@ class searcher {
   searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read)
       : frames_{frames},
         rate_{rate},
-        window_{(std::uint64_t{rate} + 50) / 100},
+        window_{frames_for_ms(seam_window_ms, rate)},
         shortest_{shortest_found_loop(rate)},
         read_{read},
         level_{measure_envelope(frames, window_, read)},
@@ -455,7 +456,7 @@ std::uint64_t shortest_found_loop(std::uint32_t rate) {
 
 std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
                                     const frame_reader& read, std::optional<frame_range> range) {
-  if ((std::uint64_t{rate} + 50) / 100 == 0) {
+  if (frames_for_ms(seam_window_ms, rate) == 0) {
     return std::nullopt;
   }
   return searcher(frames, rate, read).search(range);
