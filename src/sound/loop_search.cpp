@@ -379,16 +379,17 @@ class searcher {
     read_(first_start - window_, starts);
     std::vector<double> tails(static_cast<std::size_t>(last_last - first_last) + window);
     read_(first_last + 1 - window_, tails);
-    std::vector<double> energy_at_start(starts.size() - window + 1);
-    energy_at_start[0] = energy_before(first_start);
-    for (std::size_t i = 1; i < energy_at_start.size(); ++i) {
-      energy_at_start[i] = energy_at_start[i - 1] + starts[window + i - 1] * starts[window + i - 1];
-    }
-    std::vector<double> energy_through(tails.size() - window + 1);
-    energy_through[0] = energy_before(first_last + 1);
-    for (std::size_t i = 1; i < energy_through.size(); ++i) {
-      energy_through[i] = energy_through[i - 1] + tails[window + i - 1] * tails[window + i - 1];
-    }
+    // frames[W + i - 1] is the frame before position first + i.
+    const auto energies_before = [&](std::uint64_t first, const std::vector<double>& frames) {
+      std::vector<double> energy(frames.size() - window + 1);
+      energy[0] = energy_before(first);
+      for (std::size_t i = 1; i < energy.size(); ++i) {
+        energy[i] = energy[i - 1] + frames[window + i - 1] * frames[window + i - 1];
+      }
+      return energy;
+    };
+    const std::vector<double> energy_at_start = energies_before(first_start, starts);
+    const std::vector<double> energy_through = energies_before(first_last + 1, tails);
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t e = 0; e < energy_through.size(); ++e) {
       const std::uint64_t last = first_last + e;
