@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "sound/soxr_session.hpp"
 #include "util/contract.hpp"
