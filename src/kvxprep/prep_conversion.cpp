@@ -214,26 +214,27 @@ class spilled_source final : public mono_source {
  public:
   explicit spilled_source(const std::string& input) : input_(input) {
     if (!file_.open()) {
-      report_refusal(kvxprep_some_failed,
-                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      fail();
     }
   }
 
   void append(std::span<const double> mono) {
     if (!file_.append(as_bytes(mono))) {
-      report_refusal(kvxprep_some_failed,
-                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      fail();
     }
   }
 
   void read(std::uint64_t first, std::span<double> into) override {
     if (!file_.read_at(first * sizeof(double), as_writable_bytes(into))) {
-      report_refusal(kvxprep_some_failed,
-                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      fail();
     }
   }
 
  private:
+  [[noreturn]] void fail() const {
+    report_refusal(kvxprep_some_failed,
+                   prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+  }
   static std::span<const std::uint8_t> as_bytes(std::span<const double> samples) {
     return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()};
   }
