@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
-#include "kvx/header_layout.hpp"
 #include "kvxprep/loop_finding.hpp"
 #include "kvxprep/output_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
@@ -25,12 +24,10 @@
 #include "util/directory.hpp"
 #include "util/failure.hpp"
 #include "util/file_identity.hpp"
-#include "util/little_endian.hpp"
 #include "util/output_file.hpp"
 #include "util/path_text.hpp"
 #include "util/spill_file.hpp"
 #include "wave/data_encoding.hpp"
-#include "wave/wave_header.hpp"
 
 namespace rondo {
 
@@ -597,12 +594,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       refuse(*refusal, input, options);
     }
     const prep_plan& plan = std::get<prep_plan>(result.plan);
-    const output_shape shape = shape_of(plan);
-    const std::uint64_t data_size = shape.frames * bytes_per_sample(plan.width);
-    const wave_layout layout{static_cast<std::uint16_t>(plan.width), plan.out_rate, 0, 0,
-                             shape.loop_start};
-    if (data_size > largest_32bit_size ||
-        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_32bit_size)) {
+    if (!output_fits(plan, options.wave)) {
       report_refusal(kvxprep_some_failed, prep_messages::too_large(input));
     }
     std::uint64_t fade_frames = 0;
