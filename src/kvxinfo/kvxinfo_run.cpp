@@ -42,9 +42,7 @@ std::string picture_title(std::string_view name, const kvx_summary& summary,
     title.append("  ").append(decimal_text(seconds, 2)).append(picture_seconds.view(utf8));
   }
   if (loop.measured) {
-    title.append("  ").append(picture_seam.view(utf8));
-    title.append(loop.seam_db ? decimal_text(*loop.seam_db, 1).append(decibels.view(utf8))
-                              : std::string(seam_undefined(utf8)));
+    title.append("  ").append(picture_seam.view(utf8)).append(seam_text(loop.seam_db, utf8));
   }
   return title;
 }
