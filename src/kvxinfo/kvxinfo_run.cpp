@@ -76,10 +76,6 @@ std::string same_picture_text(std::string_view name, std::string_view picture,
       .append(same_picture_suffix.view());
 }
 
-}  // namespace
-
-namespace {
-
 // A sound file that is not kvx, told by its first bytes: named, and a WAVE file judged by
 // RONDO's rule, which reads its format chunk. JSON keeps the one problem that names it.
 void report_other_format(const kvxinfo_command& command, std::FILE* console, brief_table& brief,
