@@ -4,7 +4,6 @@
 #include <map>
 
 #include "kvx/kvx_inspection.hpp"
-#include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
