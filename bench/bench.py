@@ -34,9 +34,10 @@ def chunk_header(chunk_id: bytes, size: int) -> bytes:
     return chunk_id + struct.pack("<I", size)
 
 
-def sampler_chunk(loop_start: int) -> bytes:
-    payload = struct.pack("<9I", 0, 0, 1_000_000_000 // RATE, 60, 0, 0, 0, 1, 0)
-    payload += struct.pack("<6I", 0, 0, loop_start, 0, 0, 0)
+def sampler_chunk(loop_start: int, rate: int = RATE, loop_last: int = 0) -> bytes:
+    """A smpl chunk with one forward loop; RONDO reads only its start."""
+    payload = struct.pack("<9I", 0, 0, 1_000_000_000 // rate, 60, 0, 0, 0, 1, 0)
+    payload += struct.pack("<6I", 0, 0, loop_start, loop_last, 0, 0)
     return chunk_header(b"smpl", len(payload)) + payload
 
 

@@ -33,7 +33,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from bench import Contender, compare, mib, peak_memory, remove, warm
+from bench import Contender, compare, mib, peak_memory, remove, sampler_chunk, warm
 
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -66,11 +66,7 @@ def write_wave(path: Path, rate: int, channels: int, bits: int, frames: int,
     align = channels * bits // 8
     data_size = frames * align
     fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * align, align, bits)
-    tail = b""
-    if loop_start is not None:
-        smpl = struct.pack("<9I", 0, 0, 1_000_000_000 // rate, 60, 0, 0, 0, 1, 0)
-        smpl += struct.pack("<6I", 0, 0, loop_start, frames - 1, 0, 0)
-        tail = b"smpl" + struct.pack("<I", len(smpl)) + smpl
+    tail = b"" if loop_start is None else sampler_chunk(loop_start, rate, frames - 1)
     pad = b"\0" if data_size % 2 else b""
     riff_size = 4 + 8 + len(fmt) + 8 + data_size + len(pad) + len(tail)
     second = one_second(rate, channels, bits, seed)

@@ -31,11 +31,10 @@ import statistics
 import struct
 import subprocess
 import sys
-import time
 from array import array
 from pathlib import Path
 
-from bench import mib, peak_memory
+from bench import mib, peak_memory, run_once, sampler_chunk
 
 ROOT = Path(__file__).resolve().parent.parent
 SOUNDFONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
@@ -122,11 +121,7 @@ def write_wave(path: Path, rate: int, levels: array, loop: tuple[int, int] | Non
     """Mono 16-bit PCM, with the loop (start, last frame) in a smpl chunk when given."""
     data = levels.tobytes() if sys.byteorder == "little" else _swapped(levels)
     fmt = struct.pack("<HHIIHH", 1, 1, rate, 2 * rate, 2, 16)
-    tail = b""
-    if loop is not None:
-        smpl = struct.pack("<9I", 0, 0, 1_000_000_000 // rate, 60, 0, 0, 0, 1, 0)
-        smpl += struct.pack("<6I", 0, 0, loop[0], loop[1], 0, 0)
-        tail = b"smpl" + struct.pack("<I", len(smpl)) + smpl
+    tail = b"" if loop is None else sampler_chunk(loop[0], rate, loop[1])
     body = b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
     body += tail
     path.write_bytes(b"RIFF" + struct.pack("<I", 4 + len(body)) + b"WAVE" + body)
@@ -292,16 +287,6 @@ def long_note(rate: int, seconds: float, seed: int) -> array:
     return levels
 
 
-def timed(argv: list[str]) -> float:
-    """Wall time of one run."""
-    began = time.perf_counter()
-    done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    elapsed = time.perf_counter() - began
-    if done.returncode != 0:
-        sys.exit(f"bench: {' '.join(argv)} failed ({done.returncode})")
-    return elapsed
-
-
 def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> list[str]:
     rows = []
     one = long_note(44100, min(10.0, max(lengths)), 5)
@@ -317,9 +302,9 @@ def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> li
         out = work / f"note{seconds:g}.kvx"
         write_wave(note, 44100, levels[:frames], None)
         plain_time = statistics.median(
-            timed([kvxprep, "-q", "-o", str(out), str(note)]) for _ in range(runs))
+            run_once([kvxprep, "-q", "-o", str(out), str(note)]) for _ in range(runs))
         found_argv = [kvxprep, "-q", "--find-loop", "-o", str(out), str(note)]
-        found_time = statistics.median(timed(found_argv) for _ in range(runs))
+        found_time = statistics.median(run_once(found_argv) for _ in range(runs))
         rss = peak_memory(found_argv, [out])
         rows.append(f"| {seconds:g} s 44.1 kHz mono 16-bit | {plain_time * 1000:.0f} ms | "
                     f"{found_time * 1000:.0f} ms | {(found_time - plain_time) * 1000:.0f} ms | "

@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/case_table.hpp"
 #include "support/companion_files.hpp"
+#include "support/file_bytes.hpp"
 #include "support/folder_state.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/program_case.hpp"
@@ -30,11 +29,6 @@ namespace fs = std::filesystem;
 using test::bytes;
 using test::program_case;
 using test::ProgramRun;
-
-bytes read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::u8string as_text(const bytes& data) {
   return std::u8string(data.begin(), data.end());
@@ -99,7 +93,7 @@ void same_as_undisturbed(const fs::path& dir, const std::vector<std::string>& op
   EXPECT_EQ(undisturbed.exit_status, 0) << undisturbed.err;
   EXPECT_FALSE(outputs.empty());
   for (const fs::path& output : outputs) {
-    EXPECT_EQ(read_bytes(dir / output), read_bytes(reference / output)) << output;
+    EXPECT_EQ(test::read_bytes(dir / output), test::read_bytes(reference / output)) << output;
   }
   std::error_code ignored;
   fs::remove_all(reference, ignored);

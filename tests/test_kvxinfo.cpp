@@ -20,15 +20,11 @@ namespace {
 
 using test::bytes;
 
-bytes kvx_file(const kvx_fields& fields, std::size_t body) {
-  return test::kvx_file(fields, bytes(body, 0x11));
-}
-
 const kvx_fields looped16 = test::header_fields(1, 22051, 2, 5512, loop_on);
 const kvx_fields plain8 = test::header_fields(0, 300, 10, 0, loop_off);
 
 TEST(KvxinfoReport, ShowsTheDecodedHeader) {
-  const bytes file = kvx_file(looped16, 22051);
+  const bytes file = test::filled_kvx(looped16, 22051);
   test::memory_console console;
   print_text_report(console.stream(), "piano.kvx", inspect_kvx(file, file.size()));
   EXPECT_EQ(console.text(), test::sjis(u8"ファイル[piano.kvx]\n"
@@ -41,7 +37,7 @@ TEST(KvxinfoReport, ShowsTheDecodedHeader) {
 }
 
 TEST(KvxinfoReport, ListsEveryProblemUnderTheFields) {
-  bytes file = kvx_file(plain8, 299);
+  bytes file = test::filled_kvx(plain8, 299);
   file[11] = 12;
   file[100] = 0;
   test::memory_console console;
@@ -61,10 +57,10 @@ TEST(KvxinfoReport, ListsEveryProblemUnderTheFields) {
 }
 
 TEST(KvxinfoReport, JsonIsOneObjectPerLine) {
-  const bytes file = kvx_file(looped16, 22051);
+  const bytes file = test::filled_kvx(looped16, 22051);
   test::memory_console console;
   print_json_report(console.stream(), "piano.kvx", inspect_kvx(file, file.size()));
-  bytes broken = kvx_file(plain8, 300);
+  bytes broken = test::filled_kvx(plain8, 300);
   broken[14] = 7;
   print_json_report(console.stream(), "b.kvx", inspect_kvx(broken, broken.size()));
   print_json_report(console.stream(), "short", inspect_kvx(bytes(10, 0), 10));
@@ -211,8 +207,8 @@ class KvxinfoRun : public test::temp_dir_test {
 };
 
 TEST_F(KvxinfoRun, TheStatusIsTheWorstOfAllFiles) {
-  write_file("good.kvx", kvx_file(plain8, 300));
-  write_file("bad.kvx", kvx_file(plain8, 301));
+  write_file("good.kvx", test::filled_kvx(plain8, 300));
+  write_file("bad.kvx", test::filled_kvx(plain8, 301));
   EXPECT_EQ(run({"good.kvx", "good.kvx"}), kvxinfo_all_valid);
   EXPECT_EQ(run({"good.kvx", "bad.kvx", "good.kvx"}), kvxinfo_some_invalid);
   EXPECT_EQ(run({"missing.kvx", "bad.kvx"}), kvxinfo_some_unreadable);

@@ -19,10 +19,6 @@ namespace {
 
 using test::bytes;
 
-bytes kvx_file(const kvx_fields& fields, std::size_t body) {
-  return test::kvx_file(fields, bytes(body, 0x11));
-}
-
 // 11025 samples at 22050 Hz with a loop at 5512; 300 samples at 44100 Hz without.
 const kvx_fields looped16 = test::header_fields(1, 22050, 2, 5512, loop_on);
 const kvx_fields plain8 = test::header_fields(0, 300, 0, 0, loop_off);
@@ -49,9 +45,9 @@ class BriefRun : public test::temp_dir_test {
 // Every kind of row: valid with and without a loop, invalid, a WAVE file, one that is not
 // there; the columns aligned, the causes in the messages' words, the total over the valid ones.
 TEST_F(BriefRun, ListsOneAlignedRowPerFileAndTheTotalOfTheValidOnes) {
-  write_file("piano.kvx", kvx_file(looped16, 22050));
-  write_file("hat.kvx", kvx_file(plain8, 300));
-  write_file("bad.kvx", kvx_file(plain8, 301));
+  write_file("piano.kvx", test::filled_kvx(looped16, 22050));
+  write_file("hat.kvx", test::filled_kvx(plain8, 300));
+  write_file("bad.kvx", test::filled_kvx(plain8, 301));
   write_file("take.wav", test::simple_wave({}, bytes(4, 0)));
   const result r = run({"--brief", "piano.kvx", "hat.kvx", "bad.kvx", "take.wav", "none.kvx"});
   EXPECT_EQ(r.status, kvxinfo_some_unreadable);
@@ -72,7 +68,7 @@ TEST_F(BriefRun, FiftyFilesGiveFiftyOneLinesWithTheirSum) {
   std::uint64_t sum = 0;
   for (std::uint32_t i = 1; i <= 50; ++i) {
     const std::string name = "s" + std::to_string(i) + ".kvx";
-    write_file(name, kvx_file(test::header_fields(0, i * 10, 4, 0, loop_off), i * 10));
+    write_file(name, test::filled_kvx(test::header_fields(0, i * 10, 4, 0, loop_off), i * 10));
     arguments.push_back(name);
     sum += kvx_header_size + i * 10;
   }
@@ -93,7 +89,7 @@ TEST_F(BriefRun, FiftyFilesGiveFiftyOneLinesWithTheirSum) {
 }
 
 TEST_F(BriefRun, IsAUsageErrorBesideJson) {
-  write_file("hat.kvx", kvx_file(plain8, 300));
+  write_file("hat.kvx", test::filled_kvx(plain8, 300));
   const result r = run({"--brief", "--json", "hat.kvx"});
   EXPECT_EQ(r.status, kvxinfo_usage);
   EXPECT_TRUE(r.out.starts_with("usage: kvxinfo [--json | --brief] "));
@@ -116,7 +112,7 @@ TEST(BriefTable, AlignsWideNamesByTheirColumns) {
   EXPECT_EQ(display_width(reinterpret_cast<const char*>(u8"ｱ")), 1U);
   EXPECT_EQ(display_width(reinterpret_cast<const char*>(u8"é")), 1U);
   brief_table table;
-  const bytes file = kvx_file(plain8, 300);
+  const bytes file = test::filled_kvx(plain8, 300);
   const kvx_summary summary = inspect_kvx(file, file.size());
   table.add_valid(reinterpret_cast<const char*>(u8"ピアノ.kvx"), summary);
   table.add_valid("piano_long.kvx", summary);

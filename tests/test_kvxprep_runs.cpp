@@ -69,7 +69,7 @@ setup_step tone_file(std::string name, sound_format format = {}, std::size_t fra
 setup_step bytes_file(std::string name, bytes content) {
   return [=](const fs::path& dir) {
     fs::create_directories((dir / name).parent_path());
-    test::detail::write_bytes(dir / name, content);
+    test::write_bytes(dir / name, content);
   };
 }
 
@@ -91,7 +91,7 @@ const setup_step damaged_mp3 = [](const fs::path& dir) {
   } catch (const std::runtime_error& error) {
     GTEST_SKIP() << "this libsndfile writes no MPEG: " << error.what();
   }
-  bytes content = test::detail::read_bytes(file);
+  bytes content = test::read_bytes(file);
   std::uint32_t noise = 1;
   for (std::size_t i = 400; i < content.size(); ++i) {
     noise = noise * 1664525U + 1013904223U;
@@ -99,7 +99,7 @@ const setup_step damaged_mp3 = [](const fs::path& dir) {
       content[i] = static_cast<std::uint8_t>(noise >> 16);
     }
   }
-  test::detail::write_bytes(file, content);
+  test::write_bytes(file, content);
 };
 
 // A WAVE file whose format tag names no encoding there is.

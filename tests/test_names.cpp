@@ -17,10 +17,6 @@
 namespace rondo {
 namespace {
 
-std::string bytes_of(std::u8string_view text) {
-  return std::string(text.begin(), text.end());
-}
-
 struct wide_case : test::named_case {
   std::string utf8;
   std::u16string utf16;
@@ -37,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, WideText,
     ::testing::Values(
         wide_case{{"Empty"}, "", u""}, wide_case{{"Ascii"}, "piano.wav", u"piano.wav"},
-        wide_case{{"Katakana"}, bytes_of(u8"ピアノ.wav"), u"ピアノ.wav"},
-        wide_case{{"TwoByteAndFourByte"}, bytes_of(u8"é🎹"), u"é🎹"},
+        wide_case{{"Katakana"}, test::utf8(u8"ピアノ.wav"), u"ピアノ.wav"},
+        wide_case{{"TwoByteAndFourByte"}, test::utf8(u8"é🎹"), u"é🎹"},
         // A surrogate without its partner, as Windows allows in a name.
         wide_case{{"LoneLeadSurrogate"}, "\xED\xA0\x80x", std::u16string{0xD800, u'x'}},
         wide_case{{"LoneTrailSurrogate"}, "x\xED\xB0\x80", std::u16string{u'x', 0xDC00}},
@@ -57,7 +53,8 @@ TEST(WideText, ArgumentsLeaveOutTheProgramName) {
   std::u16string name = u"ピアノ.wav";
   std::u16string loop = u"0x10";
   char16_t* argv[] = {program.data(), name.data(), loop.data()};
-  EXPECT_EQ(utf8_arguments(3, argv), (std::vector<std::string>{bytes_of(u8"ピアノ.wav"), "0x10"}));
+  EXPECT_EQ(utf8_arguments(3, argv),
+            (std::vector<std::string>{test::utf8(u8"ピアノ.wav"), "0x10"}));
 }
 
 struct shown_case : test::named_case {
@@ -76,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ShownName,
     ::testing::Values(
         shown_case{{"Ascii"}, "set.2/piano.kvx", "set.2/piano.kvx"},
-        shown_case{{"Katakana"}, bytes_of(u8"ピアノ.kvx"), "\x83s\x83\x41\x83m.kvx"},
-        shown_case{{"NecSpecialCharacter"}, bytes_of(u8"①"), "\x87\x40"},
-        shown_case{{"FullWidthTilde"}, bytes_of(u8"～"), "\x81\x60"},
+        shown_case{{"Katakana"}, test::utf8(u8"ピアノ.kvx"), "\x83s\x83\x41\x83m.kvx"},
+        shown_case{{"NecSpecialCharacter"}, test::utf8(u8"①"), "\x87\x40"},
+        shown_case{{"FullWidthTilde"}, test::utf8(u8"～"), "\x81\x60"},
         // No look-alike: é is not shown as e, and a character outside the plane is one "?".
-        shown_case{{"Accented"}, bytes_of(u8"café"), "caf?"},
-        shown_case{{"OutsideTheBasicPlane"}, bytes_of(u8"🎹.kvx"), "?.kvx"},
-        shown_case{{"WaveDash"}, bytes_of(u8"〜"), "?"},
+        shown_case{{"Accented"}, test::utf8(u8"café"), "caf?"},
+        shown_case{{"OutsideTheBasicPlane"}, test::utf8(u8"🎹.kvx"), "?.kvx"},
+        shown_case{{"WaveDash"}, test::utf8(u8"〜"), "?"},
         shown_case{{"LoneSurrogate"}, "\xED\xA0\x80", "?"}),
     test::case_name());
 

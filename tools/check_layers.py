@@ -4,7 +4,8 @@
 The folders stand on floors, read from their names alone: the foundation (util); the formats
 and the sound layer (wave, kvx, sound); the programs. A folder includes only folders on the
 floors below its own, so util includes nothing else of src/, wave, kvx and sound include only
-util, and no program includes another. The folder graph must also be free of cycles.
+util, and no program includes another. Includes that only point down leave the folder graph no
+way to close a cycle.
 """
 import pathlib
 import re
@@ -26,29 +27,6 @@ def allowed(source, target):
     return target in FLOOR_OF and FLOOR_OF[target] < FLOOR_OF[source]
 
 
-def find_cycle(edges):
-    state = {}
-
-    def visit(node, path):
-        state[node] = "open"
-        for nxt in sorted(edges.get(node, ())):
-            if state.get(nxt) == "open":
-                return path + [node, nxt]
-            if nxt not in state:
-                found = visit(nxt, path + [node])
-                if found:
-                    return found
-        state[node] = "done"
-        return None
-
-    for node in sorted(edges):
-        if node not in state:
-            found = visit(node, [])
-            if found:
-                return found
-    return None
-
-
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
     problems = []
@@ -65,9 +43,6 @@ def main():
                 edges.setdefault(folder, set()).add(target)
             if not allowed(folder, target):
                 problems.append(f"{path}: {folder} must not include {target}/")
-    cycle = find_cycle(edges)
-    if cycle:
-        problems.append("folder cycle: " + " -> ".join(cycle))
     for problem in problems:
         print(problem)
     print("floors: " + " -> ".join(", ".join(folders) for folders in FLOORS))

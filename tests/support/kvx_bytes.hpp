@@ -2,6 +2,7 @@
 
 // kvx header fields set in one call, and whole kvx files made from them.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kvx/header.hpp"
@@ -25,6 +26,11 @@ inline bytes kvx_file(const kvx_fields& fields, const bytes& body) {
   bytes out(header.begin(), header.end());
   append(out, body);
   return out;
+}
+
+// The header for the fields, followed by a body of this many filler bytes.
+inline bytes filled_kvx(const kvx_fields& fields, std::size_t body_length) {
+  return kvx_file(fields, bytes(body_length, 0x11));
 }
 
 }  // namespace rondo::test

@@ -16,20 +16,6 @@
 
 namespace rondo::test {
 
-inline std::string lines_of_console(std::string text) {
-#ifdef _WIN32
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-      out += text[i];
-    }
-  }
-  return out;
-#else
-  return text;
-#endif
-}
-
 class kvxprep_test : public temp_dir_test {
  protected:
   // The console's "\r\n" on Windows reads as the "\n" each message ends in, so that one table

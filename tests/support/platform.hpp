@@ -204,4 +204,19 @@ inline std::string console_text(std::string_view text) {
 #endif
 }
 
+// What console_text undoes: each "\r\n" that Windows writes for a message's "\n" read as "\n".
+inline std::string lines_of_console(std::string text) {
+#ifdef _WIN32
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      out += text[i];
+    }
+  }
+  return out;
+#else
+  return text;
+#endif
+}
+
 }  // namespace rondo::test

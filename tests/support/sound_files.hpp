@@ -7,14 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo::test {
@@ -90,20 +89,6 @@ inline bytes with_aiff_loop(bytes file, const sound_loop& loop) {
   return file;
 }
 
-inline bytes read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void write_bytes(const std::filesystem::path& path, const bytes& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(content.data()),
-            static_cast<std::streamsize>(content.size()));
-  if (!out.good()) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
-}
-
 }  // namespace detail
 
 // Writes interleaved samples in [-1, 1] (full scale as libsndfile scales doubles) with the
@@ -143,7 +128,7 @@ inline void write_sound(const std::filesystem::path& path, const sound_format& f
     throw std::runtime_error("sf_writef_double wrote less");
   }
   if (!loops.empty() && aiff) {
-    detail::write_bytes(path, detail::with_aiff_loop(detail::read_bytes(path), loops.front()));
+    write_bytes(path, detail::with_aiff_loop(read_bytes(path), loops.front()));
   }
 }
 

@@ -7,13 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/file_bytes.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo::test {
@@ -64,10 +64,7 @@ class temp_dir_test : public ::testing::Test {
     ASSERT_TRUE(out.good());
   }
 
-  bytes read_file(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  bytes read_file(const std::string& name) const { return read_bytes(path(name)); }
 
   bool exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::symlink_status(path(name)));
