@@ -57,9 +57,6 @@ class stream_resampler {
     }
   }
 
-  std::uint64_t frames_in() const { return frames_in_; }
-  std::uint64_t frames_out() const { return frames_out_; }
-
  private:
   std::uint64_t total_frames() const;
 
