@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "util/long_options.hpp"
+#include "util/number_text.hpp"
 
 namespace rondo {
 
@@ -17,12 +17,11 @@ std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string
   }
   kvx2wav_command command;
   if (!options.values.empty()) {
-    const std::string& count = options.values.back().second;
-    const auto [end, error] =
-        std::from_chars(count.data(), count.data() + count.size(), command.repeat);
-    if (count.empty() || error != std::errc{} || end != count.data() + count.size()) {
+    const auto repeat = whole_number<std::uint32_t>(options.values.back().second);
+    if (!repeat) {
       return std::nullopt;
     }
+    command.repeat = *repeat;
   }
   command.help = std::ranges::find(options.given, "help") != options.given.end();
   command.version = std::ranges::find(options.given, "version") != options.given.end();

@@ -2,12 +2,12 @@
 
 #include <getopt.h>
 
-#include <charconv>
 #include <cstring>
 #include <limits>
 
 #include "kvx/header_layout.hpp"
 #include "util/long_options.hpp"
+#include "util/number_text.hpp"
 
 namespace rondo {
 
@@ -39,17 +39,6 @@ const option long_option_table[] = {
     {"version", no_argument, nullptr, version},
     {nullptr, 0, nullptr, 0},
 };
-
-// A whole decimal number and nothing else.
-template <typename Number>
-std::optional<Number> whole_number(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 usage_error bad_value(std::string_view option, std::string_view value) {
   return {usage_error::kind::bad_value, std::string(option), std::string(value)};

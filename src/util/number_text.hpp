@@ -3,7 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace rondo {
 
@@ -31,6 +34,18 @@ inline std::string decimal_text(double value, int places) {
     text.erase(0, 1);
   }
   return text;
+}
+
+// A whole decimal number and nothing else (no sign, no spaces); none for anything else or for
+// a number the type cannot hold.
+template <typename Number>
+std::optional<Number> whole_number(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace rondo
