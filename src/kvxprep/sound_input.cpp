@@ -165,7 +165,7 @@ sound_input::sound_input(const std::string& name)
   auto reason = prep_messages::library_reason::not_decodable;
   file_ = open_sound(*stream_, info, reason);
   if (file_ == nullptr) {
-    report_refusal(kvxprep_some_failed, prep_messages::not_a_sound_file(name, reason));
+    report_failure(kvxprep_some_failed, prep_messages::not_a_sound_file(name, reason));
   }
   info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
@@ -212,14 +212,14 @@ bool sound_input::count_bounded_by_size() const {
 }
 
 void sound_input::seek(std::uint64_t frame) {
-  const auto lands = [&] {
-    return sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) ==
-           static_cast<sf_count_t>(frame);
-  };
-  if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
-      (!lands() && !(reopen() && lands()))) {
+  if (!lands_on(frame) && !(reopen() && lands_on(frame))) {
     report_failure(kvxprep_some_failed, unreadable_input_text(name_, input_cause::read_failed));
   }
+}
+
+bool sound_input::lands_on(std::uint64_t frame) {
+  return frame <= static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) &&
+         sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame);
 }
 
 // A decoder that met a broken frame may refuse to move at all (libFLAC's does once it lost
@@ -236,8 +236,7 @@ bool sound_input::reopen() {
 }
 
 bool sound_input::holds_frame(std::uint64_t frame) {
-  if (frame > static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) ||
-      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) != static_cast<sf_count_t>(frame)) {
+  if (!lands_on(frame)) {
     return false;
   }
   std::vector<double> one(info_.channels);

@@ -76,6 +76,8 @@ class sound_input {
   bool declares_more() const;
 
  private:
+  // Whether a seek to the frame lands there.
+  bool lands_on(std::uint64_t frame);
   bool reopen();
 
   std::string name_;
