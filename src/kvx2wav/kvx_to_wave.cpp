@@ -93,20 +93,20 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   const auto input = open_input_naming_cause(command.kvx_file);
   const kvx_head head = read_kvx_head(*input);
   if (const auto container = sound_container_of(head.view())) {
-    report_refusal(kvx2wav_refused, other_format_message(command.kvx_file, *container));
+    report_failure(kvx2wav_refused, other_format_message(command.kvx_file, *container));
   }
   const kvx_summary summary = inspect_kvx(head.view(), input->length());
   if (!summary.valid()) {
-    report_refusal(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
+    report_failure(kvx2wav_refused, invalid_kvx_message(command.kvx_file, summary));
   }
   const playback play = playback_of(summary, command.repeat);
   const std::optional<std::uint32_t> data_size = data_size_of(play);
   if (!data_size) {
-    report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
+    report_failure(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   const wave_layout layout = layout_of(summary, play, *data_size);
   if (riff_size_of(layout) > largest_32bit_size) {
-    report_refusal(kvx2wav_refused, too_large_message(command.kvx_file));
+    report_failure(kvx2wav_refused, too_large_message(command.kvx_file));
   }
   output_file output(
       command.wave_file, input->identity(),

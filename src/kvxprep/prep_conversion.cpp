@@ -229,7 +229,7 @@ class spilled_source final : public mono_source {
 
  private:
   [[noreturn]] void fail() const {
-    report_refusal(kvxprep_some_failed,
+    report_failure(kvxprep_some_failed,
                    prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
   }
   static std::span<const std::uint8_t> as_bytes(std::span<const double> samples) {
@@ -492,27 +492,27 @@ constexpr double rough_seam_db = -12.0;
                          const prep_options& options) {
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
-      report_refusal(kvxprep_some_failed, prep_messages::no_audio(input));
+      report_failure(kvxprep_some_failed, prep_messages::no_audio(input));
     case plan_refusal::kind::rate_out_of_range:
-      report_refusal(kvxprep_some_failed, prep_messages::rate_out_of_range(
+      report_failure(kvxprep_some_failed, prep_messages::rate_out_of_range(
                                               input, static_cast<std::uint32_t>(refusal.value),
                                               lowest_input_rate, highest_input_rate));
     case plan_refusal::kind::no_such_channel:
-      report_refusal(kvxprep_some_failed,
+      report_failure(kvxprep_some_failed,
                      prep_messages::no_such_channel(
                          input, static_cast<std::uint32_t>(refusal.value), *options.channel + 1));
     case plan_refusal::kind::loop_end_outside:
-      report_refusal(kvxprep_some_failed,
+      report_failure(kvxprep_some_failed,
                      prep_messages::loop_end_outside(input, std::get<std::uint64_t>(options.loop),
                                                      *options.loop_last, refusal.value));
     case plan_refusal::kind::loop_start_too_late:
-      report_refusal(kvxprep_some_failed,
+      report_failure(kvxprep_some_failed,
                      prep_messages::loop_start_too_late(
                          input, std::get<std::uint64_t>(options.loop), refusal.value));
     case plan_refusal::kind::does_not_fit:
       break;
   }
-  report_refusal(kvxprep_some_failed,
+  report_failure(kvxprep_some_failed,
                  prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
@@ -665,7 +665,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
     }
     const prep_plan& plan = std::get<prep_plan>(result.plan);
     if (!output_fits(plan, options.wave)) {
-      report_refusal(kvxprep_some_failed, prep_messages::too_large(input));
+      report_failure(kvxprep_some_failed, prep_messages::too_large(input));
     }
     std::uint64_t fade_frames = 0;
     if (options.crossfade_ms && plan.loop) {

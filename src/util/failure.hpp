@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace rondo {
 
@@ -53,11 +52,6 @@ std::string file_error_text(file_error kind, std::string_view file_name);
 [[noreturn]] void report_premature_end();
 // A library could not go on with the work it was given.
 [[noreturn]] void report_library_failure();
-
-// A program's own reason to stop, with the message that program made for it.
-[[noreturn]] inline void report_refusal(int status, std::string text) {
-  report_failure(status, std::move(text));
-}
 
 // The bytes printed for a failure, and the process exit status it ends with.
 inline const std::string& error_message(const failure& error) {
