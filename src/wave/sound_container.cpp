@@ -88,15 +88,11 @@ const char* container_name(sound_container container) {
   return names_of(container).name;
 }
 
-const char* container_title(sound_container container) {
-  return names_of(container).title;
-}
-
 std::string describe_container(sound_container container) {
   if (container == sound_container::wave) {
     return std::string(container_messages::wave_file.view());
   }
-  return std::string(container_title(container)).append(container_messages::sound_file.view());
+  return std::string(names_of(container).title).append(container_messages::sound_file.view());
 }
 
 }  // namespace rondo

@@ -15,12 +15,11 @@ enum class sound_container : std::uint8_t { wave, flac, aiff, ogg, caf, w64, rf6
 // none for anything else.
 std::optional<sound_container> sound_container_of(std::span<const std::uint8_t> head);
 
-// The container's name for machine-readable output ("flac") and for a reader ("FLAC").
+// The container's name for machine-readable output ("flac").
 const char* container_name(sound_container container);
-const char* container_title(sound_container container);
 
-// One line, in the message encoding, naming the container and the program that converts it to
-// a kvx file.
+// One line, in the message encoding, naming the container ("FLAC") and the program that
+// converts it to a kvx file.
 std::string describe_container(sound_container container);
 
 }  // namespace rondo
