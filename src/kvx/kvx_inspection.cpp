@@ -1,7 +1,6 @@
 #include "kvx/kvx_inspection.hpp"
 
-#include <algorithm>
-
+#include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
 #include "util/little_endian.hpp"
 
@@ -70,11 +69,10 @@ kvx_summary inspect_kvx(std::span<const std::uint8_t> head, std::uint64_t file_l
     return summary;
   }
   // A 16-bit body may end in one unpaired byte, which the count leaves out.
-  const std::uint64_t count = fields.bits == 8 ? summary.body_length : summary.body_length / 2;
-  if (count != fields.sample_count) {
-    const std::uint64_t wanted =
-        fields.bits == 8 ? fields.sample_count : std::uint64_t{fields.sample_count} * 2;
-    const auto odd = fields.bits == 8 ? std::nullopt : std::optional(wanted + 1);
+  const std::uint32_t width = kvx_sample_bytes(fields.bits);
+  if (summary.body_length / width != fields.sample_count) {
+    const std::uint64_t wanted = std::uint64_t{fields.sample_count} * width;
+    const auto odd = width == 1 ? std::nullopt : std::optional(wanted + 1);
     problems.push_back({kvx_check::body_length, kvx_header_size, wanted, odd, summary.body_length});
   }
   return summary;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "kvx/body_encoding.hpp"
 #include "util/byte_sink.hpp"

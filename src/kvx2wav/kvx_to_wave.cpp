@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kvx/body_encoding.hpp"
+#include "kvx/header_layout.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
@@ -117,10 +118,10 @@ void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {
   // again, 16-bit samples are copied.
   transfer_samples(*input, output, static_cast<std::uint32_t>(play.first_part),
                    summary.fields.bits);
+  // Each repeat reads the loop again from the file, so memory stays that of one block.
   for (std::uint32_t n = 0; n < play.repeat; ++n) {
     input->rewind();
-    read_kvx_summary(*input);
-    if (!input->skip(play.loop_at)) {
+    if (!input->skip(kvx_header_size + play.loop_at)) {
       report_premature_end();
     }
     transfer_samples(*input, output, static_cast<std::uint32_t>(play.loop_bytes),

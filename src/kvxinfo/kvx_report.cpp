@@ -13,11 +13,11 @@
 
 namespace rondo {
 
-std::string seam_text(const std::optional<double>& seam_db) {
+std::string seam_text(const std::optional<double>& seam_db, encoding in) {
   if (!seam_db) {
-    return std::string(kvxinfo_messages::seam_undefined(message_encoding()));
+    return std::string(kvxinfo_messages::seam_undefined(in));
   }
-  return decimal_text(*seam_db, 1).append(kvxinfo_messages::decibels.view());
+  return decimal_text(*seam_db, 1).append(kvxinfo_messages::decibels.view(in));
 }
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
@@ -39,7 +39,9 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
       text.append(number_text(fields.loop_address, 16)).append("H)\n");
       if (loop_look.measured) {
-        text.append(seam.view()).append(seam_text(loop_look.seam_db)).append("\n");
+        text.append(seam.view())
+            .append(seam_text(loop_look.seam_db, message_encoding()))
+            .append("\n");
         if (loop_look.past_end) {
           text.append(loop_past_end.view());
         }

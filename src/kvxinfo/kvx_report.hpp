@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_check.hpp"
+#include "util/encoding.hpp"
 #include "util/failure.hpp"
 #include "wave/sound_container.hpp"
 
@@ -15,6 +17,9 @@ namespace rondo {
 // the loop address, and a warning when it lies past the end.
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop = {});
+// The seam as the reports and the picture's title show it, in the given encoding: one decimal
+// and dB, or undefined.
+std::string seam_text(const std::optional<double>& seam_db, encoding in);
 // "ファイル[name]は" and what the file is, in one line.
 void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what);
 // Why the file could not be read, in one line.
@@ -32,8 +37,6 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
 void print_json_other_format(std::FILE* console, std::string_view name, sound_container container,
                              std::uint8_t first_byte);
 
-// The seam as the reports show it: one decimal, or undefined.
-std::string seam_text(const std::optional<double>& seam_db);
 void print_json_unreadable(std::FILE* console, std::string_view name, input_cause cause);
 
 // The "error" of an unreadable file.

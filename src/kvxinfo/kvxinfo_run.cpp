@@ -4,7 +4,6 @@
 #include <map>
 
 #include "kvx/kvx_inspection.hpp"
-#include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
@@ -42,9 +41,7 @@ std::string picture_title(std::string_view name, const kvx_summary& summary,
     title.append("  ").append(decimal_text(seconds, 2)).append(picture_seconds.view(utf8));
   }
   if (loop.measured) {
-    title.append("  ").append(picture_seam.view(utf8));
-    title.append(loop.seam_db ? decimal_text(*loop.seam_db, 1).append(decibels.view(utf8))
-                              : std::string(seam_undefined(utf8)));
+    title.append("  ").append(picture_seam.view(utf8)).append(seam_text(loop.seam_db, utf8));
   }
   return title;
 }
@@ -77,10 +74,6 @@ std::string same_picture_text(std::string_view name, std::string_view picture,
       .append(displayed_name(first))
       .append(same_picture_suffix.view());
 }
-
-}  // namespace
-
-namespace {
 
 // A sound file that is not kvx, told by its first bytes: named, and a WAVE file judged by
 // RONDO's rule, which reads its format chunk. JSON keeps the one problem that names it.

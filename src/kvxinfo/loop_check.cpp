@@ -48,7 +48,6 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
     first = meter->first_frame();
   }
   if (first >= held || !in.skip(first * width)) {
-    look.loop.seam_db = std::nullopt;
     return look;
   }
   std::vector<std::uint8_t> bytes(

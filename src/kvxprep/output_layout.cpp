@@ -4,6 +4,7 @@
 
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
+#include "util/little_endian.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {
@@ -30,6 +31,16 @@ std::uint64_t output_data_size(const prep_plan& plan) {
 
 bool output_padded(const prep_plan& plan, bool wave) {
   return wave && output_data_size(plan) % 2 == 1;
+}
+
+bool output_fits(const prep_plan& plan, bool wave) {
+  const std::uint64_t data_size = output_data_size(plan);
+  if (data_size > largest_32bit_size) {
+    return false;
+  }
+  const wave_layout layout{static_cast<std::uint16_t>(plan.width), plan.out_rate, 0, 0,
+                           shape_of(plan).loop_start};
+  return !wave || riff_size_of(layout) + data_size + data_size % 2 <= largest_32bit_size;
 }
 
 std::uint64_t output_size(const prep_plan& plan, bool wave) {

@@ -16,6 +16,9 @@ std::vector<std::uint8_t> output_header(const prep_plan& plan, bool wave);
 std::uint64_t output_data_size(const prep_plan& plan);
 bool output_padded(const prep_plan& plan, bool wave);
 
+// Whether the body's sizes, and with --wave the RIFF size, fit in the 32 bits of their fields.
+bool output_fits(const prep_plan& plan, bool wave);
+
 // Every byte the output of the plan holds.
 std::uint64_t output_size(const prep_plan& plan, bool wave);
 

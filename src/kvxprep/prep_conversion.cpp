@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
-#include "kvx/header_layout.hpp"
 #include "kvxprep/loop_finding.hpp"
 #include "kvxprep/output_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
@@ -25,12 +24,10 @@
 #include "util/directory.hpp"
 #include "util/failure.hpp"
 #include "util/file_identity.hpp"
-#include "util/little_endian.hpp"
 #include "util/output_file.hpp"
 #include "util/path_text.hpp"
 #include "util/spill_file.hpp"
 #include "wave/data_encoding.hpp"
-#include "wave/wave_header.hpp"
 
 namespace rondo {
 
@@ -214,26 +211,27 @@ class spilled_source final : public mono_source {
  public:
   explicit spilled_source(const std::string& input) : input_(input) {
     if (!file_.open()) {
-      report_refusal(kvxprep_some_failed,
-                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      fail();
     }
   }
 
   void append(std::span<const double> mono) {
     if (!file_.append(as_bytes(mono))) {
-      report_refusal(kvxprep_some_failed,
-                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      fail();
     }
   }
 
   void read(std::uint64_t first, std::span<double> into) override {
     if (!file_.read_at(first * sizeof(double), as_writable_bytes(into))) {
-      report_refusal(kvxprep_some_failed,
-                     prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+      fail();
     }
   }
 
  private:
+  [[noreturn]] void fail() const {
+    report_refusal(kvxprep_some_failed,
+                   prep_messages::conversion_failed(input_, prep_messages::no_spill_file()));
+  }
   static std::span<const std::uint8_t> as_bytes(std::span<const double> samples) {
     return {reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()};
   }
@@ -535,6 +533,103 @@ conversion_outcome planned_only(const std::string& input, const std::string& out
   return {std::move(warnings), report_of(plan, options.wave)};
 }
 
+// Where the file's size does not bound the frames it declares, the count stands only if the last
+// declared frame is there to read (a read that then ends early starts the conversion again);
+// otherwise the frames are counted into `info`. A mix that cannot be read again exactly is kept
+// aside in `spill` for a loop to read in its own order. The declared count bounds what is used,
+// as it always has. Returns whether fewer frames were counted than declared.
+bool settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
+                        const prep_options& options, std::optional<spilled_source>& spill) {
+  const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
+  if (in.count_bounded_by_size() || info.channels == 0 || !rate_accepted) {
+    return false;
+  }
+  const bool channel_exists = !options.channel || *options.channel < info.channels;
+  const bool may_loop =
+      std::holds_alternative<std::uint64_t>(options.loop) || options.find_loop.has_value() ||
+      (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
+  // A dry run counts wherever a real one would, but keeps nothing aside.
+  const bool spills = !in.seeks_exactly() && may_loop && channel_exists;
+  if (spills && !options.dry_run) {
+    spill.emplace(input);
+  }
+  if (!spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1)) {
+    return false;
+  }
+  const std::uint64_t counted =
+      count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
+                   spill ? &*spill : nullptr);
+  const bool counted_fewer = counted < info.frames;
+  if (counted_fewer || info.frames == 0) {
+    info.frames = counted;
+  }
+  return counted_fewer;
+}
+
+std::string note_text(plan_note note, const std::string& input, std::size_t loops) {
+  switch (note) {
+    case plan_note::several_loops:
+      return prep_messages::several_loops(input, loops);
+    case plan_note::not_forward:
+      return prep_messages::not_forward(input);
+    case plan_note::loop_outside:
+      break;
+  }
+  return prep_messages::loop_outside(input);
+}
+
+// The plan carried out into `output`, with the warnings of what was measured on the way. Where
+// the input ended before the frames the plan counted on, returns that end instead: no byte is
+// made up for frames the file does not hold, and the unfinished output is dropped unclosed.
+ended_at write_output(const std::string& input, const std::string& output, sound_input& in,
+                      const prep_plan& plan, const prep_options& options, spilled_source* spill,
+                      std::uint64_t fade_frames, std::vector<std::string>& warnings) {
+  std::optional<faded_tail> fade;
+  if (fade_frames > 0 && spill != nullptr) {
+    fade.emplace(*spill, *plan.loop, fade_frames);
+  } else if (fade_frames > 0) {
+    seeking_source source(in, plan);
+    fade.emplace(source, *plan.loop, fade_frames);
+    in.rewind();
+    if (const ended_at ended = source.ended()) {
+      return ended;
+    }
+  }
+  // Under --output-dir a folder of the input tree is made only for an output that goes in.
+  if (options.recursive && options.output_dir) {
+    make_directories(folder_of(output));
+  }
+  body_writer out(output, in, plan, options.wave);
+  conversion_measures measures(plan);
+  ended_at ended;
+  if (plan.exact) {
+    ended = copy_exact(in, plan, out, fade, measures);
+  } else if (plan.loop && spill != nullptr) {
+    ended = convert_looped(in, plan, *spill, out, fade, measures);
+  } else if (plan.loop) {
+    seeking_source source(in, plan);
+    ended = convert_looped(in, plan, source, out, fade, measures);
+    if (!ended) {
+      ended = source.ended();
+    }
+  } else {
+    ended = convert_streamed(in, plan, out, fade, measures);
+  }
+  if (ended) {
+    return ended;
+  }
+  out.close();
+  const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
+  if (seam && *seam > rough_seam_db) {
+    warnings.push_back(prep_messages::rough_seam(input, *seam, fade_frames > 0));
+  }
+  if (measures.clips.clipped() > 0) {
+    warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
+                                              measures.clips.peak_dbfs().value_or(0.0)));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
@@ -542,34 +637,8 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
-  // Where the file's size does not bound the frames it declares, the count stands only if the
-  // last declared frame is there to read (a read that then ends early starts the conversion
-  // again); otherwise the frames are counted. A mix that cannot be read again exactly is kept
-  // aside for a loop to read in its own order. The declared count bounds what is used, as it
-  // always has.
   std::optional<spilled_source> spill;
-  bool counted_fewer = false;
-  const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
-  if (!in.count_bounded_by_size() && info.channels > 0 && rate_accepted) {
-    const bool channel_exists = !options.channel || *options.channel < info.channels;
-    const bool may_loop =
-        std::holds_alternative<std::uint64_t>(options.loop) || options.find_loop.has_value() ||
-        (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
-    // A dry run counts wherever a real one would, but keeps nothing aside.
-    const bool spills = !in.seeks_exactly() && may_loop && channel_exists;
-    if (spills && !options.dry_run) {
-      spill.emplace(input);
-    }
-    if (spills || info.frames == 0 || !sound_input(input).holds_frame(info.frames - 1)) {
-      const std::uint64_t counted =
-          count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
-                       spill ? &*spill : nullptr);
-      counted_fewer = counted < info.frames;
-      if (counted_fewer || info.frames == 0) {
-        info.frames = counted;
-      }
-    }
-  }
+  const bool counted_fewer = settle_frame_count(input, in, info, options, spill);
   if (options.find_loop) {
     // The loop found is the input's only loop, and none found leaves it none.
     const std::optional<found_loop> found = find_input_loop(in, info, options);
@@ -582,26 +651,20 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       warnings.push_back(prep_messages::no_loop_found(input));
     }
   }
+  // A try after the first plans again with the frames the input turned out to hold; what the
+  // first plan said of the options stands, and is not said twice.
   for (bool first_try = true;; first_try = false) {
     const planned result = make_plan(info, options);
     if (first_try) {
       for (const plan_note note : result.notes) {
-        warnings.push_back(note == plan_note::several_loops
-                               ? prep_messages::several_loops(input, info.loops.size())
-                           : note == plan_note::not_forward ? prep_messages::not_forward(input)
-                                                            : prep_messages::loop_outside(input));
+        warnings.push_back(note_text(note, input, info.loops.size()));
       }
     }
     if (const auto* refusal = std::get_if<plan_refusal>(&result.plan)) {
       refuse(*refusal, input, options);
     }
     const prep_plan& plan = std::get<prep_plan>(result.plan);
-    const output_shape shape = shape_of(plan);
-    const std::uint64_t data_size = shape.frames * bytes_per_sample(plan.width);
-    const wave_layout layout{static_cast<std::uint16_t>(plan.width), plan.out_rate, 0, 0,
-                             shape.loop_start};
-    if (data_size > largest_32bit_size ||
-        (options.wave && riff_size_of(layout) + data_size + data_size % 2 > largest_32bit_size)) {
+    if (!output_fits(plan, options.wave)) {
       report_refusal(kvxprep_some_failed, prep_messages::too_large(input));
     }
     std::uint64_t fade_frames = 0;
@@ -619,58 +682,18 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
           input, output, in, plan, options, std::move(warnings),
           counted_fewer || in.declares_more() ? std::optional(info.frames) : std::nullopt);
     }
-    std::optional<faded_tail> fade;
-    ended_at ended;
-    if (fade_frames > 0 && spill) {
-      fade.emplace(*spill, *plan.loop, fade_frames);
-    } else if (fade_frames > 0) {
-      seeking_source source(in, plan);
-      fade.emplace(source, *plan.loop, fade_frames);
-      ended = source.ended();
+    if (const ended_at ended = write_output(input, output, in, plan, options,
+                                            spill ? &*spill : nullptr, fade_frames, warnings)) {
+      info.frames = *ended;
       in.rewind();
+      continue;
     }
-    if (!ended) {
-      // Under --output-dir a folder of the input tree is made only for an output that goes in.
-      if (options.recursive && options.output_dir) {
-        make_directories(folder_of(output));
-      }
-      body_writer out(output, in, plan, options.wave);
-      conversion_measures measures(plan);
-      if (plan.exact) {
-        ended = copy_exact(in, plan, out, fade, measures);
-      } else if (plan.loop && spill) {
-        ended = convert_looped(in, plan, *spill, out, fade, measures);
-      } else if (plan.loop) {
-        seeking_source source(in, plan);
-        ended = convert_looped(in, plan, source, out, fade, measures);
-        if (!ended) {
-          ended = source.ended();
-        }
-      } else {
-        ended = convert_streamed(in, plan, out, fade, measures);
-      }
-      if (!ended) {
-        out.close();
-        const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
-        if (seam && *seam > rough_seam_db) {
-          warnings.push_back(prep_messages::rough_seam(input, *seam, fade_frames > 0));
-        }
-        if (measures.clips.clipped() > 0) {
-          warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
-                                                    measures.clips.peak_dbfs().value_or(0.0)));
-        }
-        // A body that ends at the loop reads fewer frames than the file holds: only a file that
-        // ended early, or declares more than it holds, is cut short.
-        if (!first_try || counted_fewer || in.declares_more()) {
-          warnings.push_back(prep_messages::cut_short(input, info.frames));
-        }
-        return {std::move(warnings), report_of(plan, options.wave)};
-      }
+    // A body that ends at the loop reads fewer frames than the file holds: only a file that
+    // ended early, or declares more than it holds, is cut short.
+    if (!first_try || counted_fewer || in.declares_more()) {
+      warnings.push_back(prep_messages::cut_short(input, info.frames));
     }
-    // No byte is made up for frames the file does not hold: the unfinished output is dropped
-    // unclosed, and the conversion planned again with what the file has.
-    info.frames = *ended;
-    in.rewind();
+    return {std::move(warnings), report_of(plan, options.wave)};
   }
 }
 

@@ -34,36 +34,9 @@ std::string output_for(const found_input& input, const prep_options& options) {
   return replace_extension(input.name, extension);
 }
 
-// The files of a folder that are taken as inputs.
-bool is_folder_input(const std::string& file) {
-  const std::string_view own_name = own_name_of(file);
-  return is_sound_file_name(own_name) && !own_name.ends_with(wave_extension);
-}
-
-std::vector<found_input> inputs_of(const prep_options& options) {
-  std::vector<found_input> inputs;
-  for (const std::string& input : options.inputs) {
-    if (is_directory(input)) {
-      for (std::string& file : files_in_folder(input, options)) {
-        if (is_folder_input(file)) {
-          inputs.push_back({joined_path(input, file), std::move(file)});
-        }
-      }
-    } else {
-      inputs.push_back({input, std::string(own_name_of(input))});
-    }
-  }
-  return inputs;
-}
-
-using identity_key = std::pair<std::uint64_t, std::uint64_t>;
-
-identity_key key_of(const file_identity& identity) {
-  return {identity.device, identity.inode};
-}
-
-}  // namespace
-
+// The files of a folder of the command line, each by its name relative to the folder: those
+// directly in it, or with --recursive those in the folders below it too, where neither symbolic
+// links to folders nor the folder of --output-dir are entered.
 std::vector<std::string> files_in_folder(const std::string& folder, const prep_options& options) {
   if (!options.recursive) {
     std::vector<std::string> files = files_in_directory(folder);
@@ -81,8 +54,42 @@ std::vector<std::string> files_in_folder(const std::string& folder, const prep_o
   return files_below_directory(folder, not_entered);
 }
 
-std::vector<prep_job> plan_jobs(const prep_options& options) {
-  const std::vector<found_input> inputs = inputs_of(options);
+// The files of a folder that are taken as inputs.
+bool is_folder_input(const std::string& file) {
+  const std::string_view own_name = own_name_of(file);
+  return is_sound_file_name(own_name) && !own_name.ends_with(wave_extension);
+}
+
+// The inputs of the command line, and how many files of its folders are not taken as inputs.
+std::vector<found_input> inputs_of(const prep_options& options, std::size_t& skipped) {
+  std::vector<found_input> inputs;
+  for (const std::string& input : options.inputs) {
+    if (is_directory(input)) {
+      for (std::string& file : files_in_folder(input, options)) {
+        if (is_folder_input(file)) {
+          inputs.push_back({joined_path(input, file), std::move(file)});
+        } else {
+          ++skipped;
+        }
+      }
+    } else {
+      inputs.push_back({input, std::string(own_name_of(input))});
+    }
+  }
+  return inputs;
+}
+
+using identity_key = std::pair<std::uint64_t, std::uint64_t>;
+
+identity_key key_of(const file_identity& identity) {
+  return {identity.device, identity.inode};
+}
+
+}  // namespace
+
+planned_jobs plan_run(const prep_options& options) {
+  planned_jobs planned;
+  const std::vector<found_input> inputs = inputs_of(options, planned.skipped);
   // The first name of each input file there is; a missing one fails later, in its own job.
   std::map<identity_key, std::string> input_named;
   std::vector<std::optional<file_identity>> identities;
@@ -92,7 +99,7 @@ std::vector<prep_job> plan_jobs(const prep_options& options) {
       input_named.try_emplace(key_of(*identities.back()), input.name);
     }
   }
-  std::vector<prep_job> jobs;
+  std::vector<prep_job>& jobs = planned.jobs;
   std::map<std::string, std::string> first_input_of;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     prep_job job{inputs[i].name, output_for(inputs[i], options)};
@@ -109,7 +116,11 @@ std::vector<prep_job> plan_jobs(const prep_options& options) {
     }
     jobs.push_back(std::move(job));
   }
-  return jobs;
+  return planned;
+}
+
+std::vector<prep_job> plan_jobs(const prep_options& options) {
+  return plan_run(options).jobs;
 }
 
 }  // namespace rondo

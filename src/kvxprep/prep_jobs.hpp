@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +21,6 @@ struct prep_job {
   friend bool operator==(const prep_job&, const prep_job&) = default;
 };
 
-// The files of a folder of the command line, each by its name relative to the folder: those
-// directly in it, or with --recursive those in the folders below it too, where neither symbolic
-// links to folders nor the folder of --output-dir are entered.
-std::vector<std::string> files_in_folder(const std::string& folder, const prep_options& options);
-
 // The inputs of the command line, a folder standing for the sound files among its files (by the
 // extension of their names, and never the WAVE files --wave writes, unless they are named), each
 // with its output name: beside the input (or in --output-dir, where with --recursive the folders
@@ -32,5 +28,13 @@ std::vector<std::string> files_in_folder(const std::string& folder, const prep_o
 // --output itself. Every input is looked at before any job starts, so that
 // no job's output is another job's input, whichever runs first.
 std::vector<prep_job> plan_jobs(const prep_options& options);
+
+// The jobs of plan_jobs, and the files of the folders on the command line that are not taken as
+// inputs, counted on the same walk through them.
+struct planned_jobs {
+  std::vector<prep_job> jobs;
+  std::size_t skipped = 0;
+};
+planned_jobs plan_run(const prep_options& options);
 
 }  // namespace rondo

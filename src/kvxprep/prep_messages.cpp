@@ -2,7 +2,6 @@
 
 #include "kvxprep/rate_list_text.hpp"
 
-#include "util/input_cause_text.hpp"
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
@@ -227,15 +226,12 @@ std::string in_brackets(std::string_view prefix, std::string_view name, std::str
   return std::string(prefix).append(displayed_name(name)).append(suffix);
 }
 
-// "ファイル[name]の出力[output]" and what it says of the other input.
-std::string output_and_input(std::string_view name, std::string_view output,
-                             std::string_view middle, std::string_view other,
-                             std::string_view suffix) {
-  return file_text(name, same_output_infix)
-      .append(displayed_name(output))
-      .append(middle)
-      .append(displayed_name(other))
-      .append(suffix);
+// "ファイル[" name and the parts behind it, texts and numbers in their order.
+template <typename... Parts>
+std::string file_message(std::string_view name, const Parts&... parts) {
+  std::string text = file_text(name, "");
+  (text.append(std::string_view(parts)), ...);
+  return text;
 }
 
 }  // namespace
@@ -278,9 +274,7 @@ std::string missing_output_dir(std::string_view dir) {
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {
-  return file_text(name, not_sound_infix)
-      .append(reason_text(reason))
-      .append(not_sound_suffix.view());
+  return file_message(name, not_sound_infix, reason_text(reason), not_sound_suffix);
 }
 
 std::string no_audio(std::string_view name) {
@@ -288,38 +282,24 @@ std::string no_audio(std::string_view name) {
 }
 
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked) {
-  return file_text(name, channels_infix)
-      .append(number_text(channels))
-      .append(channels_suffix.view())
-      .append(number_text(asked))
-      .append(channel_refused.view());
+  return file_message(name, channels_infix, number_text(channels), channels_suffix,
+                      number_text(asked), channel_refused);
 }
 
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last) {
-  return file_text(name, loop_start_infix)
-      .append(number_text(start))
-      .append(loop_start_suffix.view())
-      .append(number_text(last))
-      .append(loop_start_end.view());
+  return file_message(name, loop_start_infix, number_text(start), loop_start_suffix,
+                      number_text(last), loop_start_end);
 }
 
 std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
                              std::uint64_t last) {
-  return file_text(name, loop_end_infix)
-      .append(number_text(end))
-      .append(loop_end_middle.view())
-      .append(number_text(start))
-      .append(loop_end_last.view())
-      .append(number_text(last))
-      .append(loop_end_suffix.view());
+  return file_message(name, loop_end_infix, number_text(end), loop_end_middle, number_text(start),
+                      loop_end_last, number_text(last), loop_end_suffix);
 }
 
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
-  return file_text(name, fit_infix)
-      .append(number_text(budget))
-      .append(fit_suffix.view())
-      .append(number_text(smallest))
-      .append(bytes_end.view());
+  return file_message(name, fit_infix, number_text(budget), fit_suffix, number_text(smallest),
+                      bytes_end);
 }
 
 std::string too_large(std::string_view name) {
@@ -328,21 +308,18 @@ std::string too_large(std::string_view name) {
 
 std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
                               std::uint32_t highest) {
-  return file_text(name, rate_infix)
-      .append(number_text(rate))
-      .append(rate_range_infix.view())
-      .append(number_text(lowest))
-      .append(rate_range_middle.view())
-      .append(number_text(highest))
-      .append(rate_range_suffix.view());
+  return file_message(name, rate_infix, number_text(rate), rate_range_infix, number_text(lowest),
+                      rate_range_middle, number_text(highest), rate_range_suffix);
 }
 
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
-  return output_and_input(name, output, same_output_middle, first, same_output_suffix);
+  return file_message(name, same_output_infix, displayed_name(output), same_output_middle,
+                      displayed_name(first), same_output_suffix);
 }
 
 std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
-  return output_and_input(name, output, replaces_input_middle, input, replaces_input_suffix);
+  return file_message(name, same_output_infix, displayed_name(output), replaces_input_middle,
+                      displayed_name(input), replaces_input_suffix);
 }
 
 std::string conversion_failed(std::string_view name, library_reason reason) {
@@ -350,7 +327,7 @@ std::string conversion_failed(std::string_view name, library_reason reason) {
 }
 
 std::string conversion_failed(std::string_view name, std::string_view reason) {
-  return file_text(name, failed_infix).append(reason).append(not_sound_suffix.view());
+  return file_message(name, failed_infix, reason, not_sound_suffix);
 }
 
 std::string no_spill_file() {
@@ -362,7 +339,7 @@ std::string no_sound_files(std::string_view folder) {
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {
-  return file_text(name, loops_infix).append(number_text(count)).append(loops_suffix.view());
+  return file_message(name, loops_infix, number_text(count), loops_suffix);
 }
 
 std::string not_forward(std::string_view name) {
@@ -374,35 +351,23 @@ std::string loop_outside(std::string_view name) {
 }
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
-  return file_text(name, cut_short_infix)
-      .append(number_text(frames))
-      .append(cut_short_suffix.view());
+  return file_message(name, cut_short_infix, number_text(frames), cut_short_suffix);
 }
 
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
-  return file_text(name, seam_infix)
-      .append(decimal_text(seam_db, 1))
-      .append(crossfaded ? crossfaded_seam_suffix.view() : seam_suffix.view());
+  return file_message(name, seam_infix, decimal_text(seam_db, 1),
+                      crossfaded ? crossfaded_seam_suffix.view() : seam_suffix.view());
 }
 
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
-  return file_text(name, clipped_infix)
-      .append(number_text(samples))
-      .append(clipped_middle.view())
-      .append(peak_dbfs > 0.0 ? "+" : "")
-      .append(decimal_text(peak_dbfs, 1))
-      .append(clipped_suffix.view());
+  return file_message(name, clipped_infix, number_text(samples), clipped_middle,
+                      peak_dbfs > 0.0 ? "+" : "", decimal_text(peak_dbfs, 1), clipped_suffix);
 }
 
 std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
                        double seam_db) {
-  return file_text(name, found_infix)
-      .append(number_text(start))
-      .append(found_middle.view())
-      .append(number_text(last))
-      .append(found_seam.view())
-      .append(decimal_text(seam_db, 1))
-      .append(found_suffix.view());
+  return file_message(name, found_infix, number_text(start), found_middle, number_text(last),
+                      found_seam, decimal_text(seam_db, 1), found_suffix);
 }
 
 std::string no_loop_found(std::string_view name) {
@@ -410,11 +375,8 @@ std::string no_loop_found(std::string_view name) {
 }
 
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames) {
-  return file_text(name, shortened_infix)
-      .append(number_text(wanted))
-      .append(shortened_middle.view())
-      .append(number_text(frames))
-      .append(shortened_suffix.view());
+  return file_message(name, shortened_infix, number_text(wanted), shortened_middle,
+                      number_text(frames), shortened_suffix);
 }
 
 std::string crossfade_without_loop(std::string_view name) {

@@ -204,28 +204,13 @@ companion_reading<prep_options> read_command(std::span<const std::string_view> a
   return {.request = request, .command = command.options};
 }
 
-// The files in the folders of the command line that are not taken as inputs: every job that no
-// named file gave came from a folder.
-std::size_t names_skipped(const prep_options& options, const std::vector<prep_job>& jobs) {
-  std::size_t in_folders = 0;
-  std::size_t named = 0;
-  for (const std::string& input : options.inputs) {
-    if (is_directory(input)) {
-      in_folders += files_in_folder(input, options).size();
-    } else {
-      ++named;
-    }
-  }
-  const std::size_t from_folders = jobs.size() > named ? jobs.size() - named : 0;
-  return in_folders > from_folders ? in_folders - from_folders : 0;
-}
-
 int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
   if (options.output_dir && !is_directory(*options.output_dir)) {
     print(diagnostics, prep_messages::missing_output_dir(*options.output_dir));
     return kvxprep_some_failed;
   }
-  const std::vector<prep_job> jobs = plan_jobs(options);
+  const planned_jobs planned = plan_run(options);
+  const std::vector<prep_job>& jobs = planned.jobs;
   if (options.output && jobs.size() > 1) {
     const usage_error error{usage_error::kind::output_with_many_inputs, {}, {}};
     print(diagnostics, prep_messages::usage_error_text(error) + prep_messages::usage());
@@ -238,7 +223,7 @@ int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
     }
     return kvxprep_some_failed;
   }
-  return convert_all(jobs, options, names_skipped(options, jobs), diagnostics);
+  return convert_all(jobs, options, planned.skipped, diagnostics);
 }
 
 }  // namespace

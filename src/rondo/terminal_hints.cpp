@@ -38,12 +38,18 @@ std::string shell_word(std::string_view name) {
   const bool plain = !name.empty() && name.find_first_not_of(
                                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                           "0123456789._/+-=:,@%") == std::string_view::npos;
-  if (plain && name.front() != '-') {
+  // A name that starts with a dash would be taken for an option.
+  const bool dash = name.starts_with('-');
+  if (plain && !dash) {
     return std::string(name);
   }
-  std::string word = name.front() == '-' ? "./'" : "'";
+  std::string word = dash ? "./'" : "'";
   for (const char c : name) {
-    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
   }
   return word + "'";
 }

@@ -9,6 +9,11 @@ namespace rondo {
 // agree on the count to the frame. Throws std::overflow_error if the result does not fit.
 std::uint64_t scaled_frames(std::uint64_t frames, std::uint32_t in_rate, std::uint32_t out_rate);
 
+// round(ms × rate / 1000) frames: the one rounding rule for a duration given in milliseconds.
+constexpr std::uint64_t frames_for_ms(std::uint32_t milliseconds, std::uint32_t rate) {
+  return (std::uint64_t{milliseconds} * rate + 500) / 1000;
+}
+
 // A sampler loop: playback runs to `last` and jumps back to `start`, forever.
 struct source_loop {
   std::uint64_t start;

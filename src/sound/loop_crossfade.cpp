@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "sound/frames.hpp"
 #include "util/contract.hpp"
 
 namespace rondo {
@@ -51,7 +52,7 @@ std::uint64_t fitting_crossfade(std::uint64_t wanted, std::uint64_t loop_start,
 }
 
 std::uint64_t crossfade_frames(std::uint32_t milliseconds, std::uint32_t rate) {
-  return (std::uint64_t{milliseconds} * rate + 500) / 1000;
+  return frames_for_ms(milliseconds, rate);
 }
 
 }  // namespace rondo

@@ -32,7 +32,7 @@ fade_shape crossfade_into_start(std::span<double> tail, std::span<const double> 
 std::uint64_t fitting_crossfade(std::uint64_t wanted, std::uint64_t loop_start,
                                 std::uint64_t loop_length);
 
-// round(ms × rate / 1000) frames.
+// The frames of a crossfade `milliseconds` long (frames_for_ms).
 std::uint64_t crossfade_frames(std::uint32_t milliseconds, std::uint32_t rate);
 
 }  // namespace rondo

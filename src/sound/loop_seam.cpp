@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sound/frames.hpp"
 #include "util/contract.hpp"
 
 namespace rondo {
 
 std::uint64_t seam_window(std::uint32_t rate, std::uint64_t loop_start, std::uint64_t loop_length) {
-  const std::uint64_t ten_ms = (std::uint64_t{rate} + 50) / 100;
-  return std::min({ten_ms, loop_start, loop_length});
+  return std::min({frames_for_ms(seam_window_ms, rate), loop_start, loop_length});
 }
 
 seam_meter::seam_meter(std::uint32_t rate, std::uint64_t start, std::uint64_t last)

@@ -7,8 +7,10 @@
 
 namespace rondo {
 
-// The frames on each side of the wrap that the seam figure compares: 10 ms at the rate, to the
-// nearest frame, but never more than the audio before the loop or the loop itself.
+// The frames on each side of the wrap that the seam figure compares: seam_window_ms at the
+// rate, to the nearest frame, but never more than the audio before the loop or the loop itself.
+// The loop search compares windows of the same length.
+inline constexpr std::uint32_t seam_window_ms = 10;
 std::uint64_t seam_window(std::uint32_t rate, std::uint64_t loop_start, std::uint64_t loop_length);
 
 // The figure reported for a wrap whose two sides do not differ at all, instead of minus

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "sound/frames.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -27,9 +28,8 @@ constexpr std::uint64_t smoothing_windows = 10;       // of 10 ms: the envelope'
 constexpr double sustain_floor = 0.01;                // 10^(-40/20)
 constexpr double within_one_db = 1.2589254117941673;  // 10^(1/10), a ratio of powers
 constexpr std::uint64_t end_zone_tenths = 3;          // the ends lie in the last 30%
-constexpr std::size_t partial_sum = 16;
-constexpr std::uint64_t refine_reach = 256;  // frames each end of the loop chosen may move //
-                                             // frames summed between checks
+constexpr std::size_t partial_sum = 16;               // frames summed between checks
+constexpr std::uint64_t refine_reach = 256;           // frames each end of the loop chosen may move
 
 // The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
 // it fills, neighbours merge and the block doubles, so a file of any length fits.
@@ -48,16 +48,33 @@ struct envelope {
   }
 };
 
-envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const frame_reader& read) {
-  envelope result{window, {}, {}};
-  std::vector<double> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(read_block, frames)));
-  double energy = 0.0;
-  std::uint64_t in_block = 0;
-  for (std::uint64_t at = 0; at < frames;) {
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), frames - at));
+// Hands `use` the frames [first, stop) a block at a time, read into `buffer`, which grows to
+// no more than a block and is kept for the next call.
+template <typename Use>
+void read_blocks(const frame_reader& read, std::uint64_t first, std::uint64_t stop,
+                 std::vector<double>& buffer, Use use) {
+  if (first >= stop) {
+    return;
+  }
+  const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, stop - first));
+  if (buffer.size() < most) {
+    buffer.resize(most);
+  }
+  for (std::uint64_t at = first; at < stop;) {
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, stop - at));
     const std::span<double> part = std::span(buffer).first(count);
     read(at, part);
+    use(std::span<const double>(part));
+    at += count;
+  }
+}
+
+envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const frame_reader& read) {
+  envelope result{window, {}, {}};
+  std::vector<double> buffer;
+  double energy = 0.0;
+  std::uint64_t in_block = 0;
+  read_blocks(read, 0, frames, buffer, [&](std::span<const double> part) {
     for (const double value : part) {
       energy += value * value;
       if (++in_block == result.block) {
@@ -76,8 +93,7 @@ envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const fram
         }
       }
     }
-    at += count;
-  }
+  });
   if (in_block > 0) {
     result.energy.push_back(energy);
     result.counts.push_back(in_block);
@@ -169,7 +185,7 @@ class searcher {
   searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read)
       : frames_{frames},
         rate_{rate},
-        window_{(std::uint64_t{rate} + 50) / 100},
+        window_{frames_for_ms(seam_window_ms, rate)},
         shortest_{shortest_found_loop(rate)},
         read_{read},
         level_{measure_envelope(frames, window_, read)},
@@ -212,16 +228,11 @@ class searcher {
     const std::uint64_t block =
         std::min<std::uint64_t>(position / level_.block, before_block_.size() - 1);
     double energy = before_block_[static_cast<std::size_t>(block)];
-    std::vector<double> part(read_block);
-    for (std::uint64_t at = block * level_.block; at < position;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, position - at));
-      read_(at, std::span(part).first(count));
-      for (std::size_t i = 0; i < count; ++i) {
-        energy += part[i] * part[i];
+    read_blocks(read_, block * level_.block, position, block_, [&](std::span<const double> part) {
+      for (const double value : part) {
+        energy += value * value;
       }
-      at += count;
-    }
+    });
     return energy;
   }
 
@@ -253,38 +264,6 @@ class searcher {
     }
     std::sort(levels_.rising.begin(), levels_.rising.end());
     std::sort(levels_.falling.begin(), levels_.falling.end());
-  }
-
-  // How often the audio crosses each end's level its way over the starts (through the latest
-  // start of any end, a little more than an earlier end's own): one step per frame, whatever
-  // the number of ends crossed.
-  void count_crossings(std::uint64_t first_start, std::uint64_t last_start) {
-    std::vector<std::int64_t> rising(levels_.rising.size() + 1);
-    std::vector<std::int64_t> falling(levels_.falling.size() + 1);
-    std::vector<double> buffer(read_block + 1);
-    read_(first_start - 1, std::span(buffer).first(1));
-    for (std::uint64_t at = first_start; at < last_start;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, last_start - at));
-      read_(at, std::span(buffer).subspan(1, count));
-      for (std::size_t i = 1; i <= count; ++i) {
-        const auto [list, range] = levels_.crossed(buffer[i - 1], buffer[i]);
-        std::vector<std::int64_t>& marks = list == &levels_.rising ? rising : falling;
-        ++marks[range.first];
-        --marks[range.second];
-      }
-      buffer[0] = buffer[count];
-      at += count;
-    }
-    const auto total = [&](const ends_by_level::entries& list, std::vector<std::int64_t>& marks) {
-      std::int64_t running = 0;
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        running += marks[i];
-        ends_[list[i].second].crossings = static_cast<std::uint64_t>(running);
-      }
-    };
-    total(levels_.rising, rising);
-    total(levels_.falling, falling);
   }
 
   // Where the audio crosses an end's level between frames q and q + 1, going its way, the
@@ -400,16 +379,17 @@ class searcher {
     read_(first_start - window_, starts);
     std::vector<double> tails(static_cast<std::size_t>(last_last - first_last) + window);
     read_(first_last + 1 - window_, tails);
-    std::vector<double> energy_at_start(starts.size() - window + 1);
-    energy_at_start[0] = energy_before(first_start);
-    for (std::size_t i = 1; i < energy_at_start.size(); ++i) {
-      energy_at_start[i] = energy_at_start[i - 1] + starts[window + i - 1] * starts[window + i - 1];
-    }
-    std::vector<double> energy_through(tails.size() - window + 1);
-    energy_through[0] = energy_before(first_last + 1);
-    for (std::size_t i = 1; i < energy_through.size(); ++i) {
-      energy_through[i] = energy_through[i - 1] + tails[window + i - 1] * tails[window + i - 1];
-    }
+    // frames[W + i - 1] is the frame before position first + i.
+    const auto energies_before = [&](std::uint64_t first, const std::vector<double>& frames) {
+      std::vector<double> energy(frames.size() - window + 1);
+      energy[0] = energy_before(first);
+      for (std::size_t i = 1; i < energy.size(); ++i) {
+        energy[i] = energy[i - 1] + frames[window + i - 1] * frames[window + i - 1];
+      }
+      return energy;
+    };
+    const std::vector<double> energy_at_start = energies_before(first_start, starts);
+    const std::vector<double> energy_through = energies_before(first_last + 1, tails);
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t e = 0; e < energy_through.size(); ++e) {
       const std::uint64_t last = first_last + e;
@@ -447,14 +427,8 @@ class searcher {
   // The figure for the loop chosen, by its one definition.
   double measured_seam(std::uint64_t start, std::uint64_t last) {
     seam_meter meter(rate_, start, last);
-    std::vector<double> part(read_block);
-    for (std::uint64_t at = meter.first_frame(); at <= last;) {
-      const auto count =
-          static_cast<std::size_t>(std::min<std::uint64_t>(read_block, last + 1 - at));
-      read_(at, std::span(part).first(count));
-      meter.add(std::span(part).first(count));
-      at += count;
-    }
+    read_blocks(read_, meter.first_frame(), last + 1, block_,
+                [&](std::span<const double> part) { meter.add(part); });
     return meter.seam_db().value_or(seam_floor_db);
   }
 
@@ -465,6 +439,7 @@ class searcher {
   const frame_reader& read_;
   envelope level_;
   std::vector<double> before_block_;
+  std::vector<double> block_;  // what energy_before() and measured_seam() read into
   std::vector<loop_end> ends_;
   ends_by_level levels_;
   std::uint64_t from_ = 0;
@@ -482,7 +457,7 @@ std::uint64_t shortest_found_loop(std::uint32_t rate) {
 
 std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
                                     const frame_reader& read, std::optional<frame_range> range) {
-  if ((std::uint64_t{rate} + 50) / 100 == 0) {
+  if (frames_for_ms(seam_window_ms, rate) == 0) {
     return std::nullopt;
   }
   return searcher(frames, rate, read).search(range);

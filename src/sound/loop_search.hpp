@@ -37,9 +37,9 @@ std::uint64_t shortest_found_loop(std::uint32_t rate);
 // 1 dB of the best one found, the longest; the earliest of equally long ones. Nothing found
 // (too short a sustain, silence) is nullopt. The same signal always gives the same loop.
 //
-// The wrap of every loop tried falls on a rising zero crossing, as it does where waveform and
-// slope match on both sides, with up to 128 ends spread over the last 30% of the range and,
-// for each, the starts before it; a candidate stops being summed as soon as it can no longer be
+// Up to 256 ends are spread over the last 30% of the range; for each, the starts tried are
+// where the audio before them crosses the end's level going the same way, so that waveform and
+// slope match across the wrap. A candidate stops being summed as soon as it can no longer be
 // chosen. Memory: the envelope (at most 32,768 values), the ends' windows and one block.
 std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
                                     const frame_reader& read,

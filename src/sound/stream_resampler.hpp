@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "sound/soxr_session.hpp"
 #include "util/contract.hpp"
@@ -56,9 +55,6 @@ class stream_resampler {
            use);
     }
   }
-
-  std::uint64_t frames_in() const { return frames_in_; }
-  std::uint64_t frames_out() const { return frames_out_; }
 
  private:
   std::uint64_t total_frames() const;

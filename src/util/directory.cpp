@@ -1,6 +1,5 @@
 #include "util/directory.hpp"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -9,20 +8,6 @@ namespace rondo {
 bool is_directory(const std::string& name) {
   std::error_code error;
   return std::filesystem::is_directory(name, error);
-}
-
-std::vector<std::string> files_in_directory(const std::string& name) {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(name, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    if (it->is_regular_file(ignored)) {
-      files.push_back(joined_path(name, it->path().filename().string()));
-    }
-  }
-  std::ranges::sort(files);
-  return files;
 }
 
 std::vector<folder_entry> folder_entries(const std::string& name) {

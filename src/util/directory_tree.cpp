@@ -10,8 +10,7 @@ namespace rondo {
 
 std::vector<std::string> files_below_directory(const std::string& name,
                                                const std::vector<file_identity>& not_entered) {
-  using identity_key = std::pair<std::uint64_t, std::uint64_t>;
-  std::set<identity_key> entered;
+  std::set<file_identity> entered;
   // Whether a folder below is to be read: it can be told apart from every other, and is none of
   // those left out or already read. The folder named is read whatever it is.
   const auto enters = [&](const std::string& folder) {
@@ -19,10 +18,10 @@ std::vector<std::string> files_below_directory(const std::string& name,
     if (!identity || std::ranges::find(not_entered, *identity) != not_entered.end()) {
       return false;
     }
-    return entered.insert({identity->device, identity->inode}).second;
+    return entered.insert(*identity).second;
   };
   if (const std::optional<file_identity> top = identify_named(name)) {
-    entered.insert({top->device, top->inode});
+    entered.insert(*top);
   }
   std::vector<std::string> files;
   std::vector<std::string> folders{std::string()};  // relative to `name`: "" is the folder itself

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -13,7 +14,8 @@ struct file_identity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 
-  friend bool operator==(const file_identity&, const file_identity&) = default;
+  // Ordered too, so that a set of identities can tell which files were met.
+  friend auto operator<=>(const file_identity&, const file_identity&) = default;
 };
 
 std::optional<file_identity> identify(int descriptor);

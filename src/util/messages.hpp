@@ -7,8 +7,8 @@
 #include "util/message_text.hpp"
 #include "util/name_text.hpp"
 
-// The texts that more than one program prints, in Shift_JIS and in UTF-8. Each program keeps
-// its own texts in its own folder.
+// The texts that more than one program prints, in Japanese (Shift_JIS or UTF-8) and in English.
+// Each program keeps its own texts in its own folder.
 namespace rondo::messages {
 
 // Behind the version: the banner ends in an empty line behind the notice.

@@ -5,16 +5,16 @@
 
 namespace rondo {
 
+// Cleans every file recorded and keeps the registry locked: the one job of an interrupt before
+// the process ends.
+void clean_up_pending_files() noexcept;
+
 // The files a process has made but not yet put in place, so that an interrupt can remove them:
 // a registry of any size under one lock. The interrupt is taken by an ordinary thread (a
 // signal thread on POSIX systems, the console's handler thread on Windows), which takes the lock
 // for good and cleans every file recorded: a change made under the lock (a file recorded, put in
 // place, forgotten) is either whole or not begun when the cleaning starts, and any later one
 // waits for the process to end.
-// Cleans every file recorded and keeps the registry locked: the one job of an interrupt before
-// the process ends.
-void clean_up_pending_files() noexcept;
-
 class pending_file {
  public:
   pending_file() = default;

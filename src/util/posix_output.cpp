@@ -10,6 +10,7 @@
 #include "util/aside_file.hpp"
 #include "util/descriptor_writes.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
 #include "util/held_tail.hpp"
 #include "util/output_file.hpp"
 #include "util/output_target.hpp"
@@ -202,11 +203,9 @@ std::unique_ptr<byte_sink> in_place_output(std::string name, int descriptor,
 
 // The folder to write a regular file aside in is that of the name the links end at, if that is
 // still the file that was opened: /dev/stdout on a file since removed leads to no such name.
-std::optional<std::string> folder_target(const std::string& name, const struct stat& opened) {
+std::optional<std::string> folder_target(const std::string& name, const file_identity& opened) {
   std::optional<std::string> target = follow_links(name);
-  struct stat status {};
-  if (!target || ::stat(target->c_str(), &status) != 0 || status.st_dev != opened.st_dev ||
-      status.st_ino != opened.st_ino) {
+  if (!target || identify_named(*target) != opened) {
     return std::nullopt;
   }
   return target;
@@ -244,13 +243,14 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
     return output;
   }
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 ||
-      (input && file_identity{status.st_dev, status.st_ino} == *input)) {
+  const bool known = ::fstat(descriptor, &status) == 0;
+  const file_identity opened{status.st_dev, status.st_ino};
+  if (!known || (input && opened == *input)) {
     ::close(descriptor);
     report_file_error(file_error::output_not_opened, name);
   }
   if (S_ISREG(status.st_mode)) {
-    const std::optional<std::string> target = folder_target(name, status);
+    const std::optional<std::string> target = folder_target(name, opened);
     auto output = target ? aside_output(name, *target, policy, temporary, &status) : nullptr;
     if (output) {
       ::close(descriptor);

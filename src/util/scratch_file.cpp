@@ -4,16 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+
+#include "util/environment.hpp"
 
 namespace rondo {
 
 namespace {
 
 std::string scratch_folder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  const std::string_view folder = environment_value("TMPDIR");
+  return folder.empty() ? "/tmp" : std::string(folder);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -46,24 +45,8 @@ bool is_directory(const std::string& name) {
 }
 
 // Every entry that is no folder is a file here: a device cannot stand in a folder, and a
-// symbolic link to a file opens as that file.
-std::vector<std::string> files_in_directory(const std::string& name) {
-  std::vector<std::string> files;
-  WIN32_FIND_DATAW found{};
-  folder_search search(utf16_of<wchar_t>(joined_path(name, "*")), found);
-  if (!search.found()) {
-    return files;
-  }
-  do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      files.push_back(joined_path(name, utf8_of(std::wstring_view(found.cFileName))));
-    }
-  } while (search.next(found));
-  std::ranges::sort(files);
-  return files;
-}
-
-// A folder that is a reparse point (a symbolic link or a junction) is not taken as a folder.
+// symbolic link to a file opens as that file. A folder that is a reparse point (a symbolic link
+// or a junction) is not taken as a folder.
 std::vector<folder_entry> folder_entries(const std::string& name) {
   std::vector<folder_entry> entries;
   WIN32_FIND_DATAW found{};

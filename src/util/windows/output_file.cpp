@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "util/failure.hpp"
@@ -13,6 +12,7 @@
 #include "util/pending_files.hpp"
 #include "util/wide_text.hpp"
 #include "util/windows/file_identity.hpp"
+#include "util/windows/handle_io.hpp"
 
 namespace rondo {
 
@@ -95,22 +95,13 @@ aside_output::~aside_output() {
 }
 
 void aside_output::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()) - bytes.size()) {
-      report_file_error(file_error::output_not_written, name_);
-    }
-    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD written = 0;
-    if (::WriteFile(handle_, bytes.data(), wanted, &written, &at) == 0 || written == 0) {
-      report_file_error(file_error::output_not_written, name_);
-    }
-    bytes = bytes.subspan(written);
-    offset += written;
-    size_ = std::max(size_, offset);
+  if (bytes.empty()) {
+    return;
   }
+  if (!write_all_at(handle_, offset, bytes)) {
+    report_file_error(file_error::output_not_written, name_);
+  }
+  size_ = std::max(size_, offset + bytes.size());
 }
 
 // The finished file takes the output's name in one step: a reader sees the earlier file or the

@@ -2,20 +2,9 @@
 
 #include <windows.h>
 
+#include "util/windows/handle_io.hpp"
+
 namespace rondo {
-
-namespace {
-
-constexpr DWORD largest_piece = 1U << 30;
-
-OVERLAPPED at_offset(std::uint64_t offset) {
-  OVERLAPPED position{};
-  position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFU);
-  position.OffsetHigh = static_cast<DWORD>(offset >> 32U);
-  return position;
-}
-
-}  // namespace
 
 spill_file::~spill_file() {
   if (handle_ != nullptr) {
@@ -42,17 +31,10 @@ bool spill_file::open() {
 }
 
 bool spill_file::append(std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const DWORD piece =
-        bytes.size() < largest_piece ? static_cast<DWORD>(bytes.size()) : largest_piece;
-    OVERLAPPED position = at_offset(size_);
-    DWORD written = 0;
-    if (WriteFile(handle_, bytes.data(), piece, &written, &position) == 0 || written == 0) {
-      return false;
-    }
-    size_ += written;
-    bytes = bytes.subspan(written);
+  if (!write_all_at(handle_, size_, bytes)) {
+    return false;
   }
+  size_ += bytes.size();
   return true;
 }
 
@@ -60,18 +42,7 @@ bool spill_file::read_at(std::uint64_t offset, std::span<std::uint8_t> into) con
   if (offset > size_ || into.size() > size_ - offset) {
     return false;
   }
-  while (!into.empty()) {
-    const DWORD piece =
-        into.size() < largest_piece ? static_cast<DWORD>(into.size()) : largest_piece;
-    OVERLAPPED position = at_offset(offset);
-    DWORD got = 0;
-    if (ReadFile(handle_, into.data(), piece, &got, &position) == 0 || got == 0) {
-      return false;
-    }
-    offset += got;
-    into = into.subspan(got);
-  }
-  return true;
+  return read_all_at(handle_, offset, into);
 }
 
 }  // namespace rondo
