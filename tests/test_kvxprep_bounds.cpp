@@ -58,16 +58,6 @@ std::optional<long> children_peak_kib() {
 #endif
 }
 
-void put_u16(bytes& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFFU));
-  out.push_back(static_cast<std::uint8_t>(value >> 8U));
-}
-
-void put_u32(bytes& out, std::uint32_t value) {
-  put_u16(out, static_cast<std::uint16_t>(value & 0xFFFFU));
-  put_u16(out, static_cast<std::uint16_t>(value >> 16U));
-}
-
 // A 16-bit PCM WAVE header declaring `rate`, with an optional smpl loop, ahead of `data_size`
 // bytes of sound data; the data itself is left to the caller.
 bytes wave_header(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
@@ -76,25 +66,25 @@ bytes wave_header(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits
   bytes chunks;
   const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
   chunks.insert(chunks.end(), {'f', 'm', 't', ' '});
-  put_u32(chunks, 16);
-  put_u16(chunks, 1);
-  put_u16(chunks, channels);
-  put_u32(chunks, rate);
-  put_u32(chunks, rate * align);
-  put_u16(chunks, align);
-  put_u16(chunks, bits);
+  test::append_u32(chunks, 16);
+  test::append_u16(chunks, 1);
+  test::append_u16(chunks, channels);
+  test::append_u32(chunks, rate);
+  test::append_u32(chunks, rate * align);
+  test::append_u16(chunks, align);
+  test::append_u16(chunks, bits);
   if (loop) {
     chunks.insert(chunks.end(), {'s', 'm', 'p', 'l'});
-    put_u32(chunks, 60);
+    test::append_u32(chunks, 60);
     for (const std::uint32_t field : {0U, 0U, 1'000'000'000U / rate, 60U, 0U, 0U, 0U, 1U, 0U, 0U,
                                       0U, loop->first, loop->second, 0U, 0U}) {
-      put_u32(chunks, field);
+      test::append_u32(chunks, field);
     }
   }
   chunks.insert(chunks.end(), {'d', 'a', 't', 'a'});
-  put_u32(chunks, static_cast<std::uint32_t>(data_size));
+  test::append_u32(chunks, static_cast<std::uint32_t>(data_size));
   bytes file{'R', 'I', 'F', 'F'};
-  put_u32(file, static_cast<std::uint32_t>(4 + chunks.size() + data_size));
+  test::append_u32(file, static_cast<std::uint32_t>(4 + chunks.size() + data_size));
   file.insert(file.end(), {'W', 'A', 'V', 'E'});
   file.insert(file.end(), chunks.begin(), chunks.end());
   return file;
@@ -118,8 +108,8 @@ TEST_P(DeclaredRate, OutsideTheRecordedRangeIsRefusedAtOnce) {
   const rate_case& c = GetParam();
   bytes file = wave_header(1, c.rate, 16, 40000, std::nullopt);
   for (int n = 0; n < 20000; ++n) {
-    put_u16(file, static_cast<std::uint16_t>(
-                      std::lround(8000.0 * std::sin(2 * std::numbers::pi * 0.01 * n))));
+    test::append_u16(file, static_cast<std::uint16_t>(
+                               std::lround(8000.0 * std::sin(2 * std::numbers::pi * 0.01 * n))));
   }
   write_file("in.wav", file);
   std::vector<std::string> args = c.options;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
-#include "support/terminal_run.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo {
@@ -29,22 +29,27 @@ class KvxprepClosingLine : public test::temp_dir_test {
   }
 };
 
-const std::vector<std::pair<std::string, std::string>> english{{"RONDO_LANG", "en"}};
+// kvxprep in English, its standard error on a terminal or on a pipe.
+test::program_result kvxprep(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                             bool error_on_terminal) {
+  return test::run_program(KVXPREP_PROGRAM, args,
+                           {.directory = dir,
+                            .environment = {{"RONDO_LANG", "en"}},
+                            .error_on_terminal = error_on_terminal});
+}
 
 // 20 frames at 22050 Hz, 16 bits and 8 bits: 256 + 40 and 256 + 20 bytes.
 TEST_F(KvxprepClosingLine, SaysOnATerminalWhatTheRunDid) {
-  const test::run_result run = test::run_with_error_on(
-      KVXPREP_PROGRAM, dir_, {"-j", "1", "kit", "broken.wav"}, english, true);
-  EXPECT_EQ(run.status, 1);
+  const test::program_result run = kvxprep(dir_, {"-j", "1", "kit", "broken.wav"}, true);
+  EXPECT_EQ(run.exit_status, 1);
   const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
   EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes\n") << run.err;
 }
 
 // The bytes a dry run counts are those a real run writes, and it writes none.
 TEST_F(KvxprepClosingLine, OfADryRunIsThatOfTheRealRun) {
-  const test::run_result run = test::run_with_error_on(
-      KVXPREP_PROGRAM, dir_, {"-n", "-j", "1", "kit", "broken.wav"}, english, true);
-  EXPECT_EQ(run.status, 1);
+  const test::program_result run = kvxprep(dir_, {"-n", "-j", "1", "kit", "broken.wav"}, true);
+  EXPECT_EQ(run.exit_status, 1);
   const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
   EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes\n") << run.err;
   EXPECT_FALSE(std::filesystem::exists(path("kit/a.kvx")));
@@ -57,21 +62,18 @@ TEST_F(KvxprepClosingLine, CountsTheWholeTreeWhenRecursive) {
   std::filesystem::create_directories(path("kit/sub"));
   write_file("kit/sub/c.wav", test::simple_wave({.bits = 8}, bytes(20, 0x80)));
   write_file("kit/sub/more.txt", bytes(10, 'x'));
-  const test::run_result run = test::run_with_error_on(
-      KVXPREP_PROGRAM, dir_, {"-R", "-j", "1", "kit", "broken.wav"}, english, true);
-  EXPECT_EQ(run.status, 1);
+  const test::program_result run = kvxprep(dir_, {"-R", "-j", "1", "kit", "broken.wav"}, true);
+  EXPECT_EQ(run.exit_status, 1);
   const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
   EXPECT_EQ(last, "converted: 3, failed: 1, skipped: 2, 848 bytes\n") << run.err;
 }
 
 TEST_F(KvxprepClosingLine, IsNotThereOnAPipeNorWithQuiet) {
-  const test::run_result piped =
-      test::run_with_error_on(KVXPREP_PROGRAM, dir_, {"kit"}, english, false);
-  EXPECT_EQ(piped.status, 0);
+  const test::program_result piped = kvxprep(dir_, {"kit"}, false);
+  EXPECT_EQ(piped.exit_status, 0);
   EXPECT_EQ(piped.err, "");
-  const test::run_result quiet =
-      test::run_with_error_on(KVXPREP_PROGRAM, dir_, {"-q", "kit"}, english, true);
-  EXPECT_EQ(quiet.status, 0);
+  const test::program_result quiet = kvxprep(dir_, {"-q", "kit"}, true);
+  EXPECT_EQ(quiet.exit_status, 0);
   EXPECT_EQ(quiet.err, "");
 }
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "support/case_table.hpp"
+#include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
-#include "support/terminal_run.hpp"
 #include "support/wave_builder.hpp"
 
 namespace rondo {
@@ -37,15 +37,17 @@ TEST_P(TerminalHint, ComesOnATerminalAndNowhereElse) {
   write_file(c.file_name, c.file);
   std::vector<std::string> args{c.file_name};
   args.insert(args.end(), c.args.begin(), c.args.end());
-  const test::run_result on_terminal =
-      test::run_with_error_on(RONDO_PROGRAM, dir_, args, c.environment, true);
+  test::run_options options{.directory = dir_,
+                            .environment = {c.environment.begin(), c.environment.end()},
+                            .error_on_terminal = true};
+  const test::program_result on_terminal = test::run_program(RONDO_PROGRAM, args, options);
   std::filesystem::remove(
       path(std::filesystem::path(c.file_name).replace_extension(".kvx").string()));
-  const test::run_result on_pipe =
-      test::run_with_error_on(RONDO_PROGRAM, dir_, args, c.environment, false);
-  EXPECT_EQ(on_terminal.status, c.status);
+  options.error_on_terminal = false;
+  const test::program_result on_pipe = test::run_program(RONDO_PROGRAM, args, options);
+  EXPECT_EQ(on_terminal.exit_status, c.status);
   EXPECT_EQ(on_terminal.err, c.hint);
-  EXPECT_EQ(on_pipe.status, c.status);
+  EXPECT_EQ(on_pipe.exit_status, c.status);
   EXPECT_EQ(on_pipe.err, "");
   EXPECT_EQ(on_terminal.out, on_pipe.out);
 }

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -67,6 +68,9 @@ struct run_options {
   // Variables changed from the test's own environment: set to a value, or removed (none).
   std::map<std::string, std::optional<std::string>> environment = {};
   run_conditions conditions = {};
+  // Standard error on a raw pseudo-terminal, as in a user's shell, instead of a pipe: for what
+  // a program says only to a terminal.
+  bool error_on_terminal = false;
 };
 
 // The test's environment with the changes made, as execve takes it.
@@ -87,6 +91,39 @@ inline std::vector<std::string> environment_with(
   return entries;
 }
 
+// A raw pseudo-terminal: the end this process reads, and the end the program writes to; both -1
+// when none could be opened.
+struct terminal_ends {
+  int reader = -1;
+  int writer = -1;
+};
+
+inline terminal_ends raw_terminal() {
+  const int reader = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char name[128];
+  if (reader < 0 || ::grantpt(reader) != 0 || ::unlockpt(reader) != 0 ||
+      ::ptsname_r(reader, name, sizeof name) != 0) {
+    if (reader >= 0) {
+      ::close(reader);
+    }
+    return {};
+  }
+  const int writer = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  if (writer < 0 || ::tcgetattr(writer, &raw) != 0) {
+    ::close(reader);
+    if (writer >= 0) {
+      ::close(writer);
+    }
+    return {};
+  }
+  ::cfmakeraw(&raw);
+  ::tcsetattr(writer, TCSANOW, &raw);
+  return terminal_ends{reader, writer};
+}
+
+// Everything a pipe or a terminal gives until its writers are gone: a terminal whose other end
+// is closed reads what is left and then fails.
 inline std::string drain(int descriptor) {
   std::string text;
   char block[4096];
@@ -278,13 +315,17 @@ inline program_result run_program(const std::string& given_program,
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
     return {};
   }
+  const terminal_ends terminal = options.error_on_terminal ? raw_terminal() : terminal_ends{};
+  if (options.error_on_terminal && terminal.reader < 0) {
+    return {};
+  }
   if (how.closed_stdout) {
     ::close(out_pipe[0]);
   }
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(out_pipe[1], STDOUT_FILENO);
-    ::dup2(err_pipe[1], STDERR_FILENO);
+    ::dup2(options.error_on_terminal ? terminal.writer : err_pipe[1], STDERR_FILENO);
     close_inherited_descriptors(most_descriptors);
     for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
       if ((how.closed & (1U << descriptor)) != 0) {
@@ -319,6 +360,11 @@ inline program_result run_program(const std::string& given_program,
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  if (options.error_on_terminal) {
+    ::close(terminal.writer);
+    ::close(err_pipe[0]);
+  }
+  const int err_reader_end = options.error_on_terminal ? terminal.reader : err_pipe[0];
   std::atomic<bool> ended{false};
   std::thread interrupter;
   if (how.interrupt != 0) {
@@ -334,7 +380,7 @@ inline program_result run_program(const std::string& given_program,
     });
   }
   program_result result;
-  std::thread err_reader([&] { result.err = drain(err_pipe[0]); });
+  std::thread err_reader([&] { result.err = drain(err_reader_end); });
   if (!how.closed_stdout) {
     result.out = drain(out_pipe[0]);
   }
