@@ -111,6 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", ""}},
                   5,
                   "Found in the file: 2 channels. kvxprep may convert it: kvxprep 'my take.wav'\n"},
+        // Names a shell would take apart, or for an option, given back as the same name.
+        hint_case{
+            {"NameWithAQuote"},
+            "it's.wav",
+            wave_of({.channels = 2}),
+            {},
+            english,
+            5,
+            "Found in the file: 2 channels. kvxprep may convert it: kvxprep 'it'\\''s.wav'\n"},
+        hint_case{{"NameStartingWithADash"},
+                  "-take.wav",
+                  wave_of({.channels = 2}),
+                  {},
+                  english,
+                  5,
+                  "Found in the file: 2 channels. kvxprep may convert it: kvxprep ./'-take.wav'\n"},
         // The rate given where the loop address goes: the loop lies past the 20 samples.
         hint_case{{"LoopPastTheEnd"},
                   "ok.wav",
