@@ -5,16 +5,20 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_command.hpp"
+#include "kvxinfo/kvxinfo_run.hpp"
 #include "kvxinfo/loop_check.hpp"
 #include "sound/loop_seam.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/memory_console.hpp"
+#include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
+#include "support/temp_dir.hpp"
 #include "util/input_stream.hpp"
 
 namespace rondo {
@@ -106,6 +110,30 @@ TEST(KvxinfoLoop, ThePictureGetsTheWholeBodyAndTheWrap) {
   EXPECT_EQ(seen.picture->wrap->loop_start.size(), 221U);
   EXPECT_EQ(seen.picture->wrap->loop_start.front(), 0.0);
   EXPECT_EQ(seen.loop.seam_db, seam_floor_db);
+}
+
+class KvxinfoPicture : public test::temp_dir_test {
+ protected:
+  // The title line of the picture kvxinfo --plot draws of the file.
+  std::string title_of(const bytes& file) {
+    write_file("pad.kvx", file);
+    const std::string kvx = path("pad.kvx").string();
+    const std::string svg = path("pad.svg").string();
+    test::memory_console console;
+    EXPECT_EQ(run_kvxinfo(std::vector<std::string_view>{"--plot", svg, kvx}, console.stream()),
+              kvxinfo_all_valid);
+    const bytes picture = read_file("pad.svg");
+    const std::string text(picture.begin(), picture.end());
+    const std::size_t from = text.find("<text");
+    return from == std::string::npos ? "" : text.substr(from, text.find('\n', from) - from);
+  }
+};
+
+// The title names the file, its rate, width and length, and the loop's seam.
+TEST_F(KvxinfoPicture, TitleTellsTheFileAndItsSeam) {
+  EXPECT_EQ(title_of(sine_kvx(30000, 100, 2025)),
+            test::utf8(u8"<text x=\"10.00\" y=\"30\">pad.kvx  44100 Hz  16ビット  0.68秒  "
+                       u8"つなぎ目 3.1 dB</text>"));
 }
 
 TEST(KvxinfoPlot, OneFileOrAFolderForSeveral) {
