@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kvx/header_layout.hpp"
 #include "rondo/command_line.hpp"
 #include "support/error_of.hpp"
 #include "support/platform.hpp"

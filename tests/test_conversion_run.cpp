@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kvx/header.hpp"
+#include "kvx/header_layout.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "rondo/conversion_run.hpp"
 #include "rondo/input_analysis.hpp"

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "kvx/body_encoding.hpp"
 #include "kvx/header.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "support/error_of.hpp"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "kvx/body_encoding.hpp"
 #include "util/byte_sink.hpp"
 #include "util/input_stream.hpp"
 

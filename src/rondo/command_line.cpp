@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "kvx/header_layout.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
 #include "util/messages.hpp"

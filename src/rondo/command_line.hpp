@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "kvx/header_layout.hpp"
-
 namespace rondo {
 
 // The longest output name the program accepts, in bytes of the messages' encoding.
