@@ -43,12 +43,6 @@ const bytes wave16_loop = test::simple_wave({1, 1, 11025, 16}, samples, 0x1F00);
 const bytes old_output(77, 0x33);
 
 // The RIFF size is never judged: a file that declares 0, 7 or the largest size converts alike.
-bytes with_riff_size(bytes wave, std::uint32_t size) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    wave[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-  }
-  return wave;
-}
 const std::string long_stem(61, 'n');
 const std::string long_extension = "p." + std::string(70, 'e');
 // 53 bytes of folders: with "/kick_01.kvx" behind them, one byte over the limit.
@@ -245,21 +239,21 @@ INSTANTIATE_TEST_SUITE_P(
             .after = {{"tone.kvx", kvx_of(1, 2, 0, loop_off, samples)}, {"tone.wav", wave16}}},
         program_case{.name = "RiffSizeZero",
                      .program = RONDO_PROGRAM,
-                     .files = {{"a.wav", with_riff_size(wave16, 0)}},
+                     .files = {{"a.wav", test::with_riff_size(wave16, 0)}},
                      .args = {"a.wav"},
                      .out = complete,
                      .status = 0,
                      .after = {{"a.kvx", kvx_of(1, 2, 0, loop_off, samples)}}},
         program_case{.name = "RiffSizeSeven",
                      .program = RONDO_PROGRAM,
-                     .files = {{"a.wav", with_riff_size(wave16, 7)}},
+                     .files = {{"a.wav", test::with_riff_size(wave16, 7)}},
                      .args = {"a.wav"},
                      .out = complete,
                      .status = 0,
                      .after = {{"a.kvx", kvx_of(1, 2, 0, loop_off, samples)}}},
         program_case{.name = "RiffSizeLargest",
                      .program = RONDO_PROGRAM,
-                     .files = {{"a.wav", with_riff_size(wave16, 0xFFFFFFFF)}},
+                     .files = {{"a.wav", test::with_riff_size(wave16, 0xFFFFFFFF)}},
                      .args = {"a.wav"},
                      .out = complete,
                      .status = 0,

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,12 +26,6 @@ using test::make_tone;
 
 constexpr std::array<std::uint32_t, 11> kvx_rates{4135,  5512,  8270,  11025, 15630, 16540,
                                                   22050, 23810, 31250, 33075, 44100};
-
-std::string figure(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 class Quality : public test::kvxprep_test {
  protected:
@@ -86,7 +79,7 @@ TEST_P(LoopThroughTheProgram, PlaysCleanForeverAtItsPlace) {
   }
   // The loop's frames hold exactly the source loop's cycles.
   const double clean = fit_tone(forever, cycles / played).clean_db();
-  RecordProperty("loop_clean_db", figure(clean));
+  RecordProperty("loop_clean_db", test::figure(clean));
   EXPECT_GE(clean, 85.0);
 }
 
@@ -144,7 +137,7 @@ TEST_F(Quality, AnEighteenKilohertzToneAt48kHzLeavesNothingAt4050HzAt22050) {
   const test::kvx_contents low = converted("high.wav", {"-r", "22050"});
   const auto middle = std::span(low.samples).subspan(4096, low.samples.size() - 8192);
   const double alias = db(fit_tone(middle, 4050.0 / 22050).amplitude);
-  RecordProperty("alias_dbfs", figure(alias));
+  RecordProperty("alias_dbfs", test::figure(alias));
   EXPECT_LE(alias, -100.0);
 }
 
@@ -168,8 +161,8 @@ TEST_P(DitherThroughTheProgram, KeepsAToneBelowOneStep) {
   const test::tone_fit fit = fit_tone(kvx.samples, cycles);
   const double change = db(fit.amplitude / amplitude);
   const double noise = db(fit.residual_rms);
-  RecordProperty("tone_change_db", figure(change));
-  RecordProperty("noise_dbfs", figure(noise));
+  RecordProperty("tone_change_db", test::figure(change));
+  RecordProperty("noise_dbfs", test::figure(noise));
   EXPECT_LE(std::fabs(change), 3.0);
   EXPECT_GE(noise, -100.0);
   EXPECT_LE(noise, -90.0);

@@ -845,13 +845,6 @@ bytes wave_of(test::format f, const bytes& samples, const bytes& extra = {}) {
   return test::riff(chunks);
 }
 
-bytes with_riff_size(bytes wave, std::uint32_t size) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    wave[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
-  }
-  return wave;
-}
-
 // Levels from the whole range, both signs and the extremes.
 bytes spread(std::size_t count) {
   bytes out(count);
@@ -869,7 +862,7 @@ INSTANTIATE_TEST_SUITE_P(
         identity_case{{"sixteen_bit_4135"}, wave_of({1, 1, 4135, 16}, spread(64))},
         // RONDO never judges the RIFF size, and libsndfile only notes it.
         identity_case{{"riff_size_zero"},
-                      with_riff_size(wave_of({1, 1, 8270, 16}, spread(300)), 0)},
+                      test::with_riff_size(wave_of({1, 1, 8270, 16}, spread(300)), 0)},
         identity_case{{"sixteen_bit_loop_to_the_end"},
                       wave_of({1, 1, 11025, 16}, spread(1000), loop_to_end(100, 499))},
         identity_case{{"eight_bit_loop_from_zero_to_the_end"},

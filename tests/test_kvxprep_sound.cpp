@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -85,12 +84,6 @@ std::vector<double> stream(std::span<const double> in, std::uint32_t in_rate,
   }
   resampler.finish(gather);
   return out;
-}
-
-std::string figure(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
 }
 
 // ---- Rate choice
@@ -236,8 +229,8 @@ TEST(AliasRejection, AnEighteenKilohertzToneLeavesNothingAudibleAt4050Hz) {
   const auto quantised = through_16bit(out);
   const auto quantised_middle = std::span(quantised).subspan(4096, quantised.size() - 8192);
   const double alias_16bit_db = db(fit_tone(quantised_middle, 4050.0 / 22050.0).amplitude);
-  RecordProperty("alias_dbfs", figure(alias_db));
-  RecordProperty("alias_16bit_dbfs", figure(alias_16bit_db));
+  RecordProperty("alias_dbfs", test::figure(alias_db));
+  RecordProperty("alias_16bit_dbfs", test::figure(alias_16bit_db));
   EXPECT_LE(alias_db, -100.0);
   EXPECT_LE(alias_16bit_db, -100.0);
 }
@@ -266,8 +259,8 @@ TEST(Dither, KeepsATonelowerThanOneLsbAndAddsAboutOneLsbOfNoise) {
   const tone_fit fit = fit_tone(through_16bit(in), cycles);
   const double level_change = db(fit.amplitude / amplitude);
   const double noise_dbfs = db(fit.residual_rms);
-  RecordProperty("tone_change_db", figure(level_change));
-  RecordProperty("noise_dbfs", figure(noise_dbfs));
+  RecordProperty("tone_change_db", test::figure(level_change));
+  RecordProperty("noise_dbfs", test::figure(noise_dbfs));
   EXPECT_LE(std::fabs(level_change), 3.0);
   EXPECT_GE(noise_dbfs, -100.0);
   EXPECT_LE(noise_dbfs, -90.0);
@@ -440,7 +433,7 @@ TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
                      played.end());
     }
     const double loop_clean = fit_tone(forever, loop_cycles).clean_db();
-    RecordProperty(std::string("loop_clean_db_") + label, figure(loop_clean));
+    RecordProperty(std::string("loop_clean_db_") + label, test::figure(loop_clean));
     EXPECT_GE(loop_clean, least_db) << label;
 
     // Into the loop from the frames before it, past where the tone starts.
@@ -451,7 +444,7 @@ TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
       joined.insert(joined.end(), forever.begin(), forever.end());
       const double join_clean =
           test::fit_tone_along(joined, [&](std::size_t n) { return theta(from + n); }).clean_db();
-      RecordProperty(std::string("join_clean_db_") + label, figure(join_clean));
+      RecordProperty(std::string("join_clean_db_") + label, test::figure(join_clean));
       EXPECT_GE(join_clean, least_db) << label;
     }
   }
@@ -520,7 +513,7 @@ TEST_P(Attack, StartsWithinHalfAnOutputFrameOfTheInput) {
     return 2.0 * std::numbers::pi * in_cycles / r * static_cast<double>(from + n);
   });
   const double first_time = fit.phase / (2.0 * std::numbers::pi * in_cycles);
-  RecordProperty("first_input_time", figure(sound.first_input_time));
+  RecordProperty("first_input_time", test::figure(sound.first_input_time));
   EXPECT_NEAR(first_time, sound.first_input_time, 1e-3);
   EXPECT_LE(std::fabs(first_time), 0.5 / r + 1e-3);
 
@@ -528,7 +521,7 @@ TEST_P(Attack, StartsWithinHalfAnOutputFrameOfTheInput) {
   const auto first_cycle = static_cast<std::size_t>(std::round(0.02 * c.out_rate));
   const double level = db(test::rms(std::span(sound.samples).first(first_cycle)) *
                           std::numbers::sqrt2 / minus_1_dbfs);
-  RecordProperty("first_20ms_level_db", figure(level));
+  RecordProperty("first_20ms_level_db", test::figure(level));
   EXPECT_LE(std::fabs(level), 0.2);
 
   // The frames before the loop are the plain conversion's, attack and all, up to where the
@@ -547,7 +540,7 @@ TEST_P(Attack, StartsWithinHalfAnOutputFrameOfTheInput) {
   for (std::size_t k = 0; k < frames_before * 3 / 4; ++k) {
     worst = std::max(worst, std::fabs(sound.samples[k] - plain[offset + k]));
   }
-  RecordProperty("worst_from_plain_dbfs", figure(db(worst)));
+  RecordProperty("worst_from_plain_dbfs", test::figure(db(worst)));
   EXPECT_LE(db(worst), -120.0);
 }
 

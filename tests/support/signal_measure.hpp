@@ -7,11 +7,20 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace rondo::test {
+
+// A figure in dB with one decimal, as a test records it among its properties.
+inline std::string figure(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
 
 inline double db(double ratio) {
   return 20.0 * std::log10(ratio);

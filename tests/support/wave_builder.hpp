@@ -46,6 +46,14 @@ inline bytes form(std::string_view id, std::string_view type, std::size_t length
   return out;
 }
 
+// The file with another size in its RIFF header.
+inline bytes with_riff_size(bytes wave, std::uint32_t size) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    wave[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  }
+  return wave;
+}
+
 // A chunk with the given declared size (by default the payload's), padded to an even length
 // unless pad is false.
 inline bytes chunk(std::string_view id, const bytes& payload,
