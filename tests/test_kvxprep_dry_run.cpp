@@ -84,7 +84,8 @@ TEST_P(DryRun, SaysWhatTheRealRunWrites) {
   dry.insert(dry.begin(), "-n");
   const test::program_result planned = kvxprep(dry);
   EXPECT_EQ(planned.exit_status, 0) << planned.err;
-  EXPECT_EQ(planned.out, "");
+  // The plan is the run's output; the warnings stay on standard error.
+  EXPECT_EQ(output_lines(planned.err), std::vector<std::string>{}) << planned.err;
   EXPECT_EQ(files(), std::vector<std::string>{c.input});
 
   std::vector<std::string> verbose = args;
@@ -93,7 +94,7 @@ TEST_P(DryRun, SaysWhatTheRealRunWrites) {
   EXPECT_EQ(real.exit_status, 0) << real.err;
   const std::vector<std::string> lines = output_lines(real.err);
   ASSERT_EQ(lines.size(), 1U) << real.err;
-  EXPECT_EQ(output_lines(planned.err), lines) << planned.err;
+  EXPECT_EQ(planned.out, lines[0]);
   EXPECT_EQ(lines[0].substr(0, c.input.size() + c.output.size() + 6),
             c.input + " -> " + c.output + ": ")
       << lines[0];

@@ -145,6 +145,7 @@ struct run_case {
   std::vector<setup_step> setup = {};
   std::vector<std::string> args = {};
   int status = 0;
+  std::u8string out = {};  // a dry run's lines
   std::u8string err = {};
   bool usage_follows = false;  // the usage text stands behind err
   bool err_holds = false;      // err is only a part of what is printed
@@ -171,7 +172,7 @@ TEST_P(KvxprepRun, EndsAsItShould) {
   }
   const test::program_result result = kvxprep(c.args);
   EXPECT_EQ(result.exit_status, c.status);
-  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.out, utf8(c.out));
   const std::string usage = c.usage_follows ? kvxprep({"--help"}).out : "";
   if (c.err_holds) {
     EXPECT_NE(result.err.find(utf8(c.err)), std::string::npos) << result.err;
@@ -523,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {tone_file("a.wav")},
                  .args = {"-n", "-w", "a.wav"},
                  .status = 0,
-                 .err = u8"a.wav -> a.prep.wav: 44100Hz、16ビット、1000フレーム、2044バイト、"
+                 .out = u8"a.wav -> a.prep.wav: 44100Hz、16ビット、1000フレーム、2044バイト、"
                         u8"ループなし\n",
                  .files_after = {"a.wav"}},
         // The plan's warnings as a real run gives them; the seam is known only from the samples.
@@ -532,16 +533,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
                  .args = {"--dry-run", "loops.wav"},
                  .status = 0,
-                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
-                        u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
+                 .out = u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
                         u8"ループ開始100、長さ200フレーム\n",
+                 .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n",
                  .files_after = {"loops.wav"}},
         run_case{.name = "dry_run_quiet",
                  .setup = {tone_file("loops.wav", {}, 1000,
                                      {{SF_LOOP_FORWARD, 100, 300}, {SF_LOOP_FORWARD, 400, 900}})},
                  .args = {"-nq", "loops.wav"},
                  .status = 0,
-                 .err = u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
+                 .out = u8"loops.wav -> loops.kvx: 44100Hz、16ビット、300フレーム、856バイト、"
                         u8"ループ開始100、長さ200フレーム\n",
                  .files_after = {"loops.wav"}},
         run_case{.name = "dry_run_loop_start_too_late",
@@ -580,18 +581,18 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {tone_file("kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
                  .args = {"-n", "kick.wav", "kick.aiff"},
                  .status = 1,
-                 .err = u8"kick.wav -> kick.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
-                        u8"ループなし\n"
-                        u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
+                 .out = u8"kick.wav -> kick.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                        u8"ループなし\n",
+                 .err = u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
                         u8"の出力と同じ名前です。\n",
                  .files_after = {"kick.aiff", "kick.wav"}},
         run_case{.name = "dry_run_output_by_another_name_is_another_input",
                  .setup = {tone_file("a.wav"), tone_file("b.wav"), hard_link("a.kvx", "b.wav")},
                  .args = {"-n", "-j", "2", "a.wav", "b.wav"},
                  .status = 1,
-                 .err = u8"ファイル[a.wav]の出力[a.kvx]は、入力[b.wav]と同じファイルです。\n"
-                        u8"b.wav -> b.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                 .out = u8"b.wav -> b.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
                         u8"ループなし\n",
+                 .err = u8"ファイル[a.wav]の出力[a.kvx]は、入力[b.wav]と同じファイルです。\n",
                  .files_after = {"a.kvx", "a.wav", "b.wav"}},
         run_case{.name = "dry_run_output_dir_missing",
                  .setup = {tone_file("a.wav")},
@@ -649,8 +650,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {tone_file("kit/sub/b.wav"), folder("out")},
                  .args = {"-R", "-n", "-d", "out", "kit"},
                  .status = 0,
-                 .err = u8"b.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、ループなし\n",
-                 .err_holds = true,
+                 .out = u8"kit/sub/b.wav -> out/sub/b.kvx: 44100Hz、16ビット、1000フレーム、"
+                        u8"2256バイト、ループなし\n",
                  .files_after = {"kit/sub/b.wav"},
                  .folders_absent = {"out/sub"}},
         run_case{.name = "recursive_link_to_a_folder_not_followed",

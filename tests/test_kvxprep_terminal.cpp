@@ -51,7 +51,8 @@ TEST_F(KvxprepClosingLine, OfADryRunIsThatOfTheRealRun) {
   const test::program_result run = kvxprep(dir_, {"-n", "-j", "1", "kit", "broken.wav"}, true);
   EXPECT_EQ(run.exit_status, 1);
   const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
-  EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes\n") << run.err;
+  EXPECT_EQ(last, "Nothing written. Would convert: 2, would fail: 1, skipped: 1, 572 bytes\n")
+      << run.err;
   EXPECT_FALSE(std::filesystem::exists(path("kit/a.kvx")));
   EXPECT_FALSE(std::filesystem::exists(path("kit/b.kvx")));
 }

@@ -136,6 +136,10 @@ constexpr auto closing_failed = message(u8"、エラー: ", ", failed: ");
 constexpr auto closing_skipped = message(u8"、音声ファイルでないもの: ", ", skipped: ");
 constexpr auto closing_bytes = message(u8"、全", ", ");
 constexpr auto closing_end = message(u8"バイト\n", " bytes\n");
+// The same for a dry run, which writes nothing.
+constexpr auto dry_closing_converted =
+    message(u8"書き込みなし。変換できるもの: ", "Nothing written. Would convert: ");
+constexpr auto dry_closing_failed = message(u8"、エラー: ", ", would fail: ");
 // Behind "フォルダー[" and the folder's name.
 constexpr auto no_sound_files_suffix =
     message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
@@ -425,17 +429,44 @@ std::string progress(std::size_t done, std::size_t total, std::string_view name)
       .append(line_clear);
 }
 
+namespace {
+
+// The words of a closing line, around its four numbers.
+struct closing_words {
+  std::string_view converted;
+  std::string_view failed;
+  std::string_view skipped;
+  std::string_view bytes;
+  std::string_view end;
+};
+
+std::string closing_text(const closing_words& words, std::size_t converted, std::size_t failed,
+                         std::size_t skipped, std::uint64_t bytes) {
+  return std::string(words.converted)
+      .append(number_text(converted))
+      .append(words.failed)
+      .append(number_text(failed))
+      .append(words.skipped)
+      .append(number_text(skipped))
+      .append(words.bytes)
+      .append(number_text(bytes))
+      .append(words.end);
+}
+
+}  // namespace
+
 std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
                          std::uint64_t bytes) {
-  return std::string(closing_converted.view())
-      .append(number_text(converted))
-      .append(closing_failed.view())
-      .append(number_text(failed))
-      .append(closing_skipped.view())
-      .append(number_text(skipped))
-      .append(closing_bytes.view())
-      .append(number_text(bytes))
-      .append(closing_end.view());
+  return closing_text(
+      {closing_converted, closing_failed, closing_skipped, closing_bytes, closing_end}, converted,
+      failed, skipped, bytes);
+}
+
+std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                                 std::uint64_t bytes) {
+  return closing_text(
+      {dry_closing_converted, dry_closing_failed, closing_skipped, closing_bytes, closing_end},
+      converted, failed, skipped, bytes);
 }
 
 std::string progress_cleared() {

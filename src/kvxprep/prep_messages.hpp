@@ -74,5 +74,8 @@ std::string progress_cleared();
 // taken as inputs), and the bytes written.
 std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
                          std::uint64_t bytes);
+// The closing line of a dry run: what it would have done.
+std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                                 std::uint64_t bytes);
 
 }  // namespace rondo::prep_messages

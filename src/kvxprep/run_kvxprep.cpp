@@ -27,8 +27,9 @@ namespace {
 
 struct job_result {
   bool converted = false;
-  std::string messages;     // the warnings and the error, as printed
-  std::uint64_t bytes = 0;  // of the output written
+  std::string messages;     // the warnings and the error, as printed on diagnostics
+  std::string plan;         // the line of --dry-run, which is the run's output
+  std::uint64_t bytes = 0;  // of the output written, or that would be
 };
 
 // The length of the output just written, for the closing line; an output that is no file to
@@ -58,8 +59,12 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
         result.messages += warning;
       }
     }
-    // The line of --verbose is asked for by name: --quiet silences the warnings, not it.
-    if (options.verbose || options.dry_run) {
+    // The line of --verbose is asked for by name: --quiet silences the warnings, not it. A dry
+    // run's lines are what it was asked for, so they go to standard output, where a script can
+    // keep them apart from the warnings.
+    if (options.dry_run) {
+      result.plan = prep_messages::conversion_line(job.input, job.output, outcome.report);
+    } else if (options.verbose) {
       result.messages += prep_messages::conversion_line(job.input, job.output, outcome.report);
     }
     result.converted = true;
@@ -85,8 +90,12 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
 // progress line stands below them.
 class report_printer {
  public:
-  report_printer(std::FILE* diagnostics, std::size_t total, bool progress)
-      : diagnostics_(diagnostics), results_(total), done_(total, false), progress_(progress) {}
+  report_printer(std::FILE* out, std::FILE* diagnostics, std::size_t total, bool progress)
+      : out_(out),
+        diagnostics_(diagnostics),
+        results_(total),
+        done_(total, false),
+        progress_(progress) {}
 
   void started(const std::string& name) {
     const std::lock_guard lock(mutex_);
@@ -102,6 +111,7 @@ class report_printer {
     clear_progress();
     for (; printed_ < done_.size() && done_[printed_]; ++printed_) {
       print(diagnostics_, results_[printed_].messages);
+      print(out_, results_[printed_].plan);
     }
     show_progress();
   }
@@ -115,15 +125,18 @@ class report_printer {
     return std::ranges::all_of(results_, [](const job_result& r) { return r.converted; });
   }
 
-  // What the run did, in one line: converted, failed, skipped and the bytes written.
-  std::string summary(std::size_t skipped) const {
+  // What the run did, or a dry run would do, in one line: converted, failed, skipped and the
+  // bytes written.
+  std::string summary(std::size_t skipped, bool dry_run) const {
     std::size_t converted = 0;
     std::uint64_t bytes = 0;
     for (const job_result& r : results_) {
       converted += r.converted ? 1 : 0;
       bytes += r.bytes;
     }
-    return prep_messages::closing_line(converted, results_.size() - converted, skipped, bytes);
+    const std::size_t failed = results_.size() - converted;
+    return dry_run ? prep_messages::dry_run_closing_line(converted, failed, skipped, bytes)
+                   : prep_messages::closing_line(converted, failed, skipped, bytes);
   }
 
  private:
@@ -140,6 +153,7 @@ class report_printer {
     }
   }
 
+  std::FILE* out_;
   std::FILE* diagnostics_;
   std::vector<job_result> results_;
   std::vector<bool> done_;
@@ -152,12 +166,12 @@ class report_printer {
 };
 
 int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, std::size_t skipped,
-                std::FILE* diagnostics) {
+                std::FILE* out, std::FILE* diagnostics) {
   const bool on_terminal = !options.quiet && is_terminal(diagnostics);
   const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
   const std::size_t workers =
       std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
-  report_printer printer(diagnostics, jobs.size(), on_terminal);
+  report_printer printer(out, diagnostics, jobs.size(), on_terminal);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
@@ -180,7 +194,7 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
   threads.clear();
   printer.end();
   if (on_terminal) {
-    print(diagnostics, printer.summary(skipped));
+    print(diagnostics, printer.summary(skipped, options.dry_run));
   }
   return printer.all_converted() ? kvxprep_all_converted : kvxprep_some_failed;
 }
@@ -204,7 +218,7 @@ companion_reading<prep_options> read_command(std::span<const std::string_view> a
   return {.request = request, .command = command.options};
 }
 
-int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
+int convert_inputs(const prep_options& options, std::FILE* out, std::FILE* diagnostics) {
   if (options.output_dir && !is_directory(*options.output_dir)) {
     print(diagnostics, prep_messages::missing_output_dir(*options.output_dir));
     return kvxprep_some_failed;
@@ -223,16 +237,17 @@ int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
     }
     return kvxprep_some_failed;
   }
-  return convert_all(jobs, options, planned.skipped, diagnostics);
+  return convert_all(jobs, options, planned.skipped, out, diagnostics);
 }
 
 }  // namespace
 
 int run_kvxprep(std::span<const std::string_view> arguments, std::FILE* out,
                 std::FILE* diagnostics) {
-  return run_companion(
-      kvxprep, arguments, out, diagnostics, read_command,
-      [diagnostics](const prep_options& options) { return convert_inputs(options, diagnostics); });
+  return run_companion(kvxprep, arguments, out, diagnostics, read_command,
+                       [out, diagnostics](const prep_options& options) {
+                         return convert_inputs(options, out, diagnostics);
+                       });
 }
 
 }  // namespace rondo
