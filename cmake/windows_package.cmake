@@ -1,7 +1,9 @@
-# The Windows installation is one folder to put on PATH: the programs, the README, the
+# The Windows installation is one folder to put on PATH: the programs, a README for Windows, the
 # licence and the manual pages as HTML. cpack -G ZIP packs it as rondo-VERSION-win64.zip.
 install(TARGETS ${programs} RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+# The zip's own README tells how to run the programs on Windows; building them is the business of
+# the source tree's README.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt DESTINATION .)
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 endif()

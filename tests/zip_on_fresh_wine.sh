@@ -19,6 +19,14 @@ trap cleanup EXIT
 cd "$work"
 python3 -m zipfile -e "$zip" .
 folder="$(find . -maxdepth 1 -type d -name 'rondo-*-win64' | head -n 1)"
+# The zip's README is a Windows user's: how to run the programs, nothing of building them.
+test -s "$folder/README.txt" || { echo "zip: no README.txt"; exit 1; }
+if grep -n -i -E 'cmake|apt-get|debian|mingw' "$folder/README.txt"; then
+  echo "zip: README.txt speaks of building"
+  exit 1
+fi
+grep -q 'PowerShell' "$folder/README.txt" && grep -q 'cmd.exe' "$folder/README.txt" ||
+  { echo "zip: README.txt does not show cmd.exe and PowerShell"; exit 1; }
 for program in "$folder"/*.exe; do
   /usr/lib/wine/wine64 "$program" --version </dev/null >/dev/null 2>&1 ||
     { echo "zip: $(basename "$program") does not start on a fresh wine prefix"; exit 1; }
