@@ -169,15 +169,30 @@ INSTANTIATE_TEST_SUITE_P(
                      .messages = english},
         program_case{.name = "Kvx2wavUsageInEnglish",
                      .program = KVX2WAV_PROGRAM,
+                     .args = {"--help"},
                      .out = u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
                             u8"       Without wave_file, the output is named as kvx_file with .wav "
                             u8"added.\n"
                             u8"       An existing file is replaced only when it is named as "
                             u8"wave_file.\n"
                             u8"       With --repeat N, the loop is written N more times behind "
-                            u8"itself.\n",
-                     .status = 3,
+                            u8"itself.\n"
+                            u8"       --help shows the usage, --version the version.\n",
                      .messages = english},
+        // A wrong command line gets one line on standard error: what is wrong, and where the
+        // usage is.
+        program_case{.name = "Kvx2wavUsageErrorInEnglish",
+                     .program = KVX2WAV_PROGRAM,
+                     .status = 3,
+                     .messages = {.err = u8"No input file. See 'kvx2wav --help' for the usage.\n",
+                                  .language = "en"}},
+        program_case{.name = "InfoUsageErrorInEnglish",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"--brief", "--json", "a.kvx"},
+                     .status = 3,
+                     .messages = {.err = u8"Option [--json] and [--brief] cannot be used together. "
+                                         u8"See 'kvxinfo --help' for the usage.\n",
+                                  .language = "en"}},
         program_case{.name = "Kvx2wavRefusalInEnglish",
                      .program = KVX2WAV_PROGRAM,
                      .files = {{"b.kvx", broken}},
@@ -189,13 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
                      .messages = english},
         program_case{.name = "InfoWithoutFiles",
                      .program = KVXINFO_PROGRAM,
-                     .out = kvxinfo_usage,
-                     .status = 3},
+                     .status = 3,
+                     .messages = {.err = u8"入力ファイルがありません。"
+                                         u8"使い方は「kvxinfo --help」で表示します。\n"}},
+        // The first word that is wrong is named.
         program_case{.name = "InfoUnknownOption",
                      .program = KVXINFO_PROGRAM,
                      .args = {"-x", "--x"},
-                     .out = kvxinfo_usage,
-                     .status = 3},
+                     .status = 3,
+                     .messages = {.err = u8"オプション[-x]は使えません。"
+                                         u8"使い方は「kvxinfo --help」で表示します。\n"}},
         program_case{.name = "InfoValid",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}},
@@ -324,9 +342,18 @@ INSTANTIATE_TEST_SUITE_P(
                      .program = KVX2WAV_PROGRAM,
                      .files = {{"a.kvx", kvx}},
                      .args = {"a.kvx", "--force"},
-                     .out = kvx2wav_usage,
                      .status = 3,
-                     .after = {{"a.kvx.wav", std::nullopt}}},
+                     .after = {{"a.kvx.wav", std::nullopt}},
+                     .messages = {.err = u8"オプション[--force]は使えません。"
+                                         u8"使い方は「kvx2wav --help」で表示します。\n"}},
+        program_case{.name = "WaveOneWordTooMany",
+                     .program = KVX2WAV_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"a.kvx", "b.wav", "c.wav"},
+                     .status = 3,
+                     .after = {{"b.wav", std::nullopt}},
+                     .messages = {.err = u8"[c.wav]は余分です。"
+                                         u8"使い方は「kvx2wav --help」で表示します。\n"}},
         // The encoding: the locale's codeset, unless RONDO_ENCODING names one.
         program_case{.name = "InfoFollowsAUtf8Locale",
                      .program = KVXINFO_PROGRAM,
@@ -363,17 +390,20 @@ INSTANTIATE_TEST_SUITE_P(
                      .setup = nullptr,
                      .file_size_limit = test::no_file_size_limit,
                      .messages = {"C", "UTF-8", true}},
-        program_case{.name = "WaveSaysOnceThatAValueIsUnknown",
-                     .program = KVX2WAV_PROGRAM,
-                     .out = kvx2wav_usage,
-                     .status = 3,
-                     .setup = nullptr,
-                     .file_size_limit = test::no_file_size_limit,
-                     .messages = {"C", "UTF_8", false, unknown_encoding}},
+        program_case{
+            .name = "WaveSaysOnceThatAValueIsUnknown",
+            .program = KVX2WAV_PROGRAM,
+            .status = 3,
+            .setup = nullptr,
+            .file_size_limit = test::no_file_size_limit,
+            .messages = {"C", "UTF_8", false,
+                         unknown_encoding + u8"入力ファイルがありません。"
+                                            u8"使い方は「kvx2wav --help」で表示します。\n"}},
         program_case{.name = "WaveWithoutArguments",
                      .program = KVX2WAV_PROGRAM,
-                     .out = kvx2wav_usage,
-                     .status = 3},
+                     .status = 3,
+                     .messages = {.err = u8"入力ファイルがありません。"
+                                         u8"使い方は「kvx2wav --help」で表示します。\n"}},
         program_case{.name = "WaveBesideTheKvxFile",
                      .program = KVX2WAV_PROGRAM,
                      .files = {{"a.kvx", kvx}, {"a.wav", old}},
@@ -481,8 +511,9 @@ INSTANTIATE_TEST_SUITE_P(
                      .program = KVX2WAV_PROGRAM,
                      .files = {{"a.kvx", kvx}},
                      .args = {"--repeat", "-1", "a.kvx"},
-                     .out = kvx2wav_usage,
                      .status = 3,
+                     .messages = {.err = u8"オプション[--repeat]の値[-1]は使えません。"
+                                         u8"使い方は「kvx2wav --help」で表示します。\n"},
                      .folder = std::vector<std::string>{"a.kvx"}},
         program_case{.name = "WaveRepeatBeyondWhatAWaveHolds",
                      .program = KVX2WAV_PROGRAM,
@@ -533,8 +564,10 @@ INSTANTIATE_TEST_SUITE_P(
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},
                      .args = {"--plot", "a.svg", "a.kvx", "b.kvx"},
-                     .out = kvxinfo_usage,
                      .status = 3,
+                     .messages = {.err = u8"オプション[--plot]の値[a.svg]は、入力が複数あるときは"
+                                         u8"/で終わるフォルダーの名前にします。"
+                                         u8"使い方は「kvxinfo --help」で表示します。\n"},
                      .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
         program_case{.name = "InfoPlotThatCannotBeWritten",
                      .program = KVXINFO_PROGRAM,

@@ -92,7 +92,8 @@ TEST_F(BriefRun, IsAUsageErrorBesideJson) {
   write_file("hat.kvx", test::filled_kvx(plain8, 300));
   const result r = run({"--brief", "--json", "hat.kvx"});
   EXPECT_EQ(r.status, kvxinfo_usage);
-  EXPECT_TRUE(r.out.starts_with("usage: kvxinfo [--json | --brief] "));
+  // What is wrong goes to standard error, in one line; the report stays empty.
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(BriefCommand, TakesBriefAnywhere) {

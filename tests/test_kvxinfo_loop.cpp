@@ -140,9 +140,17 @@ TEST(KvxinfoPlot, OneFileOrAFolderForSeveral) {
   const auto parse = [](std::vector<std::string_view> args) { return parse_kvxinfo_command(args); };
   EXPECT_EQ(parse({"--plot", "a.svg", "a.kvx"})->plot, "a.svg");
   EXPECT_EQ(parse({"a.kvx", "--plot=pics/", "b.kvx"})->plot, "pics/");
-  EXPECT_EQ(parse({"--plot", "a.svg", "a.kvx", "b.kvx"}), std::nullopt);
-  EXPECT_EQ(parse({"--plot=", "a.kvx"}), std::nullopt);
-  EXPECT_EQ(parse({"a.kvx", "--plot"}), std::nullopt);
+  const auto refused = [&](std::vector<std::string_view> args) {
+    const auto parsed = parse(args);
+    return parsed ? std::nullopt : std::optional(parsed.error());
+  };
+  using kind = usage_error::kind;
+  const auto several = refused({"--plot", "a.svg", "a.kvx", "b.kvx"});
+  ASSERT_TRUE(several);
+  EXPECT_EQ(several->what, kind::folder_needed);
+  EXPECT_EQ(several->value, "a.svg");
+  EXPECT_EQ(refused({"--plot=", "a.kvx"}).value().what, kind::bad_value);
+  EXPECT_EQ(refused({"a.kvx", "--plot"}).value().what, kind::missing_value);
   EXPECT_EQ(picture_name("pics/", "set/pad.kvx"), "pics/pad.svg");
   EXPECT_EQ(picture_name("pad.svg", "set/pad.kvx"), "pad.svg");
 }

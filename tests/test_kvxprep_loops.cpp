@@ -102,7 +102,7 @@ TEST_F(KvxprepLoops, OptionsThatNameAnotherLoopAreUsageErrors) {
   const test::program_result with_loop = kvxprep({"--find-loop", "-l", "100", "note.wav"});
   EXPECT_EQ(with_loop.exit_status, 3);
   EXPECT_TRUE(
-      with_loop.err.starts_with(utf8(u8"オプション[--find-loop]と[--loop]は同時に使えません。\n")));
+      with_loop.err.starts_with(utf8(u8"オプション[--find-loop]と[--loop]は同時に使えません。")));
   EXPECT_EQ(kvxprep({"--find-loop", "--keep-tail", "note.wav"}).exit_status, 3);
   EXPECT_EQ(kvxprep({"-l", "100:2000", "--keep-tail", "note.wav"}).exit_status, 3);
   EXPECT_EQ(kvxprep({"--crossfade", "0", "note.wav"}).exit_status, 3);

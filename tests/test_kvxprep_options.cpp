@@ -328,13 +328,13 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{{"no_input_behind_options"}, {"-q", "-r", "22050"}, kind::no_input, "", ""},
         refused_case{{"output_with_output_dir"},
                      {"-o", "x.kvx", "-d", "out", "a.wav"},
-                     kind::output_and_output_dir,
-                     "",
-                     ""},
+                     kind::options_conflict,
+                     "--output",
+                     "--output-dir"},
         refused_case{{"output_with_two_inputs"},
                      {"-o", "x.kvx", "a.wav", "b.wav"},
-                     kind::output_with_many_inputs,
-                     "",
+                     kind::one_input_only,
+                     "--output",
                      ""}),
     test::case_name{});
 

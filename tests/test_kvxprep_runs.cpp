@@ -147,8 +147,7 @@ struct run_case {
   int status = 0;
   std::u8string out = {};  // a dry run's lines
   std::u8string err = {};
-  bool usage_follows = false;  // the usage text stands behind err
-  bool err_holds = false;      // err is only a part of what is printed
+  bool err_holds = false;  // err is only a part of what is printed
   std::vector<std::string> files_after = {};
   std::vector<std::string> folders_absent = {};  // after the run
 };
@@ -173,11 +172,10 @@ TEST_P(KvxprepRun, EndsAsItShould) {
   const test::program_result result = kvxprep(c.args);
   EXPECT_EQ(result.exit_status, c.status);
   EXPECT_EQ(result.out, utf8(c.out));
-  const std::string usage = c.usage_follows ? kvxprep({"--help"}).out : "";
   if (c.err_holds) {
     EXPECT_NE(result.err.find(utf8(c.err)), std::string::npos) << result.err;
   } else {
-    EXPECT_EQ(result.err, utf8(c.err) + usage);
+    EXPECT_EQ(result.err, utf8(c.err));
   }
   EXPECT_EQ(files(), c.files_after);
   for (const std::string& folder : c.folders_absent) {
@@ -205,48 +203,48 @@ const setup_step cut_ogg = [](const fs::path& dir) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, KvxprepRun,
     ::testing::Values(
-        run_case{.name = "no_input",
-                 .status = 3,
-                 .err = u8"入力ファイルがありません。\n",
-                 .usage_follows = true},
+        run_case{
+            .name = "no_input",
+            .status = 3,
+            .err = u8"入力ファイルがありません。使い方は「kvxprep --help」で表示します。\n",
+        },
         run_case{.name = "unknown_option",
                  .setup = {tone_file("a.wav")},
                  .args = {"-x", "a.wav"},
                  .status = 3,
-                 .err = u8"オプション[-x]は使えません。\n",
-                 .usage_follows = true,
+                 .err = u8"オプション[-x]は使えません。使い方は「kvxprep --help」で表示します。\n",
                  .err_holds = false,
                  .files_after = {"a.wav"}},
         run_case{.name = "rate_refused",
                  .setup = {tone_file("a.wav")},
                  .args = {"a.wav", "--rate=48000"},
                  .status = 3,
-                 .err = u8"オプション[--rate]の値[48000]は使えません。\n",
-                 .usage_follows = true,
+                 .err = u8"オプション[--rate]の値[48000]は使えません。使い方は「kvxprep "
+                        u8"--help」で表示します。\n",
                  .err_holds = false,
                  .files_after = {"a.wav"}},
-        run_case{.name = "value_missing",
-                 .setup = {tone_file("a.wav")},
-                 .args = {"a.wav", "-j"},
-                 .status = 3,
-                 .err = u8"オプション[-j]には値が必要です。\n",
-                 .usage_follows = true,
-                 .err_holds = false,
-                 .files_after = {"a.wav"}},
+        run_case{
+            .name = "value_missing",
+            .setup = {tone_file("a.wav")},
+            .args = {"a.wav", "-j"},
+            .status = 3,
+            .err = u8"オプション[-j]には値が必要です。使い方は「kvxprep --help」で表示します。\n",
+            .err_holds = false,
+            .files_after = {"a.wav"}},
         run_case{.name = "output_for_a_folder_of_two",
                  .setup = {tone_file("kit/a.wav"), tone_file("kit/b.wav")},
                  .args = {"-o", "x.kvx", "kit"},
                  .status = 3,
-                 .err = u8"--outputは入力が1つのときだけ使えます。\n",
-                 .usage_follows = true,
+                 .err = u8"オプション[--output]は入力が1つのときだけ使えます。使い方は「kvxprep "
+                        u8"--help」で表示します。\n",
                  .err_holds = false,
                  .files_after = {"kit/a.wav", "kit/b.wav"}},
         run_case{.name = "output_with_output_dir",
                  .setup = {tone_file("a.wav")},
                  .args = {"-o", "x.kvx", "-d", ".", "a.wav"},
                  .status = 3,
-                 .err = u8"--outputと--output-dirは同時に使えません。\n",
-                 .usage_follows = true,
+                 .err = u8"オプション[--output]と[--output-dir]"
+                        u8"は同時に使えません。使い方は「kvxprep --help」で表示します。\n",
                  .err_holds = false,
                  .files_after = {"a.wav"}},
         run_case{.name = "output_dir_missing",
@@ -254,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-d", "nowhere", "a.wav"},
                  .status = 1,
                  .err = u8"フォルダー[nowhere]が見つかりません。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"a.wav"}},
         run_case{.name = "folder_without_sound_files",
@@ -262,21 +260,21 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"kit"},
                  .status = 1,
                  .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"kit/notes.txt", "kit/sub/a.wav"}},
         run_case{.name = "input_missing",
                  .args = {"nothere.wav"},
                  .status = 1,
                  .err = u8"ファイル[nothere.wav]が見つかりません。\n",
-                 .usage_follows = false,
+
                  .err_holds = false},
         run_case{.name = "not_a_sound_file",
                  .setup = {bytes_file("bad.wav", not_sound)},
                  .args = {"bad.wav"},
                  .status = 1,
                  .err = u8"ファイル[bad.wav]は音声ファイルとして読めません (",
-                 .usage_follows = false,
+
                  .err_holds = true,
                  .files_after = {"bad.wav"}},
         run_case{.name = "damaged_ogg",
@@ -284,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"cut.ogg"},
                  .status = 1,
                  .err = u8"ファイル[cut.ogg]",
-                 .usage_follows = false,
+
                  .err_holds = true,
                  .files_after = {"cut.ogg"}},
         run_case{.name = "no_audio_frames",
@@ -292,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"empty.wav"},
                  .status = 1,
                  .err = u8"ファイル[empty.wav]には音声がありません。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"empty.wav"}},
         run_case{.name = "channel_beyond_the_channels",
@@ -300,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-c", "3", "stereo.wav"},
                  .status = 1,
                  .err = u8"ファイル[stereo.wav]のチャンネルは2個です。チャンネル3は使えません。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"stereo.wav"}},
         run_case{.name = "loop_start_at_the_last_frame",
@@ -308,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"--loop", "999", "a.wav"},
                  .status = 1,
                  .err = u8"ファイル[a.wav]のループ開始999は最後のフレーム999以降です。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"a.wav"}},
         // 1000 frames at 44100 Hz are round(1000 × 4135 / 44100) = 94 frames at the lowest rate.
@@ -318,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"--fit", "100", "a.wav"},
             .status = 1,
             .err = u8"ファイル[a.wav]は100バイトに収まりません。いちばん小さくて188バイトです。\n",
-            .usage_follows = false,
+
             .err_holds = false,
             .files_after = {"a.wav"}},
         run_case{.name = "output_is_the_input",
@@ -326,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-o", "a.wav", "a.wav"},
                  .status = 1,
                  .err = u8"[a.wav]",
-                 .usage_follows = false,
+
                  .err_holds = true,
                  .files_after = {"a.wav"}},
         run_case{.name = "several_loops",
@@ -337,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
                         u8"ファイル[loops.wav]のループのつなぎ目は-1.4 dBです。"
                         u8"--crossfadeでなめらかにできます。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
         // A crossfade too short for the wrap: the warning asks for a longer one.
@@ -347,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = u8"ファイル[pad.wav]のループのつなぎ目は-2.8 dBです (クロスフェードの後)。"
                         u8"--crossfadeを長くするとなめらかになります。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"pad.kvx", "pad.wav"}},
         run_case{.name = "several_loops_quiet",
@@ -356,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-q", "loops.wav"},
                  .status = 0,
                  .err = u8"",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
         run_case{.name = "backward_loop",
@@ -367,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                         u8"のループは前向きではありません。サンプラーは前向きにループします。\n"
                         u8"ファイル[back.wav]のループのつなぎ目は-1.4 dBです。"
                         u8"--crossfadeでなめらかにできます。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"back.kvx", "back.wav"}},
         // libsndfile reads an AIFF sustain loop as forward whatever its play mode.
@@ -378,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = u8"ファイル[pad.aiff]のループのつなぎ目は-1.4 dBです。"
                         u8"--crossfadeでなめらかにできます。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"pad.aiff", "pad.kvx"}},
         run_case{.name = "loop_outside_the_audio",
@@ -386,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"out.wav"},
                  .status = 0,
                  .err = u8"ファイル[out.wav]のループは音声の外にあるため使いません。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"out.kvx", "out.wav"}},
         run_case{.name = "same_output_name",
@@ -395,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 1,
                  .err = u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
                         u8"の出力と同じ名前です。\n",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"kick.aiff", "kick.kvx", "kick.wav"}},
         run_case{.name = "output_is_another_input",
@@ -460,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-d", "out", "kit"},
                  .status = 0,
                  .err = u8"",
-                 .usage_follows = false,
+
                  .err_holds = false,
                  .files_after = {"kit/a.aiff", "kit/b.flac", "kit/c.wav", "kit/d.w64", "kit/e.caf",
                                  "kit/f.txt", "out/a.kvx", "out/b.kvx", "out/c.kvx", "out/d.kvx",

@@ -8,18 +8,19 @@
 
 namespace rondo {
 
-std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string_view> arguments) {
+command_or_error<kvx2wav_command> parse_kvx2wav_command(
+    std::span<const std::string_view> arguments) {
   constexpr std::array<std::string_view, 2> names{"help", "version"};
   constexpr std::array<std::string_view, 1> valued{"repeat"};
   const long_options options = parse_long_options(arguments, names, valued);
-  if (options.unknown) {
-    return std::nullopt;
+  if (options.wrong) {
+    return *options.wrong;
   }
   kvx2wav_command command;
   if (!options.values.empty()) {
     const auto repeat = whole_number<std::uint32_t>(options.values.back().second);
     if (!repeat) {
-      return std::nullopt;
+      return usage_error{usage_error::kind::bad_value, "--repeat", options.values.back().second};
     }
     command.repeat = *repeat;
   }
@@ -29,8 +30,11 @@ std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string
   if (command.help || command.version) {
     return command;
   }
-  if (files.empty() || files.size() > 2) {
-    return std::nullopt;
+  if (files.empty()) {
+    return usage_error{usage_error::kind::no_input};
+  }
+  if (files.size() > 2) {
+    return usage_error{usage_error::kind::extra_operand, {}, files[2]};
   }
   command.kvx_file = files[0];
   if (files.size() == 2) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/usage_error.hpp"
+
 namespace rondo {
 
 inline constexpr std::string_view wave_extension = ".wav";
@@ -24,6 +26,7 @@ struct kvx2wav_command {
 // appended, so that it can never be the WAVE file that the kvx file was made from. --help and
 // --version may stand anywhere, and need no file. None for an unknown option, an N that is not a
 // whole number of at most 4294967295, or any other count.
-std::optional<kvx2wav_command> parse_kvx2wav_command(std::span<const std::string_view> arguments);
+command_or_error<kvx2wav_command> parse_kvx2wav_command(
+    std::span<const std::string_view> arguments);
 
 }  // namespace rondo

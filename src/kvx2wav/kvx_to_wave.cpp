@@ -140,8 +140,7 @@ namespace {
 constexpr companion kvx2wav{.name = "kvx2wav",
                             .usage = [] { return std::string(kvx2wav_messages::usage.view()); },
                             .help_adds_common_options = true,
-                            .usage_status = kvx2wav_usage,
-                            .usage_errors_to_diagnostics = false};
+                            .usage_status = kvx2wav_usage};
 
 // Where the wave goes to standard output itself (/dev/stdout, or the file it is redirected to),
 // the messages go to standard error instead, never into the data.
@@ -151,7 +150,7 @@ std::FILE* messages_for(const kvx2wav_command& command, std::FILE* console) {
 }
 
 companion_reading<kvx2wav_command> read_command(std::span<const std::string_view> arguments) {
-  return reading_of(parse_kvx2wav_command(arguments));
+  return reading_of(parse_kvx2wav_command(arguments), kvx2wav.name);
 }
 
 }  // namespace

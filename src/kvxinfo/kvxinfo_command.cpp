@@ -8,12 +8,13 @@
 
 namespace rondo {
 
-std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments) {
+command_or_error<kvxinfo_command> parse_kvxinfo_command(
+    std::span<const std::string_view> arguments) {
   constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
   constexpr std::array<std::string_view, 1> valued{"plot"};
   const long_options options = parse_long_options(arguments, names, valued);
-  if (options.unknown) {
-    return std::nullopt;
+  if (options.wrong) {
+    return *options.wrong;
   }
   const auto given = [&](std::string_view name) {
     return std::ranges::find(options.given, name) != options.given.end();
@@ -25,17 +26,19 @@ std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string
                           .files = options.operands,
                           .plot = std::nullopt};
   if (command.json && command.brief) {
-    return std::nullopt;
+    return usage_error{usage_error::kind::options_conflict, "--json", "--brief"};
   }
   if (!options.values.empty()) {
     command.plot = options.values.back().second;
   }
-  if (command.plot &&
-      (command.plot->empty() || (command.files.size() > 1 && !names_a_folder(*command.plot)))) {
-    return std::nullopt;
+  if (command.plot && command.plot->empty()) {
+    return usage_error{usage_error::kind::bad_value, "--plot", ""};
+  }
+  if (command.plot && command.files.size() > 1 && !names_a_folder(*command.plot)) {
+    return usage_error{usage_error::kind::folder_needed, "--plot", *command.plot};
   }
   if (command.files.empty() && !command.help && !command.version) {
-    return std::nullopt;
+    return usage_error{usage_error::kind::no_input};
   }
   return command;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/usage_error.hpp"
+
 namespace rondo {
 
 struct kvxinfo_command {
@@ -31,6 +33,7 @@ std::string picture_name(std::string_view plot, std::string_view input);
 // --help or --version alone: none when an option is unknown, when --json and --brief are both
 // given (one line per file cannot be both), when several files would share one picture, or when
 // there is nothing to do.
-std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments);
+command_or_error<kvxinfo_command> parse_kvxinfo_command(
+    std::span<const std::string_view> arguments);
 
 }  // namespace rondo

@@ -165,11 +165,10 @@ namespace {
 constexpr companion kvxinfo{.name = "kvxinfo",
                             .usage = [] { return std::string(kvxinfo_messages::usage.view()); },
                             .help_adds_common_options = true,
-                            .usage_status = kvxinfo_usage,
-                            .usage_errors_to_diagnostics = false};
+                            .usage_status = kvxinfo_usage};
 
 companion_reading<kvxinfo_command> read_command(std::span<const std::string_view> arguments) {
-  return reading_of(parse_kvxinfo_command(arguments));
+  return reading_of(parse_kvxinfo_command(arguments), kvxinfo.name);
 }
 
 }  // namespace

@@ -68,20 +68,6 @@ constexpr auto usage_tail = message(
     "      --help             show this text\n"
     "      --version          show the version\n");
 
-constexpr auto option_prefix = message(u8"オプション[", "Option [");
-constexpr auto unknown_option_suffix = message(u8"]は使えません。\n", "] is not known.\n");
-constexpr auto missing_value_suffix = message(u8"]には値が必要です。\n", "] needs a value.\n");
-constexpr auto value_infix = message(u8"]の値[", "]: the value [");
-constexpr auto bad_value_suffix = message(u8"]は使えません。\n", "] cannot be used.\n");
-constexpr auto no_input_text = message(u8"入力ファイルがありません。\n", "No input file.\n");
-constexpr auto output_and_dir_text =
-    message(u8"--outputと--output-dirは同時に使えません。\n",
-            "--output and --output-dir cannot be used together.\n");
-constexpr auto output_with_many_text = message(u8"--outputは入力が1つのときだけ使えます。\n",
-                                               "--output can be used only with one input.\n");
-constexpr auto conflict_infix = message(u8"]と[", "] and [");
-constexpr auto conflict_suffix =
-    message(u8"]は同時に使えません。\n", "] cannot be used together.\n");
 constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
 constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n", "] not found.\n");
 
@@ -225,11 +211,6 @@ std::string_view reason_text(library_reason reason) {
   return processing_failed_reason;
 }
 
-// Every name and value in a message, a file's or the command line's, as the messages show names.
-std::string in_brackets(std::string_view prefix, std::string_view name, std::string_view suffix) {
-  return std::string(prefix).append(displayed_name(name)).append(suffix);
-}
-
 // "ファイル[" name and the parts behind it, texts and numbers in their order.
 template <typename... Parts>
 std::string file_message(std::string_view name, const Parts&... parts) {
@@ -248,33 +229,8 @@ std::string version() {
   return version_text("kvxprep");
 }
 
-std::string usage_error_text(const usage_error& error) {
-  using kind = usage_error::kind;
-  switch (error.what) {
-    case kind::unknown_option:
-      return in_brackets(option_prefix, error.option, unknown_option_suffix);
-    case kind::missing_value:
-      return in_brackets(option_prefix, error.option, missing_value_suffix);
-    case kind::bad_value:
-      return in_brackets(option_prefix, error.option, value_infix.view())
-          .append(displayed_name(error.value))
-          .append(bad_value_suffix.view());
-    case kind::no_input:
-      return std::string(no_input_text.view());
-    case kind::output_and_output_dir:
-      return std::string(output_and_dir_text.view());
-    case kind::options_conflict:
-      return in_brackets(option_prefix, error.option, conflict_infix.view())
-          .append(displayed_name(error.value))
-          .append(conflict_suffix.view());
-    case kind::output_with_many_inputs:
-      break;
-  }
-  return std::string(output_with_many_text.view());
-}
-
 std::string missing_output_dir(std::string_view dir) {
-  return in_brackets(folder_prefix, dir, folder_missing_suffix);
+  return bracketed_text(folder_prefix, dir, folder_missing_suffix);
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {
@@ -339,7 +295,7 @@ std::string no_spill_file() {
 }
 
 std::string no_sound_files(std::string_view folder) {
-  return in_brackets(folder_prefix, folder, no_sound_files_suffix);
+  return bracketed_text(folder_prefix, folder, no_sound_files_suffix);
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {

@@ -25,7 +25,6 @@ enum class library_reason : std::uint8_t {
 
 std::string usage();
 std::string version();
-std::string usage_error_text(const usage_error& error);
 std::string missing_output_dir(std::string_view dir);
 
 // Failures of one input.

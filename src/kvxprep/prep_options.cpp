@@ -2,7 +2,6 @@
 
 #include <getopt.h>
 
-#include <cstring>
 #include <limits>
 
 #include "kvx/header_layout.hpp"
@@ -64,16 +63,6 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> frame_pair(std::string_vi
     return std::nullopt;
   }
   return std::pair(*first, *second);
-}
-
-// The option getopt_long refused: a short one by its letter (it may stand inside a group such as
-// "-qx"), a long one as the word that held it. A known letter is never refused on its own, so
-// it comes from a long option given a value it does not take ("--quiet=yes").
-std::string offending_word(const argument_vector& argv, int next) {
-  if (optopt > 0 && optopt < 256 && std::strchr(short_options + 1, optopt) == nullptr) {
-    return std::string{'-', static_cast<char>(optopt)};
-  }
-  return next > 0 ? std::string(argv[next - 1]) : std::string();
 }
 
 }  // namespace
@@ -214,17 +203,8 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
       case version:
         parsed.request = prep_request::version;
         break;
-      case ':': {
-        // The option with no value was the last word; or, with mingw-w64's getopt_long, a flag
-        // was given a value ("--quiet=yes"), which glibc's refuses as an unknown option.
-        const std::string_view word = argv[optind - 1];
-        if (word.starts_with("--") && word.find('=') != std::string_view::npos) {
-          return refused(usage_error::kind::unknown_option, word);
-        }
-        return refused(usage_error::kind::missing_value, word);
-      }
       default:
-        return refused(usage_error::kind::unknown_option, offending_word(argv, optind));
+        return refused_option(argv, optind, option, short_options);
     }
   }
   if (parsed.request != prep_request::convert) {
@@ -237,10 +217,10 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
     return refused(usage_error::kind::no_input);
   }
   if (options.output && options.output_dir) {
-    return refused(usage_error::kind::output_and_output_dir);
+    return conflict("--output", "--output-dir");
   }
   if (options.output && options.inputs.size() > 1) {
-    return refused(usage_error::kind::output_with_many_inputs);
+    return refused(usage_error::kind::one_input_only, "--output");
   }
   // The loop found replaces any other: a loop asked for, or a body kept past the loop, is
   // another loop. A loop end ends the body, which --keep-tail would keep.

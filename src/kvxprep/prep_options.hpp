@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "util/usage_error.hpp"
+
 namespace rondo {
 
 // What --loop asks for: the input's own first loop, no loop, or a loop from a given frame.
@@ -55,22 +57,6 @@ struct prep_options {
 };
 
 enum class prep_request : std::uint8_t { convert, help, version };
-
-// Why a command line is refused, with the option and value it is about.
-struct usage_error {
-  enum class kind : std::uint8_t {
-    unknown_option,
-    missing_value,
-    bad_value,
-    no_input,
-    output_and_output_dir,
-    output_with_many_inputs,
-    options_conflict,  // `option` and `value` name the two options
-  };
-  kind what;
-  std::string option;
-  std::string value;
-};
 
 struct parsed_command_line {
   prep_request request = prep_request::convert;

@@ -202,13 +202,12 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
 constexpr companion kvxprep{.name = "kvxprep",
                             .usage = prep_messages::usage,
                             .help_adds_common_options = false,
-                            .usage_status = kvxprep_usage,
-                            .usage_errors_to_diagnostics = true};
+                            .usage_status = kvxprep_usage};
 
 companion_reading<prep_options> read_command(std::span<const std::string_view> arguments) {
   const auto parsed = parse_prep_command_line(arguments);
   if (const auto* error = std::get_if<usage_error>(&parsed)) {
-    return {.wrong = prep_messages::usage_error_text(*error)};
+    return {.wrong = usage_error_line(*error, kvxprep.name)};
   }
   const parsed_command_line& command = std::get<parsed_command_line>(parsed);
   const companion_request request = command.request == prep_request::help ? companion_request::help
@@ -226,8 +225,8 @@ int convert_inputs(const prep_options& options, std::FILE* out, std::FILE* diagn
   const planned_jobs planned = plan_run(options);
   const std::vector<prep_job>& jobs = planned.jobs;
   if (options.output && jobs.size() > 1) {
-    const usage_error error{usage_error::kind::output_with_many_inputs, {}, {}};
-    print(diagnostics, prep_messages::usage_error_text(error) + prep_messages::usage());
+    const usage_error error{usage_error::kind::one_input_only, "--output"};
+    print(diagnostics, usage_error_line(error, kvxprep.name));
     return kvxprep_usage;
   }
   // Only folders can give no job at all: each is named.

@@ -11,6 +11,7 @@
 #include "util/encoding_rule.hpp"
 #include "util/language_rule.hpp"
 #include "util/messages.hpp"
+#include "util/usage_error.hpp"
 #include "util/version_text.hpp"
 
 namespace rondo {
@@ -21,23 +22,24 @@ enum class companion_request : std::uint8_t { work, help, version };
 // A companion's command line as its own parser read it.
 template <typename Command>
 struct companion_reading {
-  // For a wrong command line, the words printed in front of the usage (often none).
+  // For a wrong command line, the one line that says what is wrong.
   std::optional<std::string> wrong = std::nullopt;
   companion_request request = companion_request::work;
   Command command{};
 };
 
-// The reading of a parser that gives none for a wrong command line, and otherwise a command
-// that tells whether --help or --version was given (--help first).
+// The reading of a parser whose command tells whether --help or --version was given (--help
+// first).
 template <typename Command>
-companion_reading<Command> reading_of(const std::optional<Command>& command) {
-  if (!command) {
-    return {.wrong = std::string()};
+companion_reading<Command> reading_of(const command_or_error<Command>& parsed,
+                                      std::string_view program) {
+  if (!parsed) {
+    return {.wrong = usage_error_line(parsed.error(), program)};
   }
-  const companion_request request = command->help      ? companion_request::help
-                                    : command->version ? companion_request::version
-                                                       : companion_request::work;
-  return {.request = request, .command = *command};
+  const companion_request request = parsed->help      ? companion_request::help
+                                    : parsed->version ? companion_request::version
+                                                      : companion_request::work;
+  return {.request = request, .command = *parsed};
 }
 
 // What the prologue needs to know of a companion. The usage is a function, since it is made in
@@ -47,12 +49,12 @@ struct companion {
   std::string (*usage)();
   bool help_adds_common_options;  // for a usage that does not list --help and --version
   int usage_status;
-  bool usage_errors_to_diagnostics;  // rather than on out
 };
 
 // The prologue that kvxinfo, kvx2wav and kvxprep share: the messages in the companions'
 // language and encoding (a word on diagnostics about an unknown RONDO_ENCODING), the command
-// line read, the usage for a wrong one, --help and --version on out; then the work itself, whose
+// line read, one line on diagnostics for a wrong one, --help and --version on out; then the work
+// itself, whose
 // status is the program's. The language and the encoding stay chosen while the work runs.
 template <typename Parse, typename Work>
 int run_companion(const companion& program, std::span<const std::string_view> arguments,
@@ -62,8 +64,7 @@ int run_companion(const companion& program, std::span<const std::string_view> ar
   const message_encoding_scope chosen(companion_encoding(diagnostics));
   const auto reading = parse(arguments);
   if (reading.wrong) {
-    print(program.usage_errors_to_diagnostics ? diagnostics : out,
-          *reading.wrong + program.usage());
+    print(diagnostics, *reading.wrong);
     return program.usage_status;
   }
   switch (reading.request) {

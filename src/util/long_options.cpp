@@ -9,7 +9,32 @@ namespace {
 // Far above any character, so that no option's value is mistaken for getopt's '?'.
 constexpr int first_value = 256;
 
+// The option getopt_long refused: a short one by its letter (it may stand inside a group such as
+// "-qx"), a long one as the word that held it. A known letter is never refused on its own, so
+// it comes from a long option given a value it does not take ("--quiet=yes").
+std::string offending_word(const argument_vector& argv, int next, std::string_view letters) {
+  if (optopt > 0 && optopt < 256 && letters.find(static_cast<char>(optopt)) == letters.npos) {
+    return std::string{'-', static_cast<char>(optopt)};
+  }
+  return next > 0 ? std::string(argv[next - 1]) : std::string();
+}
+
 }  // namespace
+
+usage_error refused_option(const argument_vector& argv, int next, int found,
+                           std::string_view short_options) {
+  if (found == ':') {
+    // The option with no value was the last word; or, with mingw-w64's getopt_long, a flag was
+    // given a value ("--quiet=yes"), which glibc's refuses as an unknown option.
+    const std::string_view word = next > 0 ? argv[next - 1] : std::string_view();
+    if (word.starts_with("--") && word.find('=') != std::string_view::npos) {
+      return {usage_error::kind::unknown_option, std::string(word)};
+    }
+    return {usage_error::kind::missing_value, std::string(word)};
+  }
+  const std::string_view letters = short_options.substr(short_options.starts_with(':') ? 1 : 0);
+  return {usage_error::kind::unknown_option, offending_word(argv, next, letters)};
+}
 
 // glibc scans afresh from an index of 0, which also forgets where it stood inside a group of
 // short options; getopt's own messages stay off, since each program words its own.
@@ -44,15 +69,15 @@ long_options parse_long_options(std::span<const std::string_view> arguments,
   restart_getopt();
   const int argc = argv.count();
   for (int found = 0;
-       (found = ::getopt_long(argc, argv.data(), "", table.data(), nullptr)) != -1;) {
+       (found = ::getopt_long(argc, argv.data(), ":", table.data(), nullptr)) != -1;) {
     if (found >= first_value) {
       const auto index = static_cast<std::size_t>(found - first_value);
       result.given.push_back(option_names[index]);
       if (index >= names.size()) {
         result.values.emplace_back(option_names[index], optarg);
       }
-    } else {
-      result.unknown = true;
+    } else if (!result.wrong) {
+      result.wrong = refused_option(argv, optind, found, ":");
     }
   }
   for (int at = optind; at < argc; ++at) {

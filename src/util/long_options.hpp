@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "util/usage_error.hpp"
 
 namespace rondo {
 
@@ -31,7 +34,8 @@ class argument_vector {
 struct long_options {
   std::vector<std::string> given;     // the names of the options found, in their order
   std::vector<std::string> operands;  // everything else, in its order
-  bool unknown = false;               // an option that is not one of the names, or no value
+  // An option that is not one of the names, or one without its value.
+  std::optional<usage_error> wrong = std::nullopt;
   // The value of each option that takes one, by name, in their order.
   std::vector<std::pair<std::string, std::string>> values;
 };
@@ -39,6 +43,11 @@ struct long_options {
 // Makes the C library's getopt start afresh at its next call, so that a process can read more
 // than one command line.
 void restart_getopt();
+
+// What getopt_long refused just now, at the index `next` it stands at: an option it does not
+// know ('?'), or, for ':', one without its value. `short_options` is the string it was given.
+usage_error refused_option(const argument_vector& argv, int next, int found,
+                           std::string_view short_options);
 
 // None of the `names` takes a value; each of `valued` takes one ("--name VALUE" or
 // "--name=VALUE").

@@ -52,6 +52,12 @@ inline constexpr auto complete = message(u8"Complete.\n", "Complete.\n");
 
 namespace rondo {
 
+// A name or value of a message between the texts around it, shown as the messages show names.
+inline std::string bracketed_text(std::string_view prefix, std::string_view name,
+                                  std::string_view suffix) {
+  return std::string(prefix).append(displayed_name(name)).append(suffix);
+}
+
 // "ファイル[" name suffix: the name goes in as the messages show names.
 inline std::string file_text(std::string_view name, std::string_view suffix) {
   std::string text(messages::file_prefix.view());

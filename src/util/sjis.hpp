@@ -22,6 +22,8 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u2026', 0x8163},  // …
     sjis_mapping{U'\u3001', 0x8141},  // 、
     sjis_mapping{U'\u3002', 0x8142},  // 。
+    sjis_mapping{U'\u300C', 0x8175},  // 「
+    sjis_mapping{U'\u300D', 0x8176},  // 」
     sjis_mapping{U'\u3042', 0x82A0},  // あ
     sjis_mapping{U'\u3044', 0x82A2},  // い
 sjis_mapping{U'\u3046', 0x82A4},  // う
@@ -121,6 +123,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u4ED8', 0x9574},  // 付
     sjis_mapping{U'\u4EE3', 0x91E3},  // 代
     sjis_mapping{U'\u4EE5', 0x88C8},  // 以
+    sjis_mapping{U'\u4F59', 0x975D},  // 余
     sjis_mapping{U'\u4F7F', 0x8E67},  // 使
     sjis_mapping{U'\u500B', 0x8CC2},  // 個
     sjis_mapping{U'\u500D', 0x947B},  // 倍
