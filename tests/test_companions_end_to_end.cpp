@@ -569,13 +569,14 @@ INSTANTIATE_TEST_SUITE_P(
                                          u8"/で終わるフォルダーの名前にします。"
                                          u8"使い方は「kvxinfo --help」で表示します。\n"},
                      .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
-        program_case{.name = "InfoPlotThatCannotBeWritten",
+        // A folder of pictures that is not there is named once; the reports are given.
+        program_case{.name = "InfoPlotIntoAMissingFolder",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},
                      .args = {"--plot", "none/", "a.kvx", "b.kvx"},
-                     .out = a_report + valid + u8"ファイル[none/a.svg]が開けません。\n" + b_report +
-                            valid + u8"ファイル[none/b.svg]が開けません。\n",
+                     .out = a_report + valid + b_report + valid,
                      .status = 4,
+                     .messages = {.err = u8"フォルダー[none/]が見つかりません。\n"},
                      .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
         program_case{
             .name = "InfoLoopPastTheEnd",

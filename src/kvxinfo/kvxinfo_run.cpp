@@ -12,6 +12,7 @@
 #include "kvxinfo/loop_picture.hpp"
 #include "kvxinfo/wave_verdict.hpp"
 #include "util/companion_prologue.hpp"
+#include "util/directory.hpp"
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
@@ -106,6 +107,16 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
   // The first file of the run that each picture is of: files of one own name in several
   // folders would otherwise draw over each other's picture.
   std::map<std::string, std::string> pictured;
+  // A folder of pictures that is not there is said once, not once for each file; the reports
+  // are given all the same.
+  const bool plot_folder_missing =
+      command.plot && names_a_folder(*command.plot) && !is_directory(*command.plot);
+  if (plot_folder_missing) {
+    print(stderr,
+          bracketed_text(messages::folder_prefix, *command.plot, messages::folder_not_found));
+    status = kvxinfo_picture_not_written;
+  }
+  const bool plotting = command.plot && !plot_folder_missing;
   for (const std::string& name : command.files) {
     try {
       const auto input = open_input_file(name);
@@ -116,7 +127,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         continue;
       }
       const kvx_summary summary = inspect_kvx(head.view(), input->length());
-      const body_look look = look_at_body(*input, summary, command.plot.has_value());
+      const body_look look = look_at_body(*input, summary, plotting);
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }

@@ -68,9 +68,6 @@ constexpr auto usage_tail = message(
     "      --help             show this text\n"
     "      --version          show the version\n");
 
-constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
-constexpr auto folder_missing_suffix = message(u8"]が見つかりません。\n", "] not found.\n");
-
 constexpr auto not_sound_infix =
     message(u8"]は音声ファイルとして読めません (", "] cannot be read as sound (");
 constexpr auto not_sound_suffix = message(u8")。\n", ").\n");
@@ -230,7 +227,7 @@ std::string version() {
 }
 
 std::string missing_output_dir(std::string_view dir) {
-  return bracketed_text(folder_prefix, dir, folder_missing_suffix);
+  return bracketed_text(messages::folder_prefix, dir, messages::folder_not_found);
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {
@@ -295,7 +292,7 @@ std::string no_spill_file() {
 }
 
 std::string no_sound_files(std::string_view folder) {
-  return bracketed_text(folder_prefix, folder, no_sound_files_suffix);
+  return bracketed_text(messages::folder_prefix, folder, no_sound_files_suffix);
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {

@@ -26,6 +26,9 @@ inline constexpr auto output_not_opened = message(u8"]が開けません。\n", 
 inline constexpr auto output_not_written =
     message(u8"]に書き込めません。\n", "] cannot be written.\n");
 inline constexpr auto output_exists = message(u8"]はすでにあります。\n", "] already exists.\n");
+// Folder messages enclose the folder's name likewise.
+inline constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
+inline constexpr auto folder_not_found = message(u8"]が見つかりません。\n", "] not found.\n");
 
 // A program that cannot start safely ends with one of these, before it opens anything.
 inline constexpr auto no_null_device =
