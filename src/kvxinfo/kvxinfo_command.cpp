@@ -10,7 +10,7 @@ namespace rondo {
 
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments) {
   constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
-  constexpr std::array<std::string_view, 1> valued{"plot"};
+  constexpr std::array<std::string_view, 2> valued{"plot", "html"};
   const long_options options = parse_long_options(arguments, names, valued);
   if (options.unknown) {
     return std::nullopt;
@@ -23,12 +23,16 @@ std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string
                           .help = given("help"),
                           .version = given("version"),
                           .files = options.operands,
-                          .plot = std::nullopt};
+                          .plot = std::nullopt,
+                          .html = std::nullopt};
   if (command.json && command.brief) {
     return std::nullopt;
   }
-  if (!options.values.empty()) {
-    command.plot = options.values.back().second;
+  for (const auto& [name, value] : options.values) {
+    (name == "plot" ? command.plot : command.html) = value;
+  }
+  if (command.html && command.html->empty()) {
+    return std::nullopt;
   }
   if (command.plot &&
       (command.plot->empty() || (command.files.size() > 1 && !names_a_folder(*command.plot)))) {
