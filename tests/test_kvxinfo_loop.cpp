@@ -143,6 +143,10 @@ TEST(KvxinfoPlot, OneFileOrAFolderForSeveral) {
   EXPECT_EQ(parse({"--plot", "a.svg", "a.kvx", "b.kvx"}), std::nullopt);
   EXPECT_EQ(parse({"--plot=", "a.kvx"}), std::nullopt);
   EXPECT_EQ(parse({"a.kvx", "--plot"}), std::nullopt);
+  EXPECT_EQ(parse({"--html", "page.html", "a.kvx", "b.kvx"})->html, "page.html");
+  EXPECT_EQ(parse({"--html=page.html", "--plot", "a.svg", "a.kvx"})->plot, "a.svg");
+  EXPECT_EQ(parse({"--html=", "a.kvx"}), std::nullopt);
+  EXPECT_EQ(parse({"a.kvx", "--html"}), std::nullopt);
   EXPECT_EQ(picture_name("pics/", "set/pad.kvx"), "pics/pad.svg");
   EXPECT_EQ(picture_name("pad.svg", "set/pad.kvx"), "pad.svg");
 }

@@ -284,16 +284,12 @@ async function selfTestOf(index) {
   return result;
 }
 
+// All at once: the browser's virtual time runs on while a rendering waits on the audio thread,
+// so renderings one after another would outlast its budget.
 async function selfTest() {
   const out = document.getElementById("selftest");
-  const results = [];
-  for (let index = 0; index < samples.length; ++index) {
-    try {
-      results.push(await selfTestOf(index));
-    } catch (error) {
-      results.push({ index, error: String(error) });
-    }
-  }
+  const results = await Promise.all(samples.map((sample, index) =>
+    selfTestOf(index).catch((error) => ({ index, error: String(error) }))));
   out.textContent = JSON.stringify(results);
   out.hidden = false;
   out.dataset.state = "done";
