@@ -180,7 +180,7 @@ def kinds_of_sample(rondo, folder):
         ("kick.kvx", 16, 44100, tone(16, 30000, 400), None),
         ("whole.kvx", 8, 4135, tone(8, 2000, 20), 0),
         ("fast.kvx", 16, 31250, tone(16, 7777, 91.7), 7776),
-        ('</script>&"\'.kvx', 16, 16540, tone(16, 5000, 37), 1234),
+        ('</script x>&"\'.kvx', 16, 16540, tone(16, 5000, 37), 1234),
     ]
     for name, bits, rate, levels, loop in made:
         make_kvx(rondo, folder, name, bits, rate, levels, loop)

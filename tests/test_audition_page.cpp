@@ -71,8 +71,9 @@ void make_big_files(const fs::path& dir) {
   test::write_bytes(dir / "big2.kvx", big);
 }
 
-// A hostile name: markup's own characters and the end of a script element.
-const std::string hostile = "</script>&\"'.kvx";
+// A hostile name: markup's own characters and the end of a script element, which a space ends
+// as well as a ">".
+const std::string hostile = "</script x>&\"'.kvx";
 
 INSTANTIATE_TEST_SUITE_P(
     AuditionPage, ProgramRun,
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         program_case{.name = "APageNamesHostileNamesEscaped",
                      .program = KVXINFO_PROGRAM,
                      .args = {"--html", "page.html", hostile},
-                     .out = report_of(u8"</script>&\"'.kvx"),
+                     .out = report_of(u8"</script x>&\"'.kvx"),
                      .status = 0,
                      .setup =
                          [](const fs::path& dir) {
@@ -116,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const fs::path& dir) {
                            const std::string page = page_of(dir);
                            expect_whole_page(page);
-                           EXPECT_NE(page.find("<h2>&lt;/script&gt;&amp;&quot;&#39;.kvx</h2>"),
+                           EXPECT_NE(page.find("<h2>&lt;/script x&gt;&amp;&quot;&#39;.kvx</h2>"),
                                      std::string::npos);
                            EXPECT_NE(
-                               page.find("{\"name\":\"\\u003c/script\\u003e\\u0026\\\"'.kvx\""),
+                               page.find("{\"name\":\"\\u003c/script x\\u003e\\u0026\\\"'.kvx\""),
                                std::string::npos);
                            // The data block's and the page's own script elements end, nothing else.
                            EXPECT_EQ(occurrences(page, "</script"), 2);
