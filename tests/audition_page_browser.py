@@ -5,8 +5,9 @@ The page's self-test (#selftest) decodes every embedded body and renders each lo
 round in an OfflineAudioContext; what it decoded and rendered is compared here with the .kvx
 files themselves, read from their bytes: the frame counts, the loop frames, checksums of every
 level, and the frames on both sides of each wrap, which must continue the body sample for
-sample (the loop's last frame, then its first). A set of 200 samples must pass within the
-browser's time budget. Skipped, with the reason, where no headless Chromium is installed.
+sample (the loop's last frame, then its first), and the keys that choose, play and stop. A set
+of 200 samples must pass within the browser's time budget. Skipped, with the reason, where no
+headless Chromium is installed.
 """
 import html
 import json
@@ -109,7 +110,9 @@ def self_test(browser, page):
     if run.returncode != 0 or not found:
         raise RuntimeError(f"the browser ended with {run.returncode} and no self-test result; "
                            f"{run.stderr.decode(errors='replace')[-2000:]}")
-    return json.loads(html.unescape(found.group(1).decode("utf-8"))), seconds
+    keys = re.search(rb'<pre id="selftest"[^>]*data-keys="([^"]*)"', run.stdout)
+    return (json.loads(html.unescape(found.group(1).decode("utf-8"))),
+            keys.group(1).decode() if keys else None, seconds)
 
 
 def check_page(kvxinfo, browser, folder, names, expected_status, playable):
@@ -123,7 +126,10 @@ def check_page(kvxinfo, browser, folder, names, expected_status, playable):
     failures = []
     if run.returncode != expected_status or run.stderr:
         failures.append(f"kvxinfo --html: status {run.returncode}, stderr {run.stderr!r}")
-    results, opened = self_test(browser, page)
+    results, keys, opened = self_test(browser, page)
+    # Down, down, down, up: the second file, played by Enter, stopped by Escape.
+    if keys != "0 1 2 1 1+ 1":
+        failures.append(f"the keys left {keys!r}")
     reports = facts(kvxinfo, folder, names)
     if [result.get("index") for result in results] != list(range(len(names))):
         failures.append(f"results for {[result.get('index') for result in results]}")

@@ -165,7 +165,7 @@ articles.forEach((article, index) => {
   const sample = samples[index];
   for (const button of article.querySelectorAll("button[data-play]")) {
     const how = button.dataset.play;
-    if (how !== "stop" && (!playable(sample) || (how === "wrap" && !looped(sample)))) {
+    if (!playable(sample) || (how === "wrap" && !looped(sample))) {
       button.disabled = true;
     }
     button.addEventListener("click", () => {
@@ -291,8 +291,20 @@ async function selfTest() {
   const results = await Promise.all(samples.map((sample, index) =>
     selfTestOf(index).catch((error) => ({ index, error: String(error) }))));
   out.textContent = JSON.stringify(results);
+  out.dataset.keys = keyboardTest();
   out.hidden = false;
   out.dataset.state = "done";
+}
+
+// The keys as a user presses them: down three times and up once choose the second file, Enter
+// plays it, Escape stops it. What each key left: the chosen file's index, "+" while it plays.
+function keyboardTest() {
+  const press = (key) => {
+    document.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
+    const at = articles.findIndex((article) => article.classList.contains("chosen"));
+    return at + (at >= 0 && articles[at].classList.contains("playing") ? "+" : "");
+  };
+  return ["ArrowDown", "ArrowDown", "ArrowDown", "ArrowUp", "Enter", "Escape"].map(press).join(" ");
 }
 
 if (location.hash === "#selftest") {
