@@ -348,10 +348,7 @@ void audition_page::add_kvx(std::string_view name, input_stream& input, const kv
   }
   const kvx_fields& fields = summary.fields;
   const std::uint32_t width = kvx_sample_bytes(fields.bits);
-  // The samples the body holds, whatever the header says.
-  const std::uint64_t held =
-      summary.decoded ? std::min<std::uint64_t>(fields.sample_count, summary.body_length / width)
-                      : 0;
+  const std::uint64_t held = samples_held(summary);
   std::vector<std::string> notes = page_text([&] { return notes_of(summary, look, held); });
   const std::uint64_t body_bytes = held * width;
   const bool playable = summary.valid() && summary.sample_rate && held > 0;
