@@ -41,11 +41,13 @@ using test::program_case;
 using test::ProgramRun;
 
 const std::u8string kvxinfo_usage =
-    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
+    u8"kvx_file...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
-    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n";
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n"
+    u8"       --html をつけると全部のファイルをブラウザで聞けるページを書き出します。\n";
 const std::u8string kvx2wav_usage =
     u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
@@ -159,12 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                      .program = KVXINFO_PROGRAM,
                      .args = {"--help"},
                      .out = u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] "
-                            u8"kvx_file...\n"
+                            u8"[--html PAGE.html] kvx_file...\n"
                             u8"       --json prints one line of JSON per file.\n"
                             u8"       --brief prints one line of a table per file.\n"
                             u8"       --plot draws the wave and the seam of the loop as an SVG "
                             u8"picture.\n"
                             u8"       For several files, into DIR/, each named with .svg added.\n"
+                            u8"       --html writes a page to listen to every file in a browser.\n"
                             u8"       --help shows the usage, --version the version.\n",
                      .messages = english},
         program_case{.name = "Kvx2wavUsageInEnglish",

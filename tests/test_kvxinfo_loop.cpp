@@ -151,6 +151,10 @@ TEST(KvxinfoPlot, OneFileOrAFolderForSeveral) {
   EXPECT_EQ(several->value, "a.svg");
   EXPECT_EQ(refused({"--plot=", "a.kvx"}).value().what, kind::bad_value);
   EXPECT_EQ(refused({"a.kvx", "--plot"}).value().what, kind::missing_value);
+  EXPECT_EQ(parse({"--html", "page.html", "a.kvx", "b.kvx"})->html, "page.html");
+  EXPECT_EQ(parse({"--html=page.html", "--plot", "a.svg", "a.kvx"})->plot, "a.svg");
+  EXPECT_EQ(refused({"--html=", "a.kvx"}).value().what, kind::bad_value);
+  EXPECT_EQ(refused({"a.kvx", "--html"}).value().what, kind::missing_value);
   EXPECT_EQ(picture_name("pics/", "set/pad.kvx"), "pics/pad.svg");
   EXPECT_EQ(picture_name("pad.svg", "set/pad.kvx"), "pad.svg");
 }

@@ -61,9 +61,12 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, text);
 }
 
+std::string other_format_line(std::string_view name, std::string_view what) {
+  return file_text(name, kvxinfo_messages::name_is).append(what).append("\n");
+}
+
 void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what) {
-  std::string line = file_text(name, kvxinfo_messages::name_is);
-  print(console, line.append(what).append("\n"));
+  print(console, other_format_line(name, what));
 }
 
 namespace {
@@ -150,8 +153,12 @@ std::string_view unreadable_suffix(input_cause cause) {
 
 }  // namespace
 
+std::string unreadable_line(std::string_view name, input_cause cause) {
+  return file_text(name, unreadable_suffix(cause));
+}
+
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
-  print(console, file_text(name, unreadable_suffix(cause)));
+  print(console, unreadable_line(name, cause));
 }
 
 std::string_view unreadable_text(input_cause cause) {

@@ -21,8 +21,10 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
 // and dB, or undefined.
 std::string seam_text(const std::optional<double>& seam_db, encoding in);
 // "ファイル[name]は" and what the file is, in one line.
+std::string other_format_line(std::string_view name, std::string_view what);
 void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what);
 // Why the file could not be read, in one line.
+std::string unreadable_line(std::string_view name, input_cause cause);
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause);
 // The same cause without the name: the text behind "ファイル[name]", without its bracket and
 // its line break.

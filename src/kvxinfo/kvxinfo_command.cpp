@@ -11,7 +11,7 @@ namespace rondo {
 command_or_error<kvxinfo_command> parse_kvxinfo_command(
     std::span<const std::string_view> arguments) {
   constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
-  constexpr std::array<std::string_view, 1> valued{"plot"};
+  constexpr std::array<std::string_view, 2> valued{"plot", "html"};
   const long_options options = parse_long_options(arguments, names, valued);
   if (options.wrong) {
     return *options.wrong;
@@ -24,12 +24,16 @@ command_or_error<kvxinfo_command> parse_kvxinfo_command(
                           .help = given("help"),
                           .version = given("version"),
                           .files = options.operands,
-                          .plot = std::nullopt};
+                          .plot = std::nullopt,
+                          .html = std::nullopt};
   if (command.json && command.brief) {
     return usage_error{usage_error::kind::options_conflict, "--json", "--brief"};
   }
-  if (!options.values.empty()) {
-    command.plot = options.values.back().second;
+  for (const auto& [name, value] : options.values) {
+    (name == "plot" ? command.plot : command.html) = value;
+  }
+  if (command.html && command.html->empty()) {
+    return usage_error{usage_error::kind::bad_value, "--html", ""};
   }
   if (command.plot && command.plot->empty()) {
     return usage_error{usage_error::kind::bad_value, "--plot", ""};

@@ -19,6 +19,8 @@ struct kvxinfo_command {
   // Where the pictures go: a file for one input, or a folder (the name ends with its
   // separator) that gets one NAME.svg for each.
   std::optional<std::string> plot;
+  // The audition page of every file, when one is asked for.
+  std::optional<std::string> html;
 
   friend bool operator==(const kvxinfo_command&, const kvxinfo_command&) = default;
 };
@@ -29,7 +31,8 @@ bool names_a_folder(std::string_view plot);
 // The picture's file for an input.
 std::string picture_name(std::string_view plot, std::string_view input);
 
-// "[--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...", the options anywhere, or
+// "[--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] kvx_file...", the options
+// anywhere, or
 // --help or --version alone: none when an option is unknown, when --json and --brief are both
 // given (one line per file cannot be both), when several files would share one picture, or when
 // there is nothing to do.

@@ -8,16 +8,20 @@
 namespace rondo::kvxinfo_messages {
 
 inline constexpr auto usage = message(
-    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
+    u8"kvx_file...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
-    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n",
-    "usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n"
+    u8"       --html をつけると全部のファイルをブラウザで聞けるページを書き出します。\n",
+    "usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
+    "kvx_file...\n"
     "       --json prints one line of JSON per file.\n"
     "       --brief prints one line of a table per file.\n"
     "       --plot draws the wave and the seam of the loop as an SVG picture.\n"
-    "       For several files, into DIR/, each named with .svg added.\n");
+    "       For several files, into DIR/, each named with .svg added.\n"
+    "       --html writes a page to listen to every file in a browser.\n");
 // Behind "ファイル[" and the name, before the text that names a WAVE file.
 inline constexpr auto name_is = message(u8"]は", "] is ");
 inline constexpr auto width = message(u8"  サンプル幅: ", "  sample width: ");

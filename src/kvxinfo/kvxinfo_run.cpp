@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvx/kvx_problem_text.hpp"
+#include "kvxinfo/audition_page.hpp"
 #include "kvxinfo/brief_table.hpp"
+#include "kvxinfo/file_picture.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "kvxinfo/loop_check.hpp"
@@ -26,34 +31,11 @@ namespace rondo {
 
 namespace {
 
-std::string picture_title(std::string_view name, const kvx_summary& summary,
-                          const loop_check& loop) {
-  using namespace kvxinfo_messages;
-  constexpr encoding utf8 = encoding::utf8;
-  std::string title(own_name_of(name));
-  if (summary.sample_rate) {
-    title.append("  ").append(number_text(*summary.sample_rate)).append(" Hz");
-  }
-  title.append("  ").append(number_text(summary.fields.bits)).append(bits_unit.view(utf8));
-  title.pop_back();  // the unit's line break
-  if (summary.sample_rate) {
-    const double seconds = static_cast<double>(summary.fields.sample_count) /
-                           static_cast<double>(*summary.sample_rate);
-    title.append("  ").append(decimal_text(seconds, 2)).append(picture_seconds.view(utf8));
-  }
-  if (loop.measured) {
-    title.append("  ").append(picture_seam.view(utf8)).append(seam_text(loop.seam_db, utf8));
-  }
-  return title;
-}
-
 // Writes the picture aside and moves it into place, never over the input; a failure is
 // printed and counted, and the other files go on.
 int write_picture(const std::string& picture, const std::string& name, const input_stream& input,
                   const kvx_summary& summary, const body_look& look, std::FILE* console) {
-  const picture_parts& parts = *look.picture;
-  const std::string svg = loop_picture_svg(picture_title(name, summary, look.loop), parts.outline,
-                                           parts.loop, parts.wrap);
+  const std::string svg = file_picture_svg(name, summary, look);
   try {
     output_file out(picture, input.identity());
     out.write(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
@@ -79,8 +61,8 @@ std::string same_picture_text(std::string_view name, std::string_view picture,
 // A sound file that is not kvx, told by its first bytes: named, and a WAVE file judged by
 // RONDO's rule, which reads its format chunk. JSON keeps the one problem that names it.
 void report_other_format(const kvxinfo_command& command, std::FILE* console, brief_table& brief,
-                         const std::string& name, input_stream& input, sound_container container,
-                         std::uint8_t first_byte) {
+                         std::optional<audition_page>& page, const std::string& name,
+                         input_stream& input, sound_container container, std::uint8_t first_byte) {
   std::string what;
   if (container == sound_container::wave && !command.json) {
     what = wave_verdict(input);
@@ -97,6 +79,15 @@ void report_other_format(const kvxinfo_command& command, std::FILE* console, bri
   } else {
     print_text_other_format(console, name, what);
   }
+  if (page) {
+    page->add_other(
+        name, page_text([&] { return other_format_line(name, describe_container(container)); }));
+  }
+}
+
+// The files the run reports on, in order: the page needs every one of them before the first.
+std::vector<std::string> kvxinfo_inputs(const kvxinfo_command& command) {
+  return command.files;
 }
 
 }  // namespace
@@ -117,17 +108,22 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
     status = kvxinfo_picture_not_written;
   }
   const bool plotting = command.plot && !plot_folder_missing;
-  for (const std::string& name : command.files) {
+  const std::vector<std::string> inputs = kvxinfo_inputs(command);
+  std::optional<audition_page> page;
+  if (command.html) {
+    page.emplace(*command.html, inputs);
+  }
+  for (const std::string& name : inputs) {
     try {
       const auto input = open_input_file(name);
       const kvx_head head = read_kvx_head(*input);
       if (const auto container = sound_container_of(head.view())) {
-        report_other_format(command, console, brief, name, *input, *container, head.bytes[0]);
+        report_other_format(command, console, brief, page, name, *input, *container, head.bytes[0]);
         status = std::max(status, kvxinfo_some_invalid);
         continue;
       }
       const kvx_summary summary = inspect_kvx(head.view(), input->length());
-      const body_look look = look_at_body(*input, summary, plotting);
+      const body_look look = look_at_body(*input, summary, plotting || command.html.has_value());
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }
@@ -145,7 +141,10 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       if (!summary.valid()) {
         status = std::max(status, kvxinfo_some_invalid);
       }
-      if (look.picture) {
+      if (page) {
+        page->add_kvx(name, *input, summary, look);
+      }
+      if (look.picture && plotting) {
         const std::string picture = picture_name(*command.plot, name);
         if (const auto [first, fresh] = pictured.try_emplace(picture, name); !fresh) {
           print(console, same_picture_text(name, picture, first->second));
@@ -163,7 +162,13 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         print_text_unreadable(console, name, error.cause);
       }
       status = kvxinfo_some_unreadable;
+      if (page) {
+        page->add_other(name, page_text([&] { return unreadable_line(name, error.cause); }));
+      }
     }
+  }
+  if (page && !page->finish(console)) {
+    status = std::max(status, kvxinfo_page_not_written);
   }
   if (command.brief) {
     print(console, brief.text());

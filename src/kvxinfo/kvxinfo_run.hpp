@@ -15,6 +15,8 @@ inline constexpr int kvxinfo_some_unreadable = 2;
 inline constexpr int kvxinfo_usage = 3;
 // A picture that --plot asked for could not be written.
 inline constexpr int kvxinfo_picture_not_written = 4;
+// The audition page could not be written: an output asked for, as a picture is.
+inline constexpr int kvxinfo_page_not_written = kvxinfo_picture_not_written;
 
 // Reports every named file in turn, also after one that cannot be read; returns the exit
 // status: the worst of all valid, some invalid, some unreadable, a picture not written.

@@ -14,6 +14,14 @@ constexpr std::size_t block_samples = 65536;
 
 }  // namespace
 
+std::uint64_t samples_held(const kvx_summary& summary) {
+  if (!summary.decoded) {
+    return 0;
+  }
+  return std::min<std::uint64_t>(summary.fields.sample_count,
+                                 summary.body_length / kvx_sample_bytes(summary.fields.bits));
+}
+
 body_look look_at_body(input_stream& in, const kvx_summary& summary, bool picture) {
   body_look look;
   if (!summary.decoded) {
@@ -21,9 +29,7 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
   }
   const kvx_fields& fields = summary.fields;
   const std::uint32_t width = kvx_sample_bytes(fields.bits);
-  // The samples the body holds, whatever the header says.
-  const std::uint64_t held =
-      std::min<std::uint64_t>(fields.sample_count, summary.body_length / width);
+  const std::uint64_t held = samples_held(summary);
   std::optional<seam_meter> meter;
   if (summary.loop_on() && summary.sample_rate) {
     look.loop.measured = true;

@@ -30,6 +30,9 @@ struct body_look {
   std::optional<picture_parts> picture;
 };
 
+// The samples the body holds, whatever the header says; none where the header was not decoded.
+std::uint64_t samples_held(const kvx_summary& summary);
+
 // Reads the body from the stream's position (the first byte behind the header) as far as the
 // measures need: for the seam only, the loop and the W frames before it; for a picture, all
 // of it. Memory does not grow with the body.

@@ -20,6 +20,8 @@ struct sjis_mapping {
 // clang-format off
 inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u2026', 0x8163},  // …
+    sjis_mapping{U'\u2191', 0x81AA},  // ↑
+    sjis_mapping{U'\u2193', 0x81AB},  // ↓
     sjis_mapping{U'\u3001', 0x8141},  // 、
     sjis_mapping{U'\u3002', 0x8142},  // 。
     sjis_mapping{U'\u300C', 0x8175},  // 「
@@ -47,6 +49,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u305F', 0x82BD},  // た
     sjis_mapping{U'\u3060', 0x82BE},  // だ
     sjis_mapping{U'\u3061', 0x82BF},  // ち
+    sjis_mapping{U'\u3063', 0x82C1},  // っ
     sjis_mapping{U'\u3064', 0x82C2},  // つ
     sjis_mapping{U'\u3066', 0x82C4},  // て
     sjis_mapping{U'\u3067', 0x82C5},  // で
@@ -56,6 +59,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u306E', 0x82CC},  // の
     sjis_mapping{U'\u306F', 0x82CD},  // は
     sjis_mapping{U'\u3070', 0x82CE},  // ば
+    sjis_mapping{U'\u3073', 0x82D1},  // び
     sjis_mapping{U'\u3078', 0x82D6},  // へ
     sjis_mapping{U'\u307E', 0x82DC},  // ま
     sjis_mapping{U'\u307F', 0x82DD},  // み
@@ -74,14 +78,17 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30A1', 0x8340},  // ァ
     sjis_mapping{U'\u30A2', 0x8341},  // ア
     sjis_mapping{U'\u30A4', 0x8343},  // イ
+    sjis_mapping{U'\u30A6', 0x8345},  // ウ
     sjis_mapping{U'\u30A7', 0x8346},  // ェ
     sjis_mapping{U'\u30A8', 0x8347},  // エ
     sjis_mapping{U'\u30A9', 0x8348},  // ォ
     sjis_mapping{U'\u30AA', 0x8349},  // オ
+    sjis_mapping{U'\u30AD', 0x834C},  // キ
     sjis_mapping{U'\u30AF', 0x834E},  // ク
     sjis_mapping{U'\u30B1', 0x8350},  // ケ
     sjis_mapping{U'\u30B3', 0x8352},  // コ
     sjis_mapping{U'\u30B5', 0x8354},  // サ
+    sjis_mapping{U'\u30B6', 0x8355},  // ザ
     sjis_mapping{U'\u30B7', 0x8356},  // シ
     sjis_mapping{U'\u30B8', 0x8357},  // ジ
     sjis_mapping{U'\u30B9', 0x8358},  // ス
@@ -101,8 +108,11 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30D3', 0x8372},  // ビ
     sjis_mapping{U'\u30D4', 0x8373},  // ピ
     sjis_mapping{U'\u30D5', 0x8374},  // フ
+    sjis_mapping{U'\u30D6', 0x8375},  // ブ
     sjis_mapping{U'\u30D7', 0x8376},  // プ
     sjis_mapping{U'\u30D8', 0x8377},  // ヘ
+    sjis_mapping{U'\u30DA', 0x8379},  // ペ
+    sjis_mapping{U'\u30DC', 0x837B},  // ボ
     sjis_mapping{U'\u30DE', 0x837D},  // マ
     sjis_mapping{U'\u30DF', 0x837E},  // ミ
     sjis_mapping{U'\u30E0', 0x8380},  // ム
@@ -166,6 +176,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5F8C', 0x8CE3},  // 後
     sjis_mapping{U'\u5FC5', 0x954B},  // 必
     sjis_mapping{U'\u5FDC', 0x899E},  // 応
+    sjis_mapping{U'\u623B', 0x96DF},  // 戻
     sjis_mapping{U'\u6301', 0x8E9D},  // 持
     sjis_mapping{U'\u6307', 0x8E77},  // 指
     sjis_mapping{U'\u63A2', 0x9254},  // 探
@@ -178,6 +189,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u66F8', 0x8F91},  // 書
     sjis_mapping{U'\u6700', 0x8DC5},  // 最
     sjis_mapping{U'\u6A29', 0x8CA0},  // 権
+    sjis_mapping{U'\u6B62', 0x8E7E},  // 止
     sjis_mapping{U'\u6B63', 0x90B3},  // 正
     sjis_mapping{U'\u6B8B', 0x8E63},  // 残
     sjis_mapping{U'\u6CE2', 0x9467},  // 波
@@ -195,11 +207,15 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u7D75', 0x8A47},  // 絵
     sjis_mapping{U'\u7D9A', 0x91B1},  // 続
     sjis_mapping{U'\u7E2E', 0x8F6B},  // 縮
+    sjis_mapping{U'\u7E70', 0x8C4A},  // 繰
+    sjis_mapping{U'\u805E', 0x95B7},  // 聞
+    sjis_mapping{U'\u8074', 0x92AE},  // 聴
     sjis_mapping{U'\u884C', 0x8D73},  // 行
     sjis_mapping{U'\u8868', 0x955C},  // 表
     sjis_mapping{U'\u8907', 0x95A1},  // 複
     sjis_mapping{U'\u8981', 0x9776},  // 要
     sjis_mapping{U'\u898B', 0x8CA9},  // 見
+    sjis_mapping{U'\u8A66', 0x8E8E},  // 試
     sjis_mapping{U'\u8AAC', 0x90E0},  // 説
     sjis_mapping{U'\u8AAD', 0x93C7},  // 読
     sjis_mapping{U'\u8B66', 0x8C78},  // 警
@@ -207,9 +223,11 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u8DB3', 0x91AB},  // 足
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
     sjis_mapping{U'\u8FD1', 0x8BDF},  // 近
+    sjis_mapping{U'\u8FD4', 0x95D4},  // 返
     sjis_mapping{U'\u9014', 0x9372},  // 途
     sjis_mapping{U'\u901A', 0x92CA},  // 通
     sjis_mapping{U'\u9032', 0x9069},  // 進
+    sjis_mapping{U'\u9078', 0x9149},  // 選
     sjis_mapping{U'\u907F', 0x94F0},  // 避
     sjis_mapping{U'\u90E8', 0x9594},  // 部
     sjis_mapping{U'\u9577', 0x92B7},  // 長
@@ -219,6 +237,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u97F3', 0x89B9},  // 音
     sjis_mapping{U'\u982D', 0x93AA},  // 頭
     sjis_mapping{U'\u9AD8', 0x8D82},  // 高
+    sjis_mapping{U'\u9CF4', 0x96C2},  // 鳴
     sjis_mapping{U'\uFF1A', 0x8146},  // ：
 };
 // clang-format on

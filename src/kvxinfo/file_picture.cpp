@@ -1,0 +1,45 @@
+#include "kvxinfo/file_picture.hpp"
+
+#include "kvxinfo/kvx_report.hpp"
+#include "kvxinfo/kvxinfo_messages.hpp"
+#include "kvxinfo/loop_picture.hpp"
+#include "util/contract.hpp"
+#include "util/number_text.hpp"
+#include "util/path_text.hpp"
+
+namespace rondo {
+
+namespace {
+
+std::string picture_title(std::string_view name, const kvx_summary& summary,
+                          const loop_check& loop) {
+  using namespace kvxinfo_messages;
+  constexpr encoding utf8 = encoding::utf8;
+  std::string title(own_name_of(name));
+  if (summary.sample_rate) {
+    title.append("  ").append(number_text(*summary.sample_rate)).append(" Hz");
+  }
+  title.append("  ").append(number_text(summary.fields.bits)).append(bits_unit.view(utf8));
+  title.pop_back();  // the unit's line break
+  if (summary.sample_rate) {
+    const double seconds = static_cast<double>(summary.fields.sample_count) /
+                           static_cast<double>(*summary.sample_rate);
+    title.append("  ").append(decimal_text(seconds, 2)).append(picture_seconds.view(utf8));
+  }
+  if (loop.measured) {
+    title.append("  ").append(picture_seam.view(utf8)).append(seam_text(loop.seam_db, utf8));
+  }
+  return title;
+}
+
+}  // namespace
+
+std::string file_picture_svg(std::string_view name, const kvx_summary& summary,
+                             const body_look& look) {
+  expects(look.picture.has_value(), "the body was looked at for a picture");
+  const picture_parts& parts = *look.picture;
+  return loop_picture_svg(picture_title(name, summary, look.loop), parts.outline, parts.loop,
+                          parts.wrap);
+}
+
+}  // namespace rondo
