@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"a.kvx  8  11025  3  0.000  2  259\n"
                             u8"b.kvx  offset 20(14H): 5FH expected, found 00H.\n"
                             u8"c.kvx  not found.\n"
-                            u8"total: 1 files, 259 bytes\n",
+                            u8"total: 1 file, 259 bytes\n",
                      .status = 2,
                      .messages = english},
         program_case{.name = "InfoUsageInEnglish",
