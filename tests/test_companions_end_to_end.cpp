@@ -122,10 +122,15 @@ const std::u8string a_report_in_english =
     u8"  a valid kvx file.\n";
 const test::message_settings english{.language = "en"};
 
-// A name that holds control characters: made only where names may hold them.
+// A name that holds control characters: made only where names may hold them; elsewhere the
+// files are not made and the row's setup skips it.
 const auto controls_in_names = [](const fs::path&) {
   test::need(test::missing::control_character_names);
 };
+std::vector<std::pair<std::string, bytes>> with_controls_in_names(
+    std::vector<std::pair<std::string, bytes>> files) {
+  return test::missing::control_character_names.empty() ? files : decltype(files){};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Companions, ProgramRun,
@@ -134,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         // one would set the window's title, and a line break would split the report's line.
         program_case{.name = "InfoShowsTheControlCharactersOfAName",
                      .program = KVXINFO_PROGRAM,
-                     .files = {{"osc\x1B]0;pwned\x07.kvx", kvx}},
+                     .files = with_controls_in_names({{"osc\x1B]0;pwned\x07.kvx", kvx}}),
                      .args = {"osc\x1B]0;pwned\x07.kvx"},
                      .out = renamed(a_report, u8"osc\\033]0;pwned\\007.kvx") + valid,
                      .setup = controls_in_names},
@@ -144,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"ファイル[a\\nb\\r.kvx]が見つかりません。\n",
                      .status = 2,
                      .setup = controls_in_names},
-        // U+009B, the terminal's CSI in UTF-8.
+        // U+009B, the terminal's CSI in UTF-8, which a Windows name may hold as well; in either
+        // encoding of the messages.
         program_case{.name = "InfoShowsAC1CharacterOfAName",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"csi\xC2\x9B"
@@ -153,12 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .args = {"csi\xC2\x9B"
                               "31m.kvx"},
                      .out = renamed(a_report, u8"csi\\302\\23331m.kvx") + valid,
-                     .setup = controls_in_names,
-                     .messages = {"C.UTF-8", std::nullopt, true}},
+                     .messages = {"C", "UTF-8", true}},
+        program_case{.name = "InfoShowsAC1CharacterOfANameInShiftJis",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"csi\xC2\x9B"
+                                "31m.kvx",
+                                kvx}},
+                     .args = {"csi\xC2\x9B"
+                              "31m.kvx"},
+                     .out = renamed(a_report, u8"csi\\302\\23331m.kvx") + valid},
         // The table's columns line up behind the names as they are shown.
         program_case{.name = "InfoBriefShowsTheControlCharactersOfNames",
                      .program = KVXINFO_PROGRAM,
-                     .files = {{"a\tb.kvx", kvx}},
+                     .files = with_controls_in_names({{"a\tb.kvx", kvx}}),
                      .args = {"--brief", "a\tb.kvx", "c\x1B[2J.kvx"},
                      .out = u8"a\\tb.kvx      8  11025  3  0.000  2  259\n"
                             u8"c\\033[2J.kvx  not found.\n"
@@ -166,14 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                      .status = 2,
                      .setup = controls_in_names,
                      .messages = english},
-        program_case{.name = "WaveShowsTheControlCharactersOfAName",
-                     .program = KVX2WAV_PROGRAM,
-                     .files = {{"w\x1B[31m.kvx", kvx}, {"w\x1B[31m.kvx.wav", old}},
-                     .args = {"w\x1B[31m.kvx"},
-                     .out = u8"ファイル[w\\033[31m.kvx.wav]はすでにあります。\n",
-                     .status = 1,
-                     .after = {{"w\x1B[31m.kvx.wav", old}},
-                     .setup = controls_in_names},
+        program_case{
+            .name = "WaveShowsTheControlCharactersOfAName",
+            .program = KVX2WAV_PROGRAM,
+            .files = with_controls_in_names({{"w\x1B[31m.kvx", kvx}, {"w\x1B[31m.kvx.wav", old}}),
+            .args = {"w\x1B[31m.kvx"},
+            .out = u8"ファイル[w\\033[31m.kvx.wav]はすでにあります。\n",
+            .status = 1,
+            .after = {{"w\x1B[31m.kvx.wav", old}},
+            .setup = controls_in_names},
         program_case{.name = "WaveNamesAMissingFileWithALineBreakOnOneLine",
                      .program = KVX2WAV_PROGRAM,
                      .args = {"a\nb\x7F.kvx"},
