@@ -127,6 +127,18 @@ const test::message_settings english{.language = "en"};
 const auto controls_in_names = [](const fs::path&) {
   test::need(test::missing::control_character_names);
 };
+// U+009B, the terminal's CSI in UTF-8, which a Windows name may hold as well.
+program_case c1_in_a_name(std::string name, test::message_settings messages) {
+  const std::string file =
+      "csi\xC2\x9B"
+      "31m.kvx";
+  return {.name = std::move(name),
+          .program = KVXINFO_PROGRAM,
+          .files = {{file, kvx}},
+          .args = {file},
+          .out = renamed(a_report, u8"csi\\302\\23331m.kvx") + valid,
+          .messages = std::move(messages)};
+}
 std::vector<std::pair<std::string, bytes>> with_controls_in_names(
     std::vector<std::pair<std::string, bytes>> files) {
   return test::missing::control_character_names.empty() ? files : decltype(files){};
@@ -149,25 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"ファイル[a\\nb\\r.kvx]が見つかりません。\n",
                      .status = 2,
                      .setup = controls_in_names},
-        // U+009B, the terminal's CSI in UTF-8, which a Windows name may hold as well; in either
-        // encoding of the messages.
-        program_case{.name = "InfoShowsAC1CharacterOfAName",
-                     .program = KVXINFO_PROGRAM,
-                     .files = {{"csi\xC2\x9B"
-                                "31m.kvx",
-                                kvx}},
-                     .args = {"csi\xC2\x9B"
-                              "31m.kvx"},
-                     .out = renamed(a_report, u8"csi\\302\\23331m.kvx") + valid,
-                     .messages = {"C", "UTF-8", true}},
-        program_case{.name = "InfoShowsAC1CharacterOfANameInShiftJis",
-                     .program = KVXINFO_PROGRAM,
-                     .files = {{"csi\xC2\x9B"
-                                "31m.kvx",
-                                kvx}},
-                     .args = {"csi\xC2\x9B"
-                              "31m.kvx"},
-                     .out = renamed(a_report, u8"csi\\302\\23331m.kvx") + valid},
+        c1_in_a_name("InfoShowsAC1CharacterOfAName", {"C", "UTF-8", true}),
+        c1_in_a_name("InfoShowsAC1CharacterOfANameInShiftJis", {}),
         // The table's columns line up behind the names as they are shown.
         program_case{.name = "InfoBriefShowsTheControlCharactersOfNames",
                      .program = KVXINFO_PROGRAM,
