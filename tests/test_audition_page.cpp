@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
             .program = KVXINFO_PROGRAM,
             .files = {{"a.kvx", kvx}},
             .args = {"--brief", "--html=page.html", "a.kvx"},
-            .out = u8"a.kvx  8  11025  3  0.000  2  259\ntotal: 1 files, 259 bytes\n",
+            .out = u8"a.kvx  8  11025  3  0.000  2  259\ntotal: 1 file, 259 bytes\n",
             .status = 0,
             .messages = {.language = "en"},
             .verify =

@@ -124,9 +124,73 @@ const std::u8string a_report_in_english =
     u8"  a valid kvx file.\n";
 const test::message_settings english{.language = "en"};
 
+// A name that holds control characters: made only where names may hold them; elsewhere the
+// files are not made and the row's setup skips it.
+const auto controls_in_names = [](const fs::path&) {
+  test::need(test::missing::control_character_names);
+};
+// U+009B, the terminal's CSI in UTF-8, which a Windows name may hold as well.
+program_case c1_in_a_name(std::string name, test::message_settings messages) {
+  const std::string file =
+      "csi\xC2\x9B"
+      "31m.kvx";
+  return {.name = std::move(name),
+          .program = KVXINFO_PROGRAM,
+          .files = {{file, kvx}},
+          .args = {file},
+          .out = renamed(a_report, u8"csi\\302\\23331m.kvx") + valid,
+          .messages = std::move(messages)};
+}
+std::vector<std::pair<std::string, bytes>> with_controls_in_names(
+    std::vector<std::pair<std::string, bytes>> files) {
+  return test::missing::control_character_names.empty() ? files : decltype(files){};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Companions, ProgramRun,
     ::testing::Values(
+        // A name's control characters are shown as escapes, never sent to the terminal: this
+        // one would set the window's title, and a line break would split the report's line.
+        program_case{.name = "InfoShowsTheControlCharactersOfAName",
+                     .program = KVXINFO_PROGRAM,
+                     .files = with_controls_in_names({{"osc\x1B]0;pwned\x07.kvx", kvx}}),
+                     .args = {"osc\x1B]0;pwned\x07.kvx"},
+                     .out = renamed(a_report, u8"osc\\033]0;pwned\\007.kvx") + valid,
+                     .setup = controls_in_names},
+        program_case{.name = "InfoNamesAMissingFileWithALineBreakOnOneLine",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"a\nb\r.kvx"},
+                     .out = u8"ファイル[a\\nb\\r.kvx]が見つかりません。\n",
+                     .status = 2,
+                     .setup = controls_in_names},
+        c1_in_a_name("InfoShowsAC1CharacterOfAName", {"C", "UTF-8", true}),
+        c1_in_a_name("InfoShowsAC1CharacterOfANameInShiftJis", {}),
+        // The table's columns line up behind the names as they are shown.
+        program_case{.name = "InfoBriefShowsTheControlCharactersOfNames",
+                     .program = KVXINFO_PROGRAM,
+                     .files = with_controls_in_names({{"a\tb.kvx", kvx}}),
+                     .args = {"--brief", "a\tb.kvx", "c\x1B[2J.kvx"},
+                     .out = u8"a\\tb.kvx      8  11025  3  0.000  2  259\n"
+                            u8"c\\033[2J.kvx  not found.\n"
+                            u8"total: 1 file, 259 bytes\n",
+                     .status = 2,
+                     .setup = controls_in_names,
+                     .messages = english},
+        program_case{
+            .name = "WaveShowsTheControlCharactersOfAName",
+            .program = KVX2WAV_PROGRAM,
+            .files = with_controls_in_names({{"w\x1B[31m.kvx", kvx}, {"w\x1B[31m.kvx.wav", old}}),
+            .args = {"w\x1B[31m.kvx"},
+            .out = u8"ファイル[w\\033[31m.kvx.wav]はすでにあります。\n",
+            .status = 1,
+            .after = {{"w\x1B[31m.kvx.wav", old}},
+            .setup = controls_in_names},
+        program_case{.name = "WaveNamesAMissingFileWithALineBreakOnOneLine",
+                     .program = KVX2WAV_PROGRAM,
+                     .args = {"a\nb\x7F.kvx"},
+                     .out = u8"ファイル[a\\nb\\177.kvx]が見つかりません。\n",
+                     .status = 1,
+                     .setup = controls_in_names},
         // The companions follow the locale's language; RONDO_LANG comes first. A locale that is
         // not installed still names its codeset.
         program_case{.name = "InfoInEnglishUnderAnEnglishLocale",
@@ -154,8 +218,27 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"a.kvx  8  11025  3  0.000  2  259\n"
                             u8"b.kvx  offset 20(14H): 5FH expected, found 00H.\n"
                             u8"c.kvx  not found.\n"
-                            u8"total: 1 files, 259 bytes\n",
+                            u8"total: 1 file, 259 bytes\n",
                      .status = 2,
+                     .messages = english},
+        program_case{.name = "InfoCountsOneByteInTheSingular",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"one.kvx",
+                                test::kvx_file(test::header_fields(0, 1, 4, 0, loop_off), {0x80})}},
+                     .args = {"one.kvx"},
+                     .out = u8"File [one.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n"
+                            u8"  samples: 1\n  loop: off\n  body length: 1 byte\n"
+                            u8"  a valid kvx file.\n",
+                     .messages = english},
+        // English texts are ASCII in either encoding: the undefined seam is a hyphen there.
+        program_case{.name = "InfoUndefinedSeamInEnglishUnderShiftJis",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", past_end}},
+                     .args = {"a.kvx"},
+                     .out = u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n"
+                            u8"  samples: 3\n  loop: on (loop address: 3H)\n  loop seam: -\n"
+                            u8"  warning: the loop address is at or past the sample count.\n"
+                            u8"  body length: 3 bytes\n  a valid kvx file.\n",
                      .messages = english},
         program_case{.name = "InfoUsageInEnglish",
                      .program = KVXINFO_PROGRAM,

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u8"環境変数RONDO_ENCODINGの値[EUC-JP]は使えません(SHIFT_JISかUTF-8のみ)。"
                   u8"ロケールの文字コードで表示します。\n"},
         rule_case{"ValueWithALineBreakStaysOneLine", "C.UTF-8", "UTF-8\nx", utf8, sjis,
-                  u8"環境変数RONDO_ENCODINGの値[UTF-8?x]は使えません(SHIFT_JISかUTF-8のみ)。"
+                  u8"環境変数RONDO_ENCODINGの値[UTF-8\\nx]は使えません(SHIFT_JISかUTF-8のみ)。"
                   u8"ロケールの文字コードで表示します。\n"},
         rule_case{"EmptyValueIsUnsetWithoutAWord", "C.UTF-8", "", utf8, sjis, u8""},
         // A locale that is not installed cannot be set: its name says the codeset.

@@ -13,6 +13,7 @@
 #include "support/kvx_bytes.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/wave_builder.hpp"
+#include "util/language.hpp"
 
 namespace rondo {
 namespace {
@@ -155,6 +156,42 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"TooLong",
                   {kvx_check::body_too_long, 256, 0xFFFFFFFF, std::nullopt, 0x100000000},
                   u8"データ長4294967296バイトは32ビットの上限4294967295バイトを越えています。"}),
+    test::case_name());
+
+// English counts one byte in the singular, and the word agrees with the number next to it.
+struct english_text_case : test::named_case {
+  kvx_problem problem;
+  std::string text;
+};
+
+class ProblemTextInEnglish : public ::testing::TestWithParam<english_text_case> {};
+
+TEST_P(ProblemTextInEnglish, CountsOneInTheSingular) {
+  const message_language_scope english(language::english);
+  EXPECT_EQ(describe_problem(GetParam().problem), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ProblemTextInEnglish,
+    ::testing::Values(
+        english_text_case{"OneByte",
+                          {kvx_check::header_complete, 1, 256, std::nullopt, 1},
+                          "the file has only 1 byte (the header is 256 bytes)."},
+        english_text_case{"Bytes",
+                          {kvx_check::header_complete, 6, 256, std::nullopt, 6},
+                          "the file has only 6 bytes (the header is 256 bytes)."},
+        english_text_case{"BodyOfOneByte",
+                          {kvx_check::body_length, 256, 2, std::nullopt, 1},
+                          "the body of 1 byte does not agree with the sample count of the header "
+                          "(2 bytes expected)."},
+        english_text_case{"OneByteExpected",
+                          {kvx_check::body_length, 256, 1, std::nullopt, 2},
+                          "the body of 2 bytes does not agree with the sample count of the header "
+                          "(1 byte expected)."},
+        english_text_case{"EitherLength",
+                          {kvx_check::body_length, 256, 2, 3, 4},
+                          "the body of 4 bytes does not agree with the sample count of the header "
+                          "(2 or 3 bytes expected)."}),
     test::case_name());
 
 }  // namespace

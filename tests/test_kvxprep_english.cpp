@@ -110,6 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "a.wav -> a.kvx: 22050 Hz, 16-bit, 600 frames, 1456 bytes, loop from 100, "
                      "500 frames long (pitch 0.00 cents)\n"},
+        // One of a thing is one in the singular.
+        english_case{{"OneChannel"},
+                     [] { return prep_messages::no_such_channel("a.wav", 1, 2); },
+                     "File [a.wav] has 1 channel; channel 2 cannot be used.\n"},
+        english_case{{"DoesNotFitInOneByte"},
+                     [] { return prep_messages::does_not_fit("a.wav", 1, 258); },
+                     "File [a.wav] does not fit in 1 byte; the smallest is 258 bytes.\n"},
+        english_case{{"CutShortToOneFrame"},
+                     [] { return prep_messages::cut_short("a.wav", 1); },
+                     "File [a.wav] is cut short; 1 frame was converted.\n"},
+        english_case{{"OneSampleClipped"},
+                     [] { return prep_messages::clipped("a.wav", 1, 0.04); },
+                     "File [a.wav]: the conversion clipped 1 sample (peak +0.0 dBFS); --normalize "
+                     "avoids it.\n"},
+        english_case{{"SeveralSamplesClipped"},
+                     [] { return prep_messages::clipped("a.wav", 2, 0.5); },
+                     "File [a.wav]: the conversion clipped 2 samples (peak +0.5 dBFS); --normalize "
+                     "avoids it.\n"},
+        english_case{{"CrossfadeShortenedToOneFrame"},
+                     [] { return prep_messages::crossfade_shortened("a.wav", 1, 1); },
+                     "File [a.wav]: the crossfade of 1 frame does not fit, so it is 1 frame.\n"},
+        english_case{{"CrossfadeShortened"},
+                     [] { return prep_messages::crossfade_shortened("a.wav", 441, 100); },
+                     "File [a.wav]: the crossfade of 441 frames does not fit, so it is 100 "
+                     "frames.\n"},
+        english_case{{"ConversionLineOfOneFrameLoopedWhole"},
+                     [] {
+                       return prep_messages::conversion_line("a.wav", "a.kvx",
+                                                             report(22050, 8, 1, 257, {{0, 1}}));
+                     },
+                     "a.wav -> a.kvx: 22050 Hz, 8-bit, 1 frame, 257 bytes, loop from 0, 1 frame "
+                     "long\n"},
         english_case{{"UsageStartsLikeEveryUsage"},
                      [] { return prep_messages::usage().substr(0, 34); },
                      "usage: kvxprep [options] INPUT...\n"}),

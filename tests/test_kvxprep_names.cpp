@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/case_table.hpp"
 #include "support/kvxprep_runs.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
+#include "support/wave_builder.hpp"
 
 namespace rondo {
 namespace {
@@ -80,6 +82,64 @@ TEST_F(KvxprepNames, EveryNameOfAMessageShowsInItsEncoding) {
             test::sjis(u8"ファイル[キット/キック.wav]の出力[キット/キック.kvx]は、"
                        u8"先の入力[キット/キック.wav]の出力と同じ名前です。\n"));
 }
+
+// A name's control characters are shown as escapes in every line kvxprep prints, so that none
+// reaches the terminal and a line of -n or -v stays one line.
+struct shown_name_case : test::named_case {
+  std::string input;  // a WAVE file of 20 frames at 22050 Hz, 16 bits
+  std::vector<std::string> args;
+  std::u8string err;
+  int status = 0;
+  std::u8string out = u8"";  // the lines of -n
+};
+
+class KvxprepShownNames : public test::kvxprep_test,
+                          public ::testing::WithParamInterface<shown_name_case> {};
+
+TEST_P(KvxprepShownNames, ShowTheirControlCharactersAsEscapes) {
+  RONDO_SKIP_WHERE_MISSING(test::missing::control_character_names);
+  const shown_name_case& c = GetParam();
+  write_file(c.input, test::simple_wave({}, test::bytes(40, 0)));
+  const test::program_result result = kvxprep(c.args);
+  EXPECT_EQ(result.exit_status, c.status);
+  EXPECT_EQ(result.err, utf8(c.err));
+  EXPECT_EQ(result.out, utf8(c.out));
+}
+
+const std::u8string line_tail = u8": 22050Hz、16ビット、20フレーム、296バイト、ループなし\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KvxprepShownNames,
+    ::testing::Values(
+        shown_name_case{{"DryRunLineOfANameWithALineBreak"},
+                        "a\nb.wav",
+                        {"-n", "a\nb.wav"},
+                        u8"",
+                        0,
+                        u8"a\\nb.wav -> a\\nb.kvx" + line_tail},
+        shown_name_case{{"VerboseLineOfANameThatSetsTheTitle"},
+                        "osc\x1B]0;pwned\x07.wav",
+                        {"-v", "osc\x1B]0;pwned\x07.wav"},
+                        u8"osc\\033]0;pwned\\007.wav -> osc\\033]0;pwned\\007.kvx" + line_tail},
+        shown_name_case{{"EveryNameOfAMessage"},
+                        "t\tx.wav",
+                        {"-n", "t\tx.wav", "t\tx.wav"},
+                        u8"ファイル[t\\tx.wav]の出力[t\\tx.kvx]は、先の入力[t\\tx.wav]の出力と"
+                        u8"同じ名前です。\n",
+                        1,
+                        u8"t\\tx.wav -> t\\tx.kvx" + line_tail},
+        shown_name_case{{"MissingInputWithDeleteAndC1"},
+                        "a.wav",
+                        {"m\x1B[5m\x7F\xC2\x9B.wav"},
+                        u8"ファイル[m\\033[5m\\177\\302\\233.wav]が見つかりません。\n",
+                        1},
+        shown_name_case{{"ValueOfAnOption"},
+                        "a.wav",
+                        {"-r", "4\x1B[8m", "a.wav"},
+                        u8"オプション[--rate]の値[4\\033[8m]は使えません。"
+                        u8"使い方は「kvxprep --help」で表示します。\n",
+                        3}),
+    test::case_name());
 
 }  // namespace
 }  // namespace rondo

@@ -120,6 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
             {"bits_long_equals"}, {"--bits=16", "a.wav"}, convert, with([](prep_options& o) {
               o.bits = 16;
             })},
+        // Every number is read alike: decimal, with leading zeros.
+        accepted_case{{"bits_with_leading_zeros"},
+                      {"--bits=016", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.bits = 16; })},
+        accepted_case{{"bits_eight_with_a_leading_zero"},
+                      {"-b", "08", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.bits = 8; })},
+        accepted_case{{"rate_with_a_leading_zero"},
+                      {"-r", "044100", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.rate = 44100; })},
         accepted_case{
             {"channel_counts_from_one"}, {"-c", "2", "a.wav"}, convert, with([](prep_options& o) {
               o.channel = 1;
@@ -312,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{
             {"rate_with_space"}, {"-r", " 22050", "a.wav"}, kind::bad_value, "--rate", " 22050"},
         refused_case{{"bits_24"}, {"-b", "24", "a.wav"}, kind::bad_value, "--bits", "24"},
-        refused_case{{"bits_08"}, {"--bits=08", "a.wav"}, kind::bad_value, "--bits", "08"},
+        // A number too large for the width is refused, not taken modulo 256 (264 is 8 so).
+        refused_case{{"bits_264"}, {"-b", "264", "a.wav"}, kind::bad_value, "--bits", "264"},
         refused_case{{"channel_zero"}, {"-c", "0", "a.wav"}, kind::bad_value, "--channel", "0"},
         refused_case{
             {"channel_negative"}, {"-c", "-1", "a.wav"}, kind::bad_value, "--channel", "-1"},

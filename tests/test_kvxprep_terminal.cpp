@@ -69,6 +69,17 @@ TEST_F(KvxprepClosingLine, CountsTheWholeTreeWhenRecursive) {
   EXPECT_EQ(last, "converted: 3, failed: 1, skipped: 2, 848 bytes\n") << run.err;
 }
 
+// The progress line names the file as every message does, its control characters shown: the
+// terminal gets only the line's own return and clearing.
+TEST_F(KvxprepClosingLine, TheProgressLineShowsTheControlCharactersOfAName) {
+  write_file("p\x1B]0;x\x07.wav", test::simple_wave({}, bytes(40, 0)));
+  const test::program_result run = kvxprep(dir_, {"-j", "1", "p\x1B]0;x\x07.wav"}, true);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_NE(run.err.find("[0/1] p\\033]0;x\\007.wav\x1B[K"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("\x1B]"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+}
+
 TEST_F(KvxprepClosingLine, IsNotThereOnAPipeNorWithQuiet) {
   const test::program_result piped = kvxprep(dir_, {"kit"}, false);
   EXPECT_EQ(piped.exit_status, 0);

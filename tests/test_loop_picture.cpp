@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kvxinfo/loop_picture.hpp"
+#include "support/case_table.hpp"
 
 namespace rondo {
 namespace {
@@ -81,11 +82,42 @@ TEST(LoopPicture, WithoutALoopOnlyTheWaveform) {
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
-TEST(LoopPicture, TheTitleIsEscapedText) {
+// The title is text of XML 1.0 whatever the name holds: markup escaped, control characters
+// shown as the messages show them, and what is not UTF-8 or no character of XML as U+FFFD.
+struct title_case : test::named_case {
+  std::string title;
+  std::string text;
+};
+
+class PictureTitle : public ::testing::TestWithParam<title_case> {};
+
+TEST_P(PictureTitle, IsEscapedText) {
   const std::string svg =
-      loop_picture_svg("a<b>&\"c\"\x01\xFF.kvx", sine_outline(100), std::nullopt, std::nullopt);
-  EXPECT_NE(svg.find(">a&lt;b&gt;&amp;&quot;c&quot; \xEF\xBF\xBD.kvx</text>"), std::string::npos);
+      loop_picture_svg(GetParam().title, sine_outline(100), std::nullopt, std::nullopt);
+  EXPECT_NE(svg.find(">" + GetParam().text + "</text>"), std::string::npos) << svg;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureTitle,
+    ::testing::Values(title_case{{"Markup"}, "a<b>&\"c\".kvx", "a&lt;b&gt;&amp;&quot;c&quot;.kvx"},
+                      title_case{{"ControlCharacters"},
+                                 "a\x01\x1B]0;x\x07\x7F.kvx",
+                                 "a\\001\\033]0;x\\007\\177.kvx"},
+                      title_case{{"LineBreakAndTab"}, "a\nb\tc\rd", "a\\nb\\tc\\rd"},
+                      title_case{{"C1Character"},
+                                 "a\xC2\x9B"
+                                 "1m",
+                                 "a\\302\\2331m"},
+                      title_case{{"NotUtf8"}, "\xFF.kvx", "\xEF\xBF\xBD.kvx"},
+                      title_case{{"NonCharacterFFFE"}, "a\xEF\xBF\xBE.kvx", "a\xEF\xBF\xBD.kvx"},
+                      title_case{{"NonCharacterFFFF"}, "a\xEF\xBF\xBF.kvx", "a\xEF\xBF\xBD.kvx"},
+                      title_case{{"LoneSurrogate"},
+                                 "a\xED\xA0\x80.kvx",
+                                 "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.kvx"},
+                      title_case{{"CharactersOfXmlStay"},
+                                 "\xEF\xBF\xBD\xEE\x80\x80\xF0\x9F\x8E\xB9\xE3\x83\x94.kvx",
+                                 "\xEF\xBF\xBD\xEE\x80\x80\xF0\x9F\x8E\xB9\xE3\x83\x94.kvx"}),
+    test::case_name());
 
 TEST(LoopPicture, TheWrapViewIsFiveMillisecondsOrTheLoop) {
   EXPECT_EQ(wrap_view_frames(44100, 100000), 221U);

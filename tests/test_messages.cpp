@@ -163,21 +163,28 @@ struct text_row : test::named_case {
   std::string_view utf8;
   std::string_view english_sjis;
   std::string_view english_utf8;
+  // For a text made by hand, outside the table: its Shift_JIS bytes.
+  std::string_view sjis_by_hand = {};
 };
 
 template <std::size_t N, std::size_t E>
-text_row row(const char* name, const message_text<N, E>& text) {
+text_row row(const char* name, const message_text<N, E>& text, std::string_view sjis_by_hand = {}) {
   return {{name},
           text.view(encoding::shift_jis, language::japanese),
           text.view(encoding::utf8, language::japanese),
           text.view(encoding::shift_jis, language::english),
-          text.view(encoding::utf8, language::english)};
+          text.view(encoding::utf8, language::english),
+          sjis_by_hand};
 }
 
 class EveryMessage : public ::testing::TestWithParam<text_row> {};
 
 TEST_P(EveryMessage, IsTheSameTextInBothEncodings) {
   const text_row& r = GetParam();
+  if (!r.sjis_by_hand.empty()) {
+    EXPECT_EQ(r.sjis, r.sjis_by_hand);
+    return;
+  }
   EXPECT_EQ(std::string(r.sjis), test::sjis(std::u8string(r.utf8.begin(), r.utf8.end())));
 }
 
@@ -228,10 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvx_rate_code_expected", kvx_messages::rate_code_expected),
         row("kvx_loop_mode_expected", kvx_messages::loop_mode_expected),
         row("kvx_file_only", kvx_messages::file_only),
-        row("kvx_header_too_short", kvx_messages::header_too_short),
+        row("kvx_header_too_short", kvx_messages::header_too_short.many),
+        row("kvx_header_too_short_one", kvx_messages::header_too_short.one),
         row("kvx_body_length", kvx_messages::body_length),
-        row("kvx_body_disagrees", kvx_messages::body_disagrees),
-        row("kvx_body_should_be", kvx_messages::body_should_be),
+        row("kvx_body_disagrees", kvx_messages::body_disagrees.many),
+        row("kvx_body_disagrees_one", kvx_messages::body_disagrees.one),
+        row("kvx_body_should_be", kvx_messages::body_should_be.many),
+        row("kvx_body_should_be_one", kvx_messages::body_should_be.one),
         row("kvx_body_too_long", kvx_messages::body_too_long),
         row("container_wave_file", container_messages::wave_file),
         row("kvx_not_valid", kvx_messages::not_valid),
@@ -246,6 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         row("hint_loop_infix", rondo_messages::hint_loop_infix),
         row("hint_loop_suffix", rondo_messages::hint_loop_suffix),
         row("kvxinfo_seam", kvxinfo_messages::seam),
+        // U+2014, which Windows' code page 932 has not: 815C there is U+2015.
+        row("kvxinfo_seam_undefined", kvxinfo_messages::seam_undefined, "\x81\x5C"),
         row("kvxinfo_decibels", kvxinfo_messages::decibels),
         row("kvxinfo_loop_past_end", kvxinfo_messages::loop_past_end),
         row("kvxinfo_picture_seconds", kvxinfo_messages::picture_seconds),
@@ -260,13 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_loop_present", kvxinfo_messages::loop_present),
         row("kvxinfo_loop_absent", kvxinfo_messages::loop_absent),
         row("kvxinfo_body_length", kvxinfo_messages::body_length),
-        row("kvxinfo_bytes_unit", kvxinfo_messages::bytes_unit),
+        row("kvxinfo_bytes_unit", kvxinfo_messages::bytes_unit.many),
+        row("kvxinfo_bytes_unit_one", kvxinfo_messages::bytes_unit.one),
         row("kvxinfo_valid", kvxinfo_messages::valid),
         row("kvxinfo_not_valid", kvxinfo_messages::not_valid),
         row("kvx2wav_usage", kvx2wav_messages::usage),
         row("kvx2wav_too_large", kvx2wav_messages::too_large),
         row("kvxinfo_brief_total", kvxinfo_messages::brief_total),
-        row("kvxinfo_brief_files", kvxinfo_messages::brief_files),
+        row("kvxinfo_brief_files", kvxinfo_messages::brief_files.many),
+        row("kvxinfo_brief_files_one", kvxinfo_messages::brief_files.one),
         row("kvxinfo_brief_bytes", kvxinfo_messages::brief_bytes),
         row("kvxinfo_same_picture_infix", kvxinfo_messages::same_picture_infix),
         row("kvxinfo_same_picture_middle", kvxinfo_messages::same_picture_middle),

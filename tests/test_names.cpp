@@ -9,6 +9,7 @@
 
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
+#include "util/encoding.hpp"
 #include "util/name_text.hpp"
 #include "util/path_text.hpp"
 #include "util/utf8_text.hpp"
@@ -81,6 +82,57 @@ INSTANTIATE_TEST_SUITE_P(
         shown_case{{"OutsideTheBasicPlane"}, test::utf8(u8"🎹.kvx"), "?.kvx"},
         shown_case{{"WaveDash"}, test::utf8(u8"〜"), "?"},
         shown_case{{"LoneSurrogate"}, "\xED\xA0\x80", "?"}),
+    test::case_name());
+
+// The companions show a name's control characters as escapes, so that a terminal obeys none of
+// them and a line stays one line; every other byte stays as it is.
+struct controls_case : test::named_case {
+  std::string file_name;
+  std::string shown;
+};
+
+class ControlsShown : public ::testing::TestWithParam<controls_case> {};
+
+TEST_P(ControlsShown, AsEscapes) {
+  EXPECT_EQ(with_controls_shown(GetParam().file_name), GetParam().shown);
+}
+
+TEST_P(ControlsShown, InEveryMessageOnceChosen) {
+  const controls_case& c = GetParam();
+  const message_encoding_scope utf8(encoding::utf8);
+  EXPECT_EQ(displayed_name(c.file_name), c.file_name) << "as it is until a program chooses";
+  {
+    const name_controls_scope shown(name_controls::shown);
+    EXPECT_EQ(displayed_name(c.file_name), c.shown);
+  }
+  EXPECT_EQ(displayed_name(c.file_name), c.file_name) << "the choice before comes back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ControlsShown,
+    ::testing::Values(
+        controls_case{{"Plain"}, "set/piano.kvx", "set/piano.kvx"},
+        controls_case{{"TerminalTitle"}, "osc\x1B]0;pwned\x07.kvx", "osc\\033]0;pwned\\007.kvx"},
+        controls_case{{"LineBreakTabReturn"}, "a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        controls_case{{"NulAndUnitSeparator"}, std::string("a\0b\x1F", 4), "a\\000b\\037"},
+        controls_case{{"Delete"}, "a\x7F", "a\\177"},
+        // C1 in UTF-8: U+0080, U+009B (CSI) and U+009F; U+00A0 is no control.
+        controls_case{{"C1InUtf8"},
+                      "\xC2\x80\xC2\x9B\xC2\x9F\xC2\xA0",
+                      "\\302\\200\\302\\233\\302\\237\xC2\xA0"},
+        // A backslash stays: it separates folders on Windows, and C:\x is no escape there.
+        controls_case{{"BackslashStays"}, "C:\\new\\x.kvx", "C:\\new\\x.kvx"},
+        controls_case{{"Katakana"}, test::utf8(u8"ピアノ.kvx"), test::utf8(u8"ピアノ.kvx")},
+        // Bytes that are no UTF-8 stay as they are: in Shift_JIS 0x81 to 0x9F begin characters
+        // ("ソ" is 83 5C); a control behind a broken sequence is still shown.
+        controls_case{{"ShiftJisBytes"}, "\x83\x5C\x82\xA0.kvx", "\x83\x5C\x82\xA0.kvx"},
+        controls_case{{"LoneC1Byte"},
+                      "a\x9B"
+                      "1m",
+                      "a\x9B"
+                      "1m"},
+        controls_case{{"ControlBehindABrokenSequence"}, "\xE3\x83\x1B", "\xE3\x83\\033"},
+        controls_case{{"LoneSurrogate"}, "\xED\xA0\x80x", "\xED\xA0\x80x"}),
     test::case_name());
 
 // A path's parts, the same rule for every caller; on Windows a backslash and a drive's colon

@@ -17,12 +17,16 @@ inline constexpr auto loop_mode_expected =
     message(u8"ループモードはFFHまたは01H", "a loop mode of FFH or 01H");
 inline constexpr auto file_only = message(u8"ファイルが", "the file has only ");
 inline constexpr auto header_too_short =
-    message(u8"バイトしかありません(ヘッダーは256バイト)。", " bytes (the header is 256 bytes).");
+    counted(u8"バイトしかありません(ヘッダーは256バイト)。", " byte (the header is 256 bytes).",
+            " bytes (the header is 256 bytes).");
 inline constexpr auto body_length = message(u8"データ長", "the body of ");
 inline constexpr auto body_disagrees =
-    message(u8"バイトがヘッダーのサンプル数に合いません(",
+    counted(u8"バイトがヘッダーのサンプル数に合いません(",
+            " byte does not agree with the sample count of the header (",
             " bytes does not agree with the sample count of the header (");
-inline constexpr auto body_should_be = message(u8"バイトのはず)。", " bytes expected).");
+// Behind the one or two lengths expected: the word agrees with the number nearest it.
+inline constexpr auto body_should_be =
+    counted(u8"バイトのはず)。", " byte expected).", " bytes expected).");
 inline constexpr auto body_too_long =
     message(u8"バイトは32ビットの上限4294967295バイトを越えています。",
             " bytes is over the 32-bit limit of 4294967295 bytes.");

@@ -37,7 +37,7 @@ std::string describe_problem(const kvx_problem& problem) {
   switch (problem.check) {
     case kvx_check::header_complete:
       text.append(file_only.view()).append(number_text(problem.found));
-      text.append(header_too_short.view());
+      text.append(header_too_short.view(problem.found));
       break;
     case kvx_check::magic:
     case kvx_check::fixed_byte:
@@ -62,11 +62,11 @@ std::string describe_problem(const kvx_problem& problem) {
       break;
     case kvx_check::body_length:
       text.append(body_length.view()).append(number_text(problem.found));
-      text.append(body_disagrees.view()).append(number_text(problem.expected));
+      text.append(body_disagrees.view(problem.found)).append(number_text(problem.expected));
       if (problem.alternative) {
         text.append(or_else.view()).append(number_text(*problem.alternative));
       }
-      text.append(body_should_be.view());
+      text.append(body_should_be.view(problem.alternative.value_or(problem.expected)));
       break;
     case kvx_check::body_too_long:
       text.append(body_length.view()).append(number_text(problem.found));

@@ -95,7 +95,7 @@ std::string brief_table::text() const {
   }
   using namespace kvxinfo_messages;
   text.append(brief_total.view()).append(number_text(valid_files_));
-  text.append(brief_files.view()).append(number_text(valid_bytes_));
+  text.append(brief_files.view(valid_files_)).append(number_text(valid_bytes_));
   return text.append(brief_bytes.view());
 }
 

@@ -15,7 +15,7 @@ namespace rondo {
 
 std::string seam_text(const std::optional<double>& seam_db, encoding in) {
   if (!seam_db) {
-    return std::string(kvxinfo_messages::seam_undefined(in));
+    return std::string(kvxinfo_messages::seam_undefined.view(in));
   }
   return decimal_text(*seam_db, 1).append(kvxinfo_messages::decibels.view(in));
 }
@@ -52,7 +52,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       text.append(unknown.view()).append("\n");
     }
     text.append(body_length.view()).append(number_text(summary.body_length));
-    text.append(bytes_unit.view());
+    text.append(bytes_unit.view(summary.body_length));
   }
   for (const kvx_problem& problem : summary.problems) {
     text.append(kvx_messages::error_prefix.view()).append(describe_problem(problem)).append("\n");

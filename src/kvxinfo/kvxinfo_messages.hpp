@@ -35,13 +35,12 @@ inline constexpr auto loop_present = message(u8"あり (", "on (");
 inline constexpr auto loop_absent = message(u8"なし\n", "off\n");
 // The seam of a looped file's loop, in dB with one decimal, or undefined.
 inline constexpr auto seam = message(u8"  ループのつなぎ目: ", "  loop seam: ");
-// An undefined seam is a dash, U+2014; Shift_JIS has it as 815C, which the C library and
-// Windows read as U+2015, so it stands outside the table.
-inline constexpr std::string_view seam_undefined_utf8 = "\xE2\x80\x94";
-inline constexpr std::string_view seam_undefined_sjis = "\x81\x5C";
-inline std::string_view seam_undefined(encoding in) {
-  return in == encoding::utf8 ? seam_undefined_utf8 : seam_undefined_sjis;
-}
+// An undefined seam is a dash, U+2014, in Japanese; Shift_JIS has it as 815C, which Windows
+// reads as U+2015, so it is made here rather than through the table. English texts are ASCII:
+// there it is a hyphen.
+inline constexpr message_text<4, 2> seam_undefined{.sjis = {.bytes = {'\x81', '\x5C'}, .size = 2},
+                                                   .utf8 = {'\xE2', '\x80', '\x94'},
+                                                   .english = {'-'}};
 inline constexpr auto decibels = message(u8" dB", " dB");
 inline constexpr auto loop_past_end =
     message(u8"  警告: ループアドレスがサンプル数以上です。\n",
@@ -50,7 +49,7 @@ inline constexpr auto loop_past_end =
 inline constexpr auto picture_seconds = message(u8"秒", " s");
 inline constexpr auto picture_seam = message(u8"つなぎ目 ", "seam ");
 inline constexpr auto body_length = message(u8"  データ長: ", "  body length: ");
-inline constexpr auto bytes_unit = message(u8"バイト\n", " bytes\n");
+inline constexpr auto bytes_unit = counted(u8"バイト\n", " byte\n", " bytes\n");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");
 inline constexpr auto not_valid =
     message(u8"  kvxファイルとして正しくありません。\n", "  not a valid kvx file.\n");
@@ -62,7 +61,7 @@ inline constexpr auto same_picture_middle =
 inline constexpr auto same_picture_suffix = message(u8"]の絵と同じ名前です。\n", "].\n");
 // The last line of --brief: the number of valid files and the bytes they take.
 inline constexpr auto brief_total = message(u8"全", "total: ");
-inline constexpr auto brief_files = message(u8"ファイル、", " files, ");
+inline constexpr auto brief_files = counted(u8"ファイル、", " file, ", " files, ");
 inline constexpr auto brief_bytes = message(u8"バイト\n", " bytes\n");
 
 }  // namespace rondo::kvxinfo_messages

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "util/name_text.hpp"
 #include "util/number_text.hpp"
 #include "util/utf8_text.hpp"
 
@@ -42,26 +43,39 @@ double level_y(double sample) {
   return layout::middle - std::clamp(sample, -1.0, 1.0) * layout::half;
 }
 
-std::string escaped(std::string_view text) {
+// The characters of XML 1.0: tab, line feed, return, and from U+0020 on all but the surrogates
+// and U+FFFE and U+FFFF. A picture with any other is no XML, and no viewer opens it.
+constexpr bool is_xml_character(char32_t c) {
+  return c == U'\t' || c == U'\n' || c == U'\r' || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The title as text of the picture: its control characters shown as the messages show a
+// name's, what is not UTF-8 replaced by U+FFFD and so is any character XML has no place for.
+std::string escaped(std::string_view title) {
+  const std::string text = repaired_utf8(with_controls_shown(title));
   std::string out;
-  for (const char c : repaired_utf8(text)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = std::string_view(text).substr(at);
+    const std::size_t length = first_sequence(rest).length;
+    const char32_t c = code_point_of(rest, length);
     switch (c) {
-      case '&':
+      case U'&':
         out += "&amp;";
         break;
-      case '<':
+      case U'<':
         out += "&lt;";
         break;
-      case '>':
+      case U'>':
         out += "&gt;";
         break;
-      case '"':
+      case U'"':
         out += "&quot;";
         break;
       default:
-        // XML 1.0 has no place for control characters but tab, newline and return.
-        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        out += is_xml_character(c) ? rest.substr(0, length) : "\xEF\xBF\xBD";
     }
+    at += length;
   }
   return out;
 }

@@ -57,7 +57,8 @@ inline constexpr double half = 125;    // full scale above and below it
 inline constexpr std::size_t columns = 620;
 }  // namespace picture_layout
 
-// The SVG text: the title (UTF-8; anything else in it is repaired), the whole waveform with
+// The SVG text: the title (UTF-8; anything else in it is repaired, control characters are
+// shown as escapes, and what XML 1.0 forbids becomes U+FFFD), the whole waveform with
 // the loop region shaded and its start and end marked, and beside it the wrap, when there is a
 // loop.
 std::string loop_picture_svg(std::string_view title, const waveform_outline& outline,

@@ -73,14 +73,15 @@ constexpr auto not_sound_infix =
 constexpr auto not_sound_suffix = message(u8")。\n", ").\n");
 constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n", "] holds no sound.\n");
 constexpr auto channels_infix = message(u8"]のチャンネルは", "] has ");
-constexpr auto channels_suffix = message(u8"個です。チャンネル", " channels; channel ");
+constexpr auto channels_suffix =
+    counted(u8"個です。チャンネル", " channel; channel ", " channels; channel ");
 constexpr auto channel_refused = message(u8"は使えません。\n", " cannot be used.\n");
 constexpr auto loop_start_infix = message(u8"]のループ開始", "]: the loop start ");
 constexpr auto loop_start_suffix = message(u8"は最後のフレーム", " is at or past the last frame ");
 constexpr auto loop_start_end = message(u8"以降です。\n", ".\n");
 constexpr auto fit_infix = message(u8"]は", "] does not fit in ");
-constexpr auto fit_suffix =
-    message(u8"バイトに収まりません。いちばん小さくて", " bytes; the smallest is ");
+constexpr auto fit_suffix = counted(u8"バイトに収まりません。いちばん小さくて",
+                                    " byte; the smallest is ", " bytes; the smallest is ");
 constexpr auto bytes_end = message(u8"バイトです。\n", " bytes.\n");
 constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n",
                                           "]: the data does not fit in a kvx file.\n");
@@ -137,8 +138,8 @@ constexpr auto loop_outside_suffix =
     message(u8"]のループは音声の外にあるため使いません。\n",
             "]: the loop lies outside the sound and is not used.\n");
 constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
-constexpr auto cut_short_suffix =
-    message(u8"フレームまで変換しました。\n", " frames were converted.\n");
+constexpr auto cut_short_suffix = counted(u8"フレームまで変換しました。\n",
+                                          " frame was converted.\n", " frames were converted.\n");
 constexpr auto loop_end_infix = message(u8"]のループ終端", "]: the loop end ");
 constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie after the loop start ");
 constexpr auto loop_end_last =
@@ -153,7 +154,7 @@ constexpr auto crossfaded_seam_suffix =
             " dB after the crossfade; a longer --crossfade may smooth it.\n");
 constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
 constexpr auto clipped_middle =
-    message(u8"個のサンプルがクリップしました (ピーク ", " samples (peak ");
+    counted(u8"個のサンプルがクリップしました (ピーク ", " sample (peak ", " samples (peak ");
 constexpr auto clipped_suffix =
     message(u8" dBFS)。--normalizeで避けられます。\n", " dBFS); --normalize avoids it.\n");
 constexpr auto found_infix = message(u8"]のループ: ", "]: the loop found: ");
@@ -165,8 +166,9 @@ constexpr auto not_found_suffix =
             "]: no sustained part to loop was found; it is converted without a loop.\n");
 constexpr auto shortened_infix = message(u8"]のクロスフェードは", "]: the crossfade of ");
 constexpr auto shortened_middle =
-    message(u8"フレームに入りきらないため、", " frames does not fit, so it is ");
-constexpr auto shortened_suffix = message(u8"フレームにしました。\n", " frames.\n");
+    counted(u8"フレームに入りきらないため、", " frame does not fit, so it is ",
+            " frames does not fit, so it is ");
+constexpr auto shortened_suffix = counted(u8"フレームにしました。\n", " frame.\n", " frames.\n");
 constexpr auto fade_without_loop_suffix =
     message(u8"]にはループがないため、クロスフェードしません。\n",
             "] has no loop, so there is no crossfade.\n");
@@ -176,10 +178,10 @@ constexpr std::string_view line_arrow = " -> ";
 constexpr auto line_rate = message(u8": ", ": ");
 constexpr auto line_bits = message(u8"Hz、", " Hz, ");
 constexpr auto line_frames = message(u8"ビット、", "-bit, ");
-constexpr auto line_bytes = message(u8"フレーム、", " frames, ");
+constexpr auto line_bytes = counted(u8"フレーム、", " frame, ", " frames, ");
 constexpr auto line_loop = message(u8"バイト、ループ開始", " bytes, loop from ");
 constexpr auto line_loop_length = message(u8"、長さ", ", ");
-constexpr auto line_loop_end = message(u8"フレーム", " frames long");
+constexpr auto line_loop_end = counted(u8"フレーム", " frame long", " frames long");
 constexpr auto line_cents = message(u8" (ピッチ ", " (pitch ");
 constexpr auto line_cents_end = message(u8"セント)", " cents)");
 constexpr auto line_no_loop = message(u8"バイト、ループなし", " bytes, no loop");
@@ -239,7 +241,7 @@ std::string no_audio(std::string_view name) {
 }
 
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked) {
-  return file_message(name, channels_infix, number_text(channels), channels_suffix,
+  return file_message(name, channels_infix, number_text(channels), channels_suffix.view(channels),
                       number_text(asked), channel_refused);
 }
 
@@ -255,8 +257,8 @@ std::string loop_end_outside(std::string_view name, std::uint64_t start, std::ui
 }
 
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
-  return file_message(name, fit_infix, number_text(budget), fit_suffix, number_text(smallest),
-                      bytes_end);
+  return file_message(name, fit_infix, number_text(budget), fit_suffix.view(budget),
+                      number_text(smallest), bytes_end);
 }
 
 std::string too_large(std::string_view name) {
@@ -308,7 +310,7 @@ std::string loop_outside(std::string_view name) {
 }
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
-  return file_message(name, cut_short_infix, number_text(frames), cut_short_suffix);
+  return file_message(name, cut_short_infix, number_text(frames), cut_short_suffix.view(frames));
 }
 
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
@@ -317,7 +319,7 @@ std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
 }
 
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
-  return file_message(name, clipped_infix, number_text(samples), clipped_middle,
+  return file_message(name, clipped_infix, number_text(samples), clipped_middle.view(samples),
                       peak_dbfs > 0.0 ? "+" : "", decimal_text(peak_dbfs, 1), clipped_suffix);
 }
 
@@ -332,8 +334,8 @@ std::string no_loop_found(std::string_view name) {
 }
 
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames) {
-  return file_message(name, shortened_infix, number_text(wanted), shortened_middle,
-                      number_text(frames), shortened_suffix);
+  return file_message(name, shortened_infix, number_text(wanted), shortened_middle.view(wanted),
+                      number_text(frames), shortened_suffix.view(frames));
 }
 
 std::string crossfade_without_loop(std::string_view name) {
@@ -351,7 +353,7 @@ std::string conversion_line(std::string_view name, std::string_view output,
       .append(number_text(report.bits))
       .append(line_frames.view())
       .append(number_text(report.frames))
-      .append(line_bytes.view())
+      .append(line_bytes.view(report.frames))
       .append(number_text(report.bytes));
   if (!report.loop) {
     return text.append(line_no_loop.view()).append("\n");
@@ -360,7 +362,7 @@ std::string conversion_line(std::string_view name, std::string_view output,
       .append(number_text(report.loop->start))
       .append(line_loop_length.view())
       .append(number_text(report.loop->length))
-      .append(line_loop_end.view());
+      .append(line_loop_end.view(report.loop->length));
   if (report.loop_cents) {
     const std::string cents = decimal_text(*report.loop_cents, 2);
     text.append(line_cents.view())

@@ -107,10 +107,12 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
         break;
       }
       case 'b': {
-        if (value != "8" && value != "16") {
+        // Read as every other number is, so that "016" is 16 here as it is for --rate.
+        const auto bits = whole_number<std::uint8_t>(value);
+        if (!bits || (*bits != 8 && *bits != 16)) {
           return bad_value("--bits", value);
         }
-        options.bits = static_cast<std::uint8_t>(value == "8" ? 8 : 16);
+        options.bits = *bits;
         break;
       }
       case 'c': {

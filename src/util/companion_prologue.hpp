@@ -11,6 +11,7 @@
 #include "util/encoding_rule.hpp"
 #include "util/language_rule.hpp"
 #include "util/messages.hpp"
+#include "util/name_text.hpp"
 #include "util/usage_error.hpp"
 #include "util/version_text.hpp"
 
@@ -54,14 +55,15 @@ struct companion {
 // The prologue that kvxinfo, kvx2wav and kvxprep share: the messages in the companions'
 // language and encoding (a word on diagnostics about an unknown RONDO_ENCODING), the command
 // line read, one line on diagnostics for a wrong one, --help and --version on out; then the work
-// itself, whose
-// status is the program's. The language and the encoding stay chosen while the work runs.
+// itself, whose status is the program's. The language, the encoding and names with their control
+// characters shown stay chosen while the work runs.
 template <typename Parse, typename Work>
 int run_companion(const companion& program, std::span<const std::string_view> arguments,
                   std::FILE* out, std::FILE* diagnostics, Parse parse, Work work) {
   // The language first: the word about an unknown RONDO_ENCODING is already in it.
   const message_language_scope spoken(companion_language());
   const message_encoding_scope chosen(companion_encoding(diagnostics));
+  const name_controls_scope shown(name_controls::shown);
   const auto reading = parse(arguments);
   if (reading.wrong) {
     print(diagnostics, *reading.wrong);

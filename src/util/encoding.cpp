@@ -15,10 +15,6 @@ encoding message_encoding() {
 }
 
 message_encoding_scope::message_encoding_scope(encoding chosen)
-    : before_(chosen_encoding.exchange(chosen, std::memory_order_relaxed)) {}
-
-message_encoding_scope::~message_encoding_scope() {
-  chosen_encoding.store(before_, std::memory_order_relaxed);
-}
+    : process_choice_scope(chosen_encoding, chosen) {}
 
 }  // namespace rondo

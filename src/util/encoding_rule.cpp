@@ -12,6 +12,7 @@
 #include "util/ascii_case.hpp"
 #include "util/environment.hpp"
 #include "util/messages.hpp"
+#include "util/name_text.hpp"
 
 namespace rondo {
 
@@ -50,17 +51,6 @@ encoding locale_encoding() {
 }
 #endif
 
-// The value goes into the line as it is, except that control characters would break the line.
-std::string printable(std::string_view value) {
-  std::string text(value);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-      c = '?';
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 std::optional<encoding> encoding_named(std::string_view value) {
@@ -92,7 +82,8 @@ encoding companion_encoding(std::FILE* diagnostics) {
   const encoding chosen = locale_encoding();
   if (!value.empty() && diagnostics != nullptr) {
     std::string line(messages::encoding_unknown_prefix.view(chosen));
-    line.append(printable(value)).append(messages::encoding_unknown_suffix.view(chosen));
+    // Its control characters come as escapes, as the companions show names.
+    line.append(with_controls_shown(value)).append(messages::encoding_unknown_suffix.view(chosen));
     print(diagnostics, line);
   }
   return chosen;

@@ -15,10 +15,6 @@ language message_language() {
 }
 
 message_language_scope::message_language_scope(language chosen)
-    : before_(chosen_language.exchange(chosen, std::memory_order_relaxed)) {}
-
-message_language_scope::~message_language_scope() {
-  chosen_language.store(before_, std::memory_order_relaxed);
-}
+    : process_choice_scope(chosen_language, chosen) {}
 
 }  // namespace rondo

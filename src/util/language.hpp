@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "util/process_choice.hpp"
+
 namespace rondo {
 
 // The two languages a message is written in.
@@ -11,17 +13,10 @@ enum class language : std::uint8_t { japanese, english };
 // chooses otherwise.
 language message_language();
 
-// Chooses the message language for as long as it lives, and puts back the one before it, so
-// that a program run inside a test leaves the process as it found it.
-class message_language_scope {
+// Chooses the message language for as long as it lives.
+class message_language_scope : public process_choice_scope<language> {
  public:
   explicit message_language_scope(language chosen);
-  ~message_language_scope();
-  message_language_scope(const message_language_scope&) = delete;
-  message_language_scope& operator=(const message_language_scope&) = delete;
-
- private:
-  language before_;
 };
 
 }  // namespace rondo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "util/encoding.hpp"
@@ -45,6 +46,22 @@ consteval message_text<N, E> message(const char8_t (&japanese)[N], const char (&
     text.english[i] = english[i];
   }
   return text;
+}
+
+// The words behind a number: Japanese has one form, English the singular for one and the
+// plural for every other number.
+template <std::size_t Japanese, std::size_t One, std::size_t Many>
+struct counted_text {
+  message_text<Japanese, One> one;
+  message_text<Japanese, Many> many;
+
+  std::string_view view(std::uint64_t count) const { return count == 1 ? one.view() : many.view(); }
+};
+
+template <std::size_t N, std::size_t O, std::size_t M>
+consteval counted_text<N, O, M> counted(const char8_t (&japanese)[N], const char (&one)[O],
+                                        const char (&many)[M]) {
+  return {message(japanese, one), message(japanese, many)};
 }
 
 }  // namespace rondo

@@ -4,7 +4,8 @@ namespace rondo {
 
 // A name is bytes to the system, never text: it is shown as the user typed it.
 std::string displayed_name(std::string_view name) {
-  return std::string(name);
+  return message_name_controls() == name_controls::shown ? with_controls_shown(name)
+                                                         : std::string(name);
 }
 
 }  // namespace rondo

@@ -58,6 +58,8 @@ struct missing {
       "Windows permission bits deny no reading: std::filesystem sets only the read-only attribute";
   static constexpr std::string_view locale_codesets =
       "Windows has no locale codeset: the companions follow the console's output code page";
+  static constexpr std::string_view control_character_names =
+      "Windows names hold no control characters";
 #else
   static constexpr std::string_view fifos = "";
   static constexpr std::string_view symlinks = "";
@@ -76,6 +78,7 @@ struct missing {
   static constexpr std::string_view failing_reads = "";
   static constexpr std::string_view read_permission = "";
   static constexpr std::string_view locale_codesets = "";
+  static constexpr std::string_view control_character_names = "";
 #endif
 };
 

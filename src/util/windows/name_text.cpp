@@ -5,8 +5,13 @@
 
 namespace rondo {
 
+// The escapes are ASCII, so they come through code page 932 as they are; a C1 character would
+// not.
 std::string displayed_name(std::string_view name) {
-  return message_encoding() == encoding::utf8 ? std::string(name) : cp932_of(name);
+  const std::string shown = message_name_controls() == name_controls::shown
+                                ? with_controls_shown(name)
+                                : std::string(name);
+  return message_encoding() == encoding::utf8 ? shown : cp932_of(shown);
 }
 
 }  // namespace rondo
