@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/dither.hpp"
 #include "sound/loop_seam.hpp"
 #include "sound/mono_signal.hpp"
 #include "support/case_table.hpp"
@@ -171,6 +172,24 @@ TEST_F(KvxprepLoops, ClippedSamplesAreCountedAndNormalizeAvoidsThem) {
                           u8"(ピーク +1.9 dBFS)。--normalizeで避けられます。\n"));
   EXPECT_EQ(kvxprep({"--normalize", "-o", "n.kvx", "hot.wav"}).err, "");
   EXPECT_EQ(kvxprep({"-q", "-o", "q.kvx", "hot.wav"}).err, "");
+}
+
+TEST_F(KvxprepLoops, ALoopedConversionDithersEachFrameAsItsPlaceInTheOutput) {
+  // Silence converts to silence, so what the output holds is the dither alone: the frames
+  // before the loop are made backwards, a piece at a time, yet each gets the noise of its place,
+  // as a quantiser running through the output in order gives it.
+  test::write_sound(path("quiet.wav"), {}, std::vector<double>(rate, 0.0),
+                    {{SF_LOOP_FORWARD, 20000, 40000}});
+  ASSERT_EQ(kvxprep({"-q", "-r", "22050", "quiet.wav"}).exit_status, 0);
+  const test::kvx_contents kvx = output("quiet.kvx");
+  ASSERT_EQ(kvx.loop_address, 10000U);
+  std::vector<std::int16_t> levels(kvx.sample_count);
+  tpdf_quantiser(sample_width::bits16).quantise(std::vector<double>(levels.size(), 0.0), levels);
+  std::vector<double> expected;
+  for (const std::int16_t level : levels) {
+    expected.push_back(static_cast<double>(level) / 32768);
+  }
+  EXPECT_EQ(kvx.samples, expected);
 }
 
 TEST_F(KvxprepLoops, FullScaleInAFloatFileIsNotClipping) {
