@@ -157,7 +157,8 @@ constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie a
 constexpr auto loop_end_last =
     message(u8"より後ろで最後のフレーム", " and at most at the last frame ");
 constexpr auto loop_end_suffix = message(u8"までにしてください。\n", ".\n");
-constexpr auto range_infix = message(u8"]でループを探すフレーム", "]: the range to find a loop in, ");
+constexpr auto range_infix =
+    message(u8"]でループを探すフレーム", "]: the range to find a loop in, ");
 constexpr auto range_outside_suffix =
     message(u8"は、最後のフレーム", ", lies past the last frame ");
 constexpr auto range_outside_end = message(u8"より後ろにあります。\n", ".\n");
