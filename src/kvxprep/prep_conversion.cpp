@@ -167,6 +167,13 @@ std::uint64_t read_mono(sound_input& in, const prep_plan& plan, non_finite_tally
   return done;
 }
 
+// The same for integer levels, which are all finite.
+template <typename Use>
+std::uint64_t read_mono_levels(sound_input& in, const prep_plan& plan, Use use) {
+  non_finite_tally none{non_finite_rule::written};
+  return read_mono<std::int16_t>(in, plan, none, use);
+}
+
 ended_at short_of(const prep_plan& plan, std::uint64_t read) {
   return read < plan.frames ? ended_at{read} : std::nullopt;
 }
@@ -384,34 +391,31 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
   std::vector<double> values;
   std::vector<std::int16_t> faded_levels;
   std::uint64_t position = 0;
-  // Integers are all finite.
-  non_finite_tally tally{non_finite_rule::written};
-  const std::uint64_t read =
-      read_mono<std::int16_t>(in, plan, tally, [&](std::span<std::int16_t> block) {
-        if (measures.seam || fade) {
-          values.resize(block.size());
-          for (std::size_t i = 0; i < block.size(); ++i) {
-            values[i] = static_cast<double>(block[i]) / full_scale;
-          }
-          if (fade) {
-            fade->lay_over(position, values);
-          }
-          measures.add(position, values, false);
-        }
-        if (plan.width == sample_width::bits8) {
-          for (std::int16_t& level : block) {
-            level = static_cast<std::int16_t>(level >> 8);
-          }
-        }
-        if (fade && position + block.size() > fade->first()) {
-          const auto from = static_cast<std::size_t>(std::max(position, fade->first()) - position);
-          faded_levels.resize(block.size() - from);
-          quantiser.quantise_at(position + from, std::span(values).subspan(from), faded_levels);
-          std::ranges::copy(faded_levels, block.begin() + static_cast<std::ptrdiff_t>(from));
-        }
-        out.write(block);
-        position += block.size();
-      });
+  const std::uint64_t read = read_mono_levels(in, plan, [&](std::span<std::int16_t> block) {
+    if (measures.seam || fade) {
+      values.resize(block.size());
+      for (std::size_t i = 0; i < block.size(); ++i) {
+        values[i] = static_cast<double>(block[i]) / full_scale;
+      }
+      if (fade) {
+        fade->lay_over(position, values);
+      }
+      measures.add(position, values, false);
+    }
+    if (plan.width == sample_width::bits8) {
+      for (std::int16_t& level : block) {
+        level = static_cast<std::int16_t>(level >> 8);
+      }
+    }
+    if (fade && position + block.size() > fade->first()) {
+      const auto from = static_cast<std::size_t>(std::max(position, fade->first()) - position);
+      faded_levels.resize(block.size() - from);
+      quantiser.quantise_at(position + from, std::span(values).subspan(from), faded_levels);
+      std::ranges::copy(faded_levels, block.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    out.write(block);
+    position += block.size();
+  });
   return short_of(plan, read);
 }
 
