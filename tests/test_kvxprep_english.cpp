@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
         english_case{{"SeveralLoops"},
                      [] { return prep_messages::several_loops("a.wav", 3); },
                      "File [a.wav] has 3 loops; the first one is used.\n"},
+        english_case{{"NotFinite"},
+                     [] { return prep_messages::not_finite("a.wav", 2); },
+                     "File [a.wav] holds 2 samples that are NaN or infinite; NaN was converted as "
+                     "0 and infinity as full scale.\n"},
+        english_case{{"SearchRangeOutside"},
+                     [] { return prep_messages::search_range_outside("a.wav", 900, 1000, 899); },
+                     "File [a.wav]: the range to find a loop in, 900 to 1000, lies past the last "
+                     "frame 899.\n"},
+        english_case{{"SearchRangeShortened"},
+                     [] { return prep_messages::search_range_shortened("a.wav", 10, 1000, 899); },
+                     "File [a.wav]: the range to find a loop in, 10 to 1000, ends past the last "
+                     "frame 899; it is searched up to 899.\n"},
         english_case{{"CutShort"},
                      [] { return prep_messages::cut_short("a.wav", 1000); },
                      "File [a.wav] is cut short; 1000 frames were converted.\n"},

@@ -1,18 +1,22 @@
 // kvxprep's loop tools run as a user runs them: --find-loop, --crossfade, a loop end, and the
-// warnings about a rough seam and clipped samples.
+// warnings about a rough seam, clipped samples and samples that are not finite.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "sound/dither.hpp"
 #include "sound/loop_seam.hpp"
+#include "sound/mono_signal.hpp"
+#include "support/case_table.hpp"
 #include "support/kvxprep_runs.hpp"
 #include "support/sound_files.hpp"
 
@@ -168,6 +172,221 @@ TEST_F(KvxprepLoops, ClippedSamplesAreCountedAndNormalizeAvoidsThem) {
                           u8"(ピーク +1.9 dBFS)。--normalizeで避けられます。\n"));
   EXPECT_EQ(kvxprep({"--normalize", "-o", "n.kvx", "hot.wav"}).err, "");
   EXPECT_EQ(kvxprep({"-q", "-o", "q.kvx", "hot.wav"}).err, "");
+}
+
+TEST_F(KvxprepLoops, ALoopedConversionDithersEachFrameAsItsPlaceInTheOutput) {
+  // Silence converts to silence, so what the output holds is the dither alone: the frames
+  // before the loop are made backwards, a piece at a time, yet each gets the noise of its place,
+  // as a quantiser running through the output in order gives it.
+  test::write_sound(path("quiet.wav"), {}, std::vector<double>(rate, 0.0),
+                    {{SF_LOOP_FORWARD, 20000, 40000}});
+  ASSERT_EQ(kvxprep({"-q", "-r", "22050", "quiet.wav"}).exit_status, 0);
+  const test::kvx_contents kvx = output("quiet.kvx");
+  ASSERT_EQ(kvx.loop_address, 10000U);
+  std::vector<std::int16_t> levels(kvx.sample_count);
+  tpdf_quantiser(sample_width::bits16).quantise(std::vector<double>(levels.size(), 0.0), levels);
+  std::vector<double> expected;
+  for (const std::int16_t level : levels) {
+    expected.push_back(static_cast<double>(level) / 32768);
+  }
+  EXPECT_EQ(kvx.samples, expected);
+}
+
+TEST_F(KvxprepLoops, FullScaleInAFloatFileIsNotClipping) {
+  // A DAW's 0 dBFS peak is +1.0: the highest level there is, not a clipped sample.
+  std::vector<double> x = held_note(rate / 2);
+  std::fill_n(x.begin() + 1000, 50, 1.0);
+  std::fill_n(x.begin() + 2000, 50, -1.0);
+  test::write_sound(path("full.wav"), {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100}, x);
+  for (const auto& [bits, highest] : {std::pair{"16", 32767.0 / 32768}, {"8", 127.0 / 128}}) {
+    const std::string out = std::string("full") + bits + ".kvx";
+    const test::program_result run = kvxprep({"-b", bits, "-o", out, "full.wav"});
+    EXPECT_EQ(run.exit_status, 0) << bits;
+    EXPECT_EQ(run.err, "") << bits;
+    const std::vector<double> levels = output(out).samples;
+    EXPECT_EQ(*std::min_element(levels.begin() + 1000, levels.begin() + 1050), highest) << bits;
+    EXPECT_EQ(*std::max_element(levels.begin() + 1000, levels.begin() + 1050), highest) << bits;
+    // The dither takes -1.0 one level up at times.
+    EXPECT_EQ(*std::min_element(levels.begin() + 2000, levels.begin() + 2050), -1.0) << bits;
+  }
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+using test::operator<<;
+
+using placed_samples = std::vector<std::pair<std::size_t, double>>;
+
+// Samples that are not finite placed in a note, and the finite ones the same file converts as.
+struct non_finite_case {
+  std::string name;
+  std::vector<std::string> options;
+  int channels = 1;
+  std::vector<test::sound_loop> loops;
+  placed_samples samples;  // at interleaved positions
+  placed_samples converted_as;
+  std::uint64_t counted;  // of the frames converted, in the channels mixed
+};
+
+class NonFiniteSamples : public KvxprepLoops,
+                         public ::testing::WithParamInterface<non_finite_case> {
+ protected:
+  void write_with(const std::string& name, const placed_samples& samples) const {
+    const non_finite_case& c = GetParam();
+    std::vector<double> x = held_note(rate * static_cast<std::size_t>(c.channels));
+    for (const auto& [at, value] : samples) {
+      x[at] = value;
+    }
+    test::write_sound(path(name), {SF_FORMAT_WAV | SF_FORMAT_FLOAT, c.channels, 44100}, x, c.loops);
+  }
+};
+
+TEST_P(NonFiniteSamples, ConvertAsSilenceAndFullScaleAndAreCounted) {
+  const non_finite_case& c = GetParam();
+  write_with("bad.wav", c.samples);
+  write_with("same.wav", c.converted_as);
+  std::vector<std::string> bad_run = c.options;
+  bad_run.insert(bad_run.end(), {"-o", "bad.kvx", "bad.wav"});
+  std::vector<std::string> same_run = c.options;
+  same_run.insert(same_run.end(), {"-o", "same.kvx", "same.wav"});
+  const test::program_result bad = kvxprep(bad_run);
+  const test::program_result same = kvxprep(same_run);
+  ASSERT_EQ(bad.exit_status, 0) << bad.err;
+  ASSERT_EQ(same.exit_status, 0) << same.err;
+  EXPECT_EQ(read_file("bad.kvx"), read_file("same.kvx"));
+  std::string expected = same.err;
+  for (std::size_t at = 0; (at = expected.find("same.wav", at)) != std::string::npos;) {
+    expected.replace(at, 8, "bad.wav");
+  }
+  const std::string counted =
+      c.counted == 0
+          ? ""
+          : utf8(u8"ファイル[bad.wav]には、NaNか無限の値のサンプルが") + std::to_string(c.counted) +
+                utf8(u8"個あります。NaNは0、無限の値はフルスケールとして変換しました。\n");
+  // Said before what the conversion measured.
+  const std::size_t measured =
+      std::min(expected.find(utf8(u8"]のループのつなぎ目は")), expected.find(utf8(u8"]は変換で")));
+  expected.insert(
+      measured == std::string::npos ? expected.size() : expected.rfind('\n', measured) + 1,
+      counted);
+  EXPECT_EQ(bad.err, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NonFiniteSamples,
+    ::testing::Values(non_finite_case{.name = "infinities_are_full_scale_and_no_clipping",
+                                      .options = {},
+                                      .channels = 1,
+                                      .loops = {},
+                                      .samples = {{1000, infinity}, {2000, -infinity}},
+                                      .converted_as = {{1000, 1.0}, {2000, -1.0}},
+                                      .counted = 2},
+                      non_finite_case{.name = "nan_is_silence",
+                                      .options = {},
+                                      .channels = 1,
+                                      .loops = {},
+                                      .samples = {{1500, nan}, {1501, -nan}},
+                                      .converted_as = {{1500, 0.0}, {1501, 0.0}},
+                                      .counted = 2},
+                      // Replaced before the resampler, which would spread them to every neighbour.
+                      non_finite_case{.name = "resampled",
+                                      .options = {"-r", "22050"},
+                                      .channels = 1,
+                                      .loops = {},
+                                      .samples = {{1000, infinity}, {20000, nan}},
+                                      .converted_as = {{1000, 1.0}, {20000, 0.0}},
+                                      .counted = 2},
+                      non_finite_case{
+                          .name = "looped_and_resampled",
+                          .options = {"-r", "22050"},
+                          .channels = 1,
+                          .loops = {{SF_LOOP_FORWARD, 10000, 30000}},
+                          .samples = {{5000, -infinity}, {15000, infinity}, {25000, nan}},
+                          .converted_as = {{5000, -1.0}, {15000, 1.0}, {25000, 0.0}},
+                          .counted = 3},
+                      // Behind the loop's end they are in no output.
+                      non_finite_case{.name = "only_the_frames_converted_count",
+                                      .options = {"-l", "10000:20099"},
+                                      .channels = 1,
+                                      .loops = {},
+                                      .samples = {{15000, nan}, {30000, infinity}},
+                                      .converted_as = {{15000, 0.0}, {30000, 1.0}},
+                                      .counted = 1},
+                      non_finite_case{.name = "a_loop_found_around_a_nan",
+                                      .options = {"--find-loop"},
+                                      .channels = 1,
+                                      .loops = {},
+                                      .samples = {{10000, nan}},
+                                      .converted_as = {{10000, 0.0}},
+                                      .counted = 1},
+                      // The other channel keeps its half of the mix.
+                      non_finite_case{.name = "mixed_with_a_finite_channel",
+                                      .options = {},
+                                      .channels = 2,
+                                      .loops = {},
+                                      .samples = {{6000, nan}, {8001, infinity}},
+                                      .converted_as = {{6000, 0.0}, {8001, 1.0}},
+                                      .counted = 2},
+                      non_finite_case{.name = "only_the_channel_chosen_counts",
+                                      .options = {"-c", "1"},
+                                      .channels = 2,
+                                      .loops = {},
+                                      .samples = {{6000, -infinity}, {6001, nan}, {8001, infinity}},
+                                      .converted_as = {{6000, -1.0}, {6001, 0.0}, {8001, 1.0}},
+                                      .counted = 1}),
+    test::case_name{});
+
+TEST_F(KvxprepLoops, NormalizeAndTheLoopSearchMeasureWithoutNonFiniteSamples) {
+  // The same note with silence where the other has infinities: normalised, both get the same
+  // gain, and only those two frames differ, at full scale; the loop search finds one loop in
+  // both.
+  std::vector<double> x = held_note(rate);
+  test::write_sound(path("zero.wav"), {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100}, x);
+  x[12000] = infinity;
+  x[16000] = -infinity;
+  test::write_sound(path("bad.wav"), {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100}, x);
+  for (const std::string option : {"--normalize", "--find-loop"}) {
+    const test::program_result bad = kvxprep({"-q", option, "-o", "bad.kvx", "bad.wav"});
+    ASSERT_EQ(bad.exit_status, 0) << option;
+    ASSERT_EQ(kvxprep({"-q", option, "-o", "zero.kvx", "zero.wav"}).exit_status, 0) << option;
+    const test::kvx_contents with = output("bad.kvx");
+    const test::kvx_contents without = output("zero.kvx");
+    EXPECT_EQ(with.loop_address, without.loop_address) << option;
+    ASSERT_EQ(with.sample_count, without.sample_count) << option;
+    for (std::size_t i = 0; i < with.samples.size(); ++i) {
+      if (i == 12000 || i == 16000) {
+        EXPECT_EQ(std::fabs(with.samples[i]), i == 12000 ? 32767.0 / 32768 : 1.0) << option;
+      } else {
+        ASSERT_EQ(with.samples[i], without.samples[i]) << option << " " << i;
+      }
+    }
+    if (option == "--normalize") {
+      double peak = 0.0;
+      for (const double sample : without.samples) {
+        peak = std::max(peak, std::fabs(sample));
+      }
+      EXPECT_NEAR(peak, normalized_peak, 2.0 / 32768);
+    }
+  }
+}
+
+TEST_F(KvxprepLoops, ARangePastTheEndFailsAndOneThatEndsPastItIsShortened) {
+  write_note("note.wav", held_note(2 * rate));  // frames 0 to 88199
+  const test::program_result past = kvxprep({"--find-loop=100000:200000", "note.wav"});
+  EXPECT_EQ(past.exit_status, 1);
+  EXPECT_EQ(past.err, utf8(u8"ファイル[note.wav]でループを探すフレーム100000から200000は、"
+                           u8"最後のフレーム88199より後ろにあります。\n"));
+  EXPECT_EQ(kvxprep({"-n", "--find-loop=88200:88300", "note.wav"}).exit_status, 1);
+  EXPECT_EQ(files(), std::vector<std::string>{"note.wav"});
+  const test::program_result partly = kvxprep({"--find-loop=20000:200000", "note.wav"});
+  ASSERT_EQ(partly.exit_status, 0) << partly.err;
+  EXPECT_TRUE(
+      partly.err.starts_with(utf8(u8"ファイル[note.wav]でループを探すフレーム20000から200000は"
+                                  u8"最後のフレーム88199を越えるため、88199までを探します。\n"
+                                  u8"ファイル[note.wav]のループ: ")))
+      << partly.err;
+  EXPECT_GE(output("note.kvx").loop_address, 20000U);
 }
 
 }  // namespace

@@ -153,14 +153,21 @@ struct mix_case : test::named_case {
   channel_choice choice;
   std::vector<double> interleaved;
   std::vector<double> mono;
+  non_finite_rule rule = non_finite_rule::written;
+  std::uint64_t non_finite = 0;  // of the samples mixed
 };
 
 class ChannelMix : public ::testing::TestWithParam<mix_case> {};
 
 TEST_P(ChannelMix, GivesTheAverageOrTheChosenChannel) {
   const mix_case& c = GetParam();
-  EXPECT_EQ(mix_to_mono(c.interleaved, c.channels, c.choice), c.mono);
+  EXPECT_EQ(mix_to_mono(c.interleaved, c.channels, c.choice, c.rule), c.mono);
+  std::vector<double> mono(c.mono.size());
+  EXPECT_EQ(mix_to_mono(c.interleaved, c.channels, c.choice, mono, c.rule), c.non_finite);
 }
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ChannelMix,
@@ -173,14 +180,44 @@ INSTANTIATE_TEST_SUITE_P(
                       mix_case{"average_of_four", 4, std::nullopt, {1.0, 1.0, 1.0, -1.0}, {0.5}},
                       mix_case{
                           "second_of_three", 3, 1U, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {0.2, 0.5}},
-                      mix_case{"mono", 1, std::nullopt, {0.25, -0.25}, {0.25, -0.25}}),
+                      mix_case{"mono", 1, std::nullopt, {0.25, -0.25}, {0.25, -0.25}},
+                      // A sample that is not finite is replaced before the mix, so that the
+                      // other channels keep their part.
+                      mix_case{"nan_is_silence",
+                               2,
+                               std::nullopt,
+                               {nan, 0.5, 0.5, -nan},
+                               {0.25, 0.25},
+                               non_finite_rule::written,
+                               2},
+                      mix_case{"infinity_is_full_scale_with_its_sign",
+                               2,
+                               std::nullopt,
+                               {infinity, 0.5, -infinity, -infinity},
+                               {0.75, -1.0},
+                               non_finite_rule::written,
+                               3},
+                      mix_case{"infinity_is_silence_where_measured",
+                               2,
+                               std::nullopt,
+                               {infinity, 0.5, nan, -infinity},
+                               {0.25, 0.0},
+                               non_finite_rule::measured,
+                               3},
+                      mix_case{"only_the_chosen_channel_counts",
+                               2,
+                               1U,
+                               {nan, -infinity, infinity, 0.5},
+                               {-1.0, 0.5},
+                               non_finite_rule::written,
+                               1}),
     test::case_name{});
 
 // A channel beyond the input's is refused with its message before any mixing: asking for one
 // is a fault of the calling code.
 TEST(ChannelMixDeathTest, EndsOnAChannelThatIsNotThere) {
   const std::vector<double> stereo{0.0, 0.0};
-  EXPECT_DEATH(mix_to_mono(stereo, 2, 2U), "mix_to_mono");
+  EXPECT_DEATH(mix_to_mono(stereo, 2, 2U, non_finite_rule::written), "mix_to_mono");
 }
 
 // ---- Passband
@@ -313,8 +350,6 @@ TEST_P(Quantise, ClipsToTheRange) {
   EXPECT_EQ(std::ranges::min(levels), c.lowest);
   EXPECT_EQ(std::ranges::max(levels), c.highest);
 }
-
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Extremes, Quantise,

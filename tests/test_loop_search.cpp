@@ -99,6 +99,48 @@ TEST(FindLoop, NothingInSilenceOrTooShortASustain) {
   EXPECT_EQ(find_loop(x.size(), rate, reader_over(x), frame_range{10000, 14000}), std::nullopt);
 }
 
+TEST(FindLoop, TheLoopChosenHasNoBetterNeighbour) {
+  // A period of 283.12... frames, which no loop of a whole number of frames holds exactly, and a
+  // little noise. The ends the search spreads lie about 150 frames apart, so the pair they give
+  // is only near the best one; moved a few frames either way, neither end gives a lower seam.
+  const std::size_t frames = 2 * rate;
+  std::mt19937 generator(3);
+  std::vector<double> x(frames);
+  for (std::size_t n = 0; n < frames; ++n) {
+    const double phase = 2.0 * std::numbers::pi * static_cast<double>(n) / 283.1234567;
+    const double rise = std::min(1.0, static_cast<double>(n) / (rate / 20.0));
+    const double random = static_cast<double>(generator()) / 2147483648.0 - 1.0;
+    x[n] = 0.4 * rise * (std::sin(phase) + 0.3 * std::sin(3 * phase + 1.0)) + 0.001 * random;
+  }
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(loop.has_value());
+  const std::uint64_t reach = 8;
+  for (std::uint64_t start = loop->start - reach; start <= loop->start + reach; ++start) {
+    for (std::uint64_t last = loop->last - reach;
+         last <= std::min<std::uint64_t>(loop->last + reach, frames - 1); ++last) {
+      ASSERT_GE(*loop_seam_db(x, start, last, rate), loop->seam_db - 1e-9)
+          << start << " to " << last << " against " << loop->start << " to " << loop->last;
+    }
+  }
+}
+
+TEST(FindLoop, ALoopStartsOnlyOnceTheLevelCameWithin6dBOfItsPeak) {
+  // A note that swells: 300 ms at -10.5 dB, 300 ms at its peak, then held at -10.5 dB. The
+  // quiet start loops as cleanly as the end, and a loop from there would be the longest; but it
+  // is still the attack, and the loop starts after it, as the level over 100 ms shows it (which
+  // rises up to 50 ms before the swell).
+  const std::vector<double> tone = held_note(3 * rate, 200, 0.0);
+  std::vector<double> x(tone.size());
+  const std::size_t swell = rate * 3 / 10;
+  for (std::size_t n = 0; n < x.size(); ++n) {
+    x[n] = tone[n] * (n >= swell && n < 2 * swell ? 1.0 : 0.3);
+  }
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_GE(loop->start, swell - rate / 20);
+  EXPECT_EQ(length(*loop) % 200, 0U);
+}
+
 TEST(FindLoop, ReadsInBlocksAndOnlyWhatTheSignalHolds) {
   const std::vector<double> x = held_note(20 * rate, 200, 0.001);
   std::size_t largest = 0;

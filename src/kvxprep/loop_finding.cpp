@@ -42,7 +42,7 @@ class mono_reader {
     const std::size_t got = in_.read(std::span(interleaved_));
     std::fill(mono_.begin(), mono_.end(), 0.0);
     mix_to_mono(std::span<const double>(interleaved_).first(got * channels_), channels_, channel_,
-                std::span(mono_).first(got));
+                std::span(mono_).first(got), non_finite_rule::measured);
     kept_.insert(kept_.end(), mono_.begin(), mono_.end());
     next_ += block_frames;
     if (kept_.size() > kept_frames + block_frames) {

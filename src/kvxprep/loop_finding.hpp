@@ -8,10 +8,10 @@
 
 namespace rondo {
 
-// Searches the input's mono signal (mixed as the conversion mixes it) for the loop --find-loop
-// asks for, reading the input again from its start as often as the search goes back, and
-// leaves the input at its start. The frames the file holds short of its declared count read as
-// silence.
+// Searches the input's mono signal (mixed as the conversion mixes it, but with samples that
+// are not finite as silence) for the loop --find-loop asks for, reading the input again from its
+// start as often as the search goes back, and leaves the input at its start. The frames the file
+// holds short of its declared count read as silence.
 std::optional<found_loop> find_input_loop(sound_input& in, const sound_info& info,
                                           const prep_options& options);
 

@@ -115,12 +115,18 @@ class body_writer {
   std::uint64_t body_offset_ = 0;
 };
 
+// What the mix makes of the samples that are not finite, and how many of them it met.
+struct non_finite_tally {
+  non_finite_rule rule;
+  std::uint64_t met = 0;
+};
+
 // A block of mono samples from the current position, at most `frames`: the average of the
 // channels or the one chosen. Empty only at the end. However many channels a file declares, a
 // block holds at most 128 Ki samples.
 template <typename Sample>
 std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
-                                  std::size_t frames) {
+                                  std::size_t frames, non_finite_tally& tally) {
   constexpr std::size_t most_samples = std::size_t{1} << 17U;
   frames = std::min(frames, std::max<std::size_t>(1, most_samples / channels));
   work_buffers& work = buffers();
@@ -128,7 +134,7 @@ std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, chann
     const std::span<double> interleaved = sized(work.interleaved, frames * channels);
     const std::size_t got = in.read(interleaved);
     const std::span<double> mono = sized(work.mono, got);
-    mix_to_mono(interleaved.first(got * channels), channels, choice, mono);
+    tally.met += mix_to_mono(interleaved.first(got * channels), channels, choice, mono, tally.rule);
     return mono;
   } else {
     const std::span<std::int16_t> interleaved = sized(work.interleaved_levels, frames * channels);
@@ -145,13 +151,13 @@ std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, chann
 // Reads the plan's frames as mono samples in blocks, handing each block to `use`, up to the
 // input's end. Returns the frames read: fewer than planned where the input ended early.
 template <typename Sample, typename Use>
-std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
+std::uint64_t read_mono(sound_input& in, const prep_plan& plan, non_finite_tally& tally, Use use) {
   std::uint64_t done = 0;
   while (done < plan.frames) {
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames - done));
     const std::span<Sample> block =
-        read_mono_block<Sample>(in, plan.channels, plan.channel, wanted);
+        read_mono_block<Sample>(in, plan.channels, plan.channel, wanted, tally);
     if (block.empty()) {
       break;
     }
@@ -159,6 +165,13 @@ std::uint64_t read_mono(sound_input& in, const prep_plan& plan, Use use) {
     done += block.size();
   }
   return done;
+}
+
+// The same for integer levels, which are all finite.
+template <typename Use>
+std::uint64_t read_mono_levels(sound_input& in, const prep_plan& plan, Use use) {
+  non_finite_tally none{non_finite_rule::written};
+  return read_mono<std::int16_t>(in, plan, none, use);
 }
 
 ended_at short_of(const prep_plan& plan, std::uint64_t read) {
@@ -173,6 +186,10 @@ class seeking_source final : public mono_source {
   seeking_source(sound_input& in, const prep_plan& plan) : in_(in), plan_(plan) {}
 
   void read(std::uint64_t first, std::span<double> into) override {
+    read(first, into, non_finite_rule::written);
+  }
+
+  void read(std::uint64_t first, std::span<double> into, non_finite_rule rule) {
     // A seek past the end would fail: the file is not asked again for what it does not hold.
     if (ended_ && first >= *ended_) {
       std::ranges::fill(into, 0.0);
@@ -183,8 +200,9 @@ class seeking_source final : public mono_source {
       position_ = first;
     }
     while (!into.empty()) {
+      non_finite_tally tally{rule};
       const auto block = read_mono_block<double>(in_, plan_.channels, plan_.channel,
-                                                 std::min(into.size(), block_frames));
+                                                 std::min(into.size(), block_frames), tally);
       if (block.empty()) {
         ended_ = position_;
         std::ranges::fill(into, 0.0);
@@ -203,6 +221,18 @@ class seeking_source final : public mono_source {
   const prep_plan& plan_;
   std::uint64_t position_ = 0;
   ended_at ended_;
+};
+
+// The same frames as the measures take them.
+class measured_source final : public mono_source {
+ public:
+  explicit measured_source(seeking_source& source) : source_(source) {}
+  void read(std::uint64_t first, std::span<double> into) override {
+    source_.read(first, into, non_finite_rule::measured);
+  }
+
+ private:
+  seeking_source& source_;
 };
 
 // The mono signal of an input that cannot seek exactly, written once to a file of its own in
@@ -248,8 +278,10 @@ class spilled_source final : public mono_source {
 std::uint64_t count_frames(sound_input& in, std::uint32_t channels, channel_choice choice,
                            spilled_source* spill) {
   std::uint64_t frames = 0;
+  non_finite_tally tally{non_finite_rule::written};
   for (;;) {
-    const std::span<double> block = read_mono_block<double>(in, channels, choice, block_frames);
+    const std::span<double> block =
+        read_mono_block<double>(in, channels, choice, block_frames, tally);
     if (block.empty()) {
       break;
     }
@@ -359,7 +391,7 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
   std::vector<double> values;
   std::vector<std::int16_t> faded_levels;
   std::uint64_t position = 0;
-  const std::uint64_t read = read_mono<std::int16_t>(in, plan, [&](std::span<std::int16_t> block) {
+  const std::uint64_t read = read_mono_levels(in, plan, [&](std::span<std::int16_t> block) {
     if (measures.seam || fade) {
       values.resize(block.size());
       for (std::size_t i = 0; i < block.size(); ++i) {
@@ -404,8 +436,9 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
     peak_tracker peak;
     const auto track = [&](std::span<const double> samples) { peak.add(samples); };
     stream_resampler first(plan.in_rate, plan.out_rate);
+    non_finite_tally measured{non_finite_rule::measured};
     const std::uint64_t read = read_mono<double>(
-        in, plan, [&](std::span<double> block) { first.process(faded(block), track); });
+        in, plan, measured, [&](std::span<double> block) { first.process(faded(block), track); });
     if (const ended_at ended = short_of(plan, read)) {
       return ended;
     }
@@ -423,8 +456,9 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
     out.write(levels.levels_at(made, samples));
     made += samples.size();
   };
+  non_finite_tally written{non_finite_rule::written};
   const std::uint64_t read = read_mono<double>(
-      in, plan, [&](std::span<double> block) { resampler.process(faded(block), emit); });
+      in, plan, written, [&](std::span<double> block) { resampler.process(faded(block), emit); });
   if (const ended_at ended = short_of(plan, read)) {
     return ended;
   }
@@ -460,29 +494,46 @@ class level_output final : public placed_output {
 };
 
 // The loop as the periodic signal it plays as, and the audio before it on the grid that ends
-// at the loop start, read again from the input (or its spilled mix) as often as needed. At the
+// at the loop start, read again from the input (or its spilled mix) as often as needed: the
+// peak that normalising needs from `measured_input`, the output from `input_source`. At the
 // input's own rate nothing is resampled, and the body streams. Returns where the streamed input
 // ended early; the looped source keeps its own end.
 ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_source,
-                        body_writer& out, const std::optional<faded_tail>& fade,
-                        conversion_measures& measures) {
+                        mono_source& measured_input, body_writer& out,
+                        const std::optional<faded_tail>& fade, conversion_measures& measures) {
   if (plan.in_rate == plan.out_rate) {
     return convert_streamed(in, plan, out, fade, measures);
   }
   std::optional<faded_source> faded;
+  std::optional<faded_source> faded_measured;
   if (fade) {
     faded.emplace(input_source, *fade);
+    faded_measured.emplace(measured_input, *fade);
   }
   mono_source& source = faded ? static_cast<mono_source&>(*faded) : input_source;
   double gain = 1.0;
   if (plan.normalize) {
     peak_output peak;
-    resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, peak);
+    resample_looped(faded_measured ? static_cast<mono_source&>(*faded_measured) : measured_input,
+                    *plan.loop, plan.in_rate, plan.out_rate, peak);
     gain = normalize_gain(peak.peak());
   }
   level_output levels(out, plan, gain, measures);
   resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
   return std::nullopt;
+}
+
+// The samples that were not finite among those the output is made from, the frames of the plan
+// in the channels it mixes. The conversion reads some frames several times and some not at all,
+// so only an input whose reads met any is read once more, from its start, to count them.
+std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan) {
+  if (!in.met_non_finite()) {
+    return 0;
+  }
+  in.rewind();
+  non_finite_tally tally{non_finite_rule::written};
+  read_mono<double>(in, plan, tally, [](std::span<double>) {});
+  return tally.met;
 }
 
 // A loop's seam at the output rate worse than this is worth a warning.
@@ -605,10 +656,12 @@ ended_at write_output(const std::string& input, const std::string& output, sound
   if (plan.exact) {
     ended = copy_exact(in, plan, out, fade, measures);
   } else if (plan.loop && spill != nullptr) {
-    ended = convert_looped(in, plan, *spill, out, fade, measures);
+    // The spilled mix holds the samples as they are written.
+    ended = convert_looped(in, plan, *spill, *spill, out, fade, measures);
   } else if (plan.loop) {
     seeking_source source(in, plan);
-    ended = convert_looped(in, plan, source, out, fade, measures);
+    measured_source measured(source);
+    ended = convert_looped(in, plan, source, measured, out, fade, measures);
     if (!ended) {
       ended = source.ended();
     }
@@ -617,6 +670,9 @@ ended_at write_output(const std::string& input, const std::string& output, sound
   }
   if (ended) {
     return ended;
+  }
+  if (const std::uint64_t samples = non_finite_samples(in, plan); samples > 0) {
+    warnings.push_back(prep_messages::not_finite(input, samples));
   }
   out.close();
   const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
@@ -639,6 +695,16 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
   std::vector<std::string> warnings;
   std::optional<spilled_source> spill;
   const bool counted_fewer = settle_frame_count(input, in, info, options, spill);
+  if (options.find_loop && options.find_loop->range && info.frames > 0) {
+    const auto [from, to] = *options.find_loop->range;
+    if (from >= info.frames) {
+      report_failure(kvxprep_some_failed,
+                     prep_messages::search_range_outside(input, from, to, info.frames - 1));
+    }
+    if (to >= info.frames) {
+      warnings.push_back(prep_messages::search_range_shortened(input, from, to, info.frames - 1));
+    }
+  }
   if (options.find_loop) {
     // The loop found is the input's only loop, and none found leaves it none.
     const std::optional<found_loop> found = find_input_loop(in, info, options);

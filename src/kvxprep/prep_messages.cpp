@@ -145,6 +145,15 @@ constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie a
 constexpr auto loop_end_last =
     message(u8"より後ろで最後のフレーム", " and at most at the last frame ");
 constexpr auto loop_end_suffix = message(u8"までにしてください。\n", ".\n");
+constexpr auto range_infix =
+    message(u8"]でループを探すフレーム", "]: the range to find a loop in, ");
+constexpr auto range_outside_suffix =
+    message(u8"は、最後のフレーム", ", lies past the last frame ");
+constexpr auto range_outside_end = message(u8"より後ろにあります。\n", ".\n");
+constexpr auto range_shortened_suffix =
+    message(u8"は最後のフレーム", ", ends past the last frame ");
+constexpr auto range_shortened_middle = message(u8"を越えるため、", "; it is searched up to ");
+constexpr auto range_shortened_end = message(u8"までを探します。\n", ".\n");
 constexpr auto seam_infix = message(u8"]のループのつなぎ目は", "]: the seam of the loop is ");
 constexpr auto seam_suffix =
     message(u8" dBです。--crossfadeでなめらかにできます。\n", " dB; --crossfade can smooth it.\n");
@@ -157,8 +166,14 @@ constexpr auto clipped_middle =
     counted(u8"個のサンプルがクリップしました (ピーク ", " sample (peak ", " samples (peak ");
 constexpr auto clipped_suffix =
     message(u8" dBFS)。--normalizeで避けられます。\n", " dBFS); --normalize avoids it.\n");
+constexpr auto not_finite_infix = message(u8"]には、NaNか無限の値のサンプルが", "] holds ");
+constexpr auto not_finite_suffix =
+    message(u8"個あります。NaNは0、無限の値はフルスケールとして変換しました。\n",
+            " samples that are NaN or infinite; NaN was converted as 0 and infinity as full "
+            "scale.\n");
 constexpr auto found_infix = message(u8"]のループ: ", "]: the loop found: ");
-constexpr auto found_middle = message(u8"から", " to ");
+// Between the first and the last frame of a loop or a range.
+constexpr auto frames_to = message(u8"から", " to ");
 constexpr auto found_seam = message(u8" (つなぎ目 ", " (seam ");
 constexpr auto found_suffix = message(u8" dB)\n", " dB)\n");
 constexpr auto not_found_suffix =
@@ -256,6 +271,12 @@ std::string loop_end_outside(std::string_view name, std::uint64_t start, std::ui
                       loop_end_last, number_text(last), loop_end_suffix);
 }
 
+std::string search_range_outside(std::string_view name, std::uint64_t from, std::uint64_t to,
+                                 std::uint64_t last) {
+  return file_message(name, range_infix, number_text(from), frames_to, number_text(to),
+                      range_outside_suffix, number_text(last), range_outside_end);
+}
+
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
   return file_message(name, fit_infix, number_text(budget), fit_suffix.view(budget),
                       number_text(smallest), bytes_end);
@@ -323,9 +344,20 @@ std::string clipped(std::string_view name, std::uint64_t samples, double peak_db
                       peak_dbfs > 0.0 ? "+" : "", decimal_text(peak_dbfs, 1), clipped_suffix);
 }
 
+std::string not_finite(std::string_view name, std::uint64_t samples) {
+  return file_message(name, not_finite_infix, number_text(samples), not_finite_suffix);
+}
+
+std::string search_range_shortened(std::string_view name, std::uint64_t from, std::uint64_t to,
+                                   std::uint64_t last) {
+  return file_message(name, range_infix, number_text(from), frames_to, number_text(to),
+                      range_shortened_suffix, number_text(last), range_shortened_middle,
+                      number_text(last), range_shortened_end);
+}
+
 std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
                        double seam_db) {
-  return file_message(name, found_infix, number_text(start), found_middle, number_text(last),
+  return file_message(name, found_infix, number_text(start), frames_to, number_text(last),
                       found_seam, decimal_text(seam_db, 1), found_suffix);
 }
 

@@ -34,6 +34,9 @@ std::string no_such_channel(std::string_view name, std::uint32_t channels, std::
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last);
 std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
                              std::uint64_t last);
+// --find-loop=FROM:TO on an input whose last frame lies before FROM.
+std::string search_range_outside(std::string_view name, std::uint64_t from, std::uint64_t to,
+                                 std::uint64_t last);
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
 std::string too_large(std::string_view name);
 std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
@@ -54,6 +57,11 @@ std::string loop_outside(std::string_view name);
 std::string cut_short(std::string_view name, std::uint64_t frames);
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded);
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
+// Samples that are NaN or infinite, converted as silence and as full scale.
+std::string not_finite(std::string_view name, std::uint64_t samples);
+// --find-loop=FROM:TO whose TO lies past the input's last frame: the search ends there.
+std::string search_range_shortened(std::string_view name, std::uint64_t from, std::uint64_t to,
+                                   std::uint64_t last);
 std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
                        double seam_db);
 std::string no_loop_found(std::string_view name);

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -184,7 +185,13 @@ sound_input::~sound_input() {
 std::size_t sound_input::read(std::span<double> interleaved) {
   const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
   const sf_count_t got = sf_readf_double(file_, interleaved.data(), frames);
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  const std::size_t read = got > 0 ? static_cast<std::size_t>(got) : 0;
+  // Integers decode to finite samples only.
+  if (!met_non_finite_ && info_.integer_bits == 0) {
+    met_non_finite_ = !std::ranges::all_of(interleaved.first(read * info_.channels),
+                                           [](double sample) { return std::isfinite(sample); });
+  }
+  return read;
 }
 
 std::size_t sound_input::read(std::span<std::int16_t> interleaved) {

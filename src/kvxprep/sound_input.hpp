@@ -46,8 +46,11 @@ class sound_input {
   const sound_info& info() const { return info_; }
   std::optional<file_identity> identity() const { return stream_->identity(); }
 
-  // Interleaved frames; returns how many were read, fewer only at the end.
+  // Interleaved frames, as the file holds them, NaN and infinities too; returns how many were
+  // read, fewer only at the end.
   std::size_t read(std::span<double> interleaved);
+  // Whether any sample read so far was NaN or infinite: only then are they worth counting.
+  bool met_non_finite() const { return met_non_finite_; }
   // Integer samples at 16-bit scale (an 8-bit sample is its level times 256), exact for integer
   // PCM of up to 16 bits.
   std::size_t read(std::span<std::int16_t> interleaved);
@@ -85,6 +88,7 @@ class sound_input {
   sf_private_tag* file_ = nullptr;
   int format_ = 0;
   sound_info info_;
+  bool met_non_finite_ = false;
 };
 
 }  // namespace rondo

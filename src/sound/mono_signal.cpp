@@ -6,30 +6,47 @@
 
 namespace rondo {
 
-void mix_to_mono(std::span<const double> interleaved, std::uint32_t channels, channel_choice choice,
-                 std::span<double> mono) {
+namespace {
+
+double finite_sample(double sample, non_finite_rule rule, std::uint64_t& replaced) {
+  if (std::isfinite(sample)) {
+    return sample;
+  }
+  ++replaced;
+  if (std::isnan(sample) || rule == non_finite_rule::measured) {
+    return 0.0;
+  }
+  return sample > 0.0 ? 1.0 : -1.0;
+}
+
+}  // namespace
+
+std::uint64_t mix_to_mono(std::span<const double> interleaved, std::uint32_t channels,
+                          channel_choice choice, std::span<double> mono, non_finite_rule rule) {
   expects(channels != 0 && interleaved.size() == mono.size() * channels &&
               (!choice || *choice < channels),
           "mix_to_mono: channels and buffers disagree");
   const double count = channels;
+  std::uint64_t replaced = 0;
   for (std::size_t frame = 0; frame < mono.size(); ++frame) {
     const auto samples = interleaved.subspan(frame * channels, channels);
     if (choice) {
-      mono[frame] = samples[*choice];
+      mono[frame] = finite_sample(samples[*choice], rule, replaced);
       continue;
     }
     double sum = 0.0;
     for (const double sample : samples) {
-      sum += sample;
+      sum += finite_sample(sample, rule, replaced);
     }
     mono[frame] = sum / count;
   }
+  return replaced;
 }
 
 std::vector<double> mix_to_mono(std::span<const double> interleaved, std::uint32_t channels,
-                                channel_choice choice) {
+                                channel_choice choice, non_finite_rule rule) {
   std::vector<double> mono(channels == 0 ? 0 : interleaved.size() / channels);
-  mix_to_mono(interleaved, channels, choice, mono);
+  mix_to_mono(interleaved, channels, choice, mono, rule);
   return mono;
 }
 
