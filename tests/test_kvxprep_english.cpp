@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return prep_messages::not_finite("a.wav", 2); },
                      "File [a.wav] holds 2 samples that are NaN or infinite; NaN was converted as "
                      "0 and infinity as full scale.\n"},
+        english_case{{"OneNotFinite"},
+                     [] { return prep_messages::not_finite("a.wav", 1); },
+                     "File [a.wav] holds 1 sample that is NaN or infinite; NaN was converted as "
+                     "0 and infinity as full scale.\n"},
         english_case{{"SearchRangeOutside"},
                      [] { return prep_messages::search_range_outside("a.wav", 900, 1000, 899); },
                      "File [a.wav]: the range to find a loop in, 900 to 1000, lies past the last "

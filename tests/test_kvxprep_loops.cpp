@@ -262,8 +262,8 @@ TEST_P(NonFiniteSamples, ConvertAsSilenceAndFullScaleAndAreCounted) {
   const std::string counted =
       c.counted == 0
           ? ""
-          : utf8(u8"ファイル[bad.wav]には、NaNか無限の値のサンプルが") + std::to_string(c.counted) +
-                utf8(u8"個あります。NaNは0、無限の値はフルスケールとして変換しました。\n");
+          : utf8(u8"ファイル[bad.wav]には、NaNか無限大のサンプルが") + std::to_string(c.counted) +
+                utf8(u8"個あります。NaNは0、無限大はフルスケールとして変換しました。\n");
   // Said before what the conversion measured.
   const std::size_t measured =
       std::min(expected.find(utf8(u8"]のループのつなぎ目は")), expected.find(utf8(u8"]は変換で")));

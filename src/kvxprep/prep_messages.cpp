@@ -166,9 +166,11 @@ constexpr auto clipped_middle =
     counted(u8"個のサンプルがクリップしました (ピーク ", " sample (peak ", " samples (peak ");
 constexpr auto clipped_suffix =
     message(u8" dBFS)。--normalizeで避けられます。\n", " dBFS); --normalize avoids it.\n");
-constexpr auto not_finite_infix = message(u8"]には、NaNか無限の値のサンプルが", "] holds ");
+constexpr auto not_finite_infix = message(u8"]には、NaNか無限大のサンプルが", "] holds ");
 constexpr auto not_finite_suffix =
-    message(u8"個あります。NaNは0、無限の値はフルスケールとして変換しました。\n",
+    counted(u8"個あります。NaNは0、無限大はフルスケールとして変換しました。\n",
+            " sample that is NaN or infinite; NaN was converted as 0 and infinity as full "
+            "scale.\n",
             " samples that are NaN or infinite; NaN was converted as 0 and infinity as full "
             "scale.\n");
 constexpr auto found_infix = message(u8"]のループ: ", "]: the loop found: ");
@@ -345,7 +347,8 @@ std::string clipped(std::string_view name, std::uint64_t samples, double peak_db
 }
 
 std::string not_finite(std::string_view name, std::uint64_t samples) {
-  return file_message(name, not_finite_infix, number_text(samples), not_finite_suffix);
+  return file_message(name, not_finite_infix, number_text(samples),
+                      not_finite_suffix.view(samples));
 }
 
 std::string search_range_shortened(std::string_view name, std::uint64_t from, std::uint64_t to,

@@ -164,6 +164,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u58F0', 0x90BA},  // 声
     sjis_mapping{U'\u5909', 0x95CF},  // 変
     sjis_mapping{U'\u5916', 0x8A4F},  // 外
+    sjis_mapping{U'\u5927', 0x91E5},  // 大
     sjis_mapping{U'\u59CB', 0x8E6E},  // 始
     sjis_mapping{U'\u5B57', 0x8E9A},  // 字
     sjis_mapping{U'\u5B9A', 0x92E8},  // 定
