@@ -24,6 +24,7 @@
 #include "util/directory.hpp"
 #include "util/failure.hpp"
 #include "util/file_identity.hpp"
+#include "util/full_scale.hpp"
 #include "util/output_file.hpp"
 #include "util/path_text.hpp"
 #include "util/spill_file.hpp"
@@ -386,7 +387,6 @@ class faded_source final : public mono_source {
 // scale. Faded frames are quantised once, with the dither of their place in the output.
 ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
                     const std::optional<faded_tail>& fade, conversion_measures& measures) {
-  constexpr double full_scale = 32768.0;
   tpdf_quantiser quantiser(plan.width);
   std::vector<double> values;
   std::vector<std::int16_t> faded_levels;
@@ -395,7 +395,7 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
     if (measures.seam || fade) {
       values.resize(block.size());
       for (std::size_t i = 0; i < block.size(); ++i) {
-        values[i] = static_cast<double>(block[i]) / full_scale;
+        values[i] = static_cast<double>(block[i]) / full_scale_16;
       }
       if (fade) {
         fade->lay_over(position, values);
