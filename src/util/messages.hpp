@@ -26,6 +26,11 @@ inline constexpr auto output_not_opened = message(u8"]が開けません。\n", 
 inline constexpr auto output_not_written =
     message(u8"]に書き込めません。\n", "] cannot be written.\n");
 inline constexpr auto output_exists = message(u8"]はすでにあります。\n", "] already exists.\n");
+// An output of kvxinfo or kvxprep that would be another input of the same run, behind the
+// output's name and before the input's.
+inline constexpr auto same_file_as_input =
+    message(u8"]は、入力[", "] is the same file as the input [");
+inline constexpr auto same_file_as_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
 
 // A program that cannot start safely ends with one of these, before it opens anything.
 inline constexpr auto no_null_device =
