@@ -100,6 +100,7 @@ TEST_F(PlacedOutputs, AnOutputOfALaterInputIsRefused) {
   } catch (const failure& error) {
     EXPECT_EQ(error.text, met(1, 0));
   }
+  later.reset();
   try {
     open(2);
     FAIL() << "an output meeting an earlier one's file was opened";
