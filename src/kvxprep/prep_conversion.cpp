@@ -70,8 +70,9 @@ std::span<T> sized(std::vector<T>& buffer, std::size_t size) {
 // file, in order or each block at its own place.
 class body_writer {
  public:
-  body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave)
-      : out_(name, in.identity()),
+  body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave,
+              const output_claim* claim)
+      : out_(name, in.identity(), output_file::existing::replace, temporary_kind::unnamed, claim),
         width_(plan.width),
         wave_(wave),
         pad_(output_padded(plan, wave)),
@@ -632,9 +633,10 @@ std::string note_text(plan_note note, const std::string& input, std::size_t loop
 // The plan carried out into `output`, with the warnings of what was measured on the way. Where
 // the input ended before the frames the plan counted on, returns that end instead: no byte is
 // made up for frames the file does not hold, and the unfinished output is dropped unclosed.
-ended_at write_output(const std::string& input, const std::string& output, sound_input& in,
-                      const prep_plan& plan, const prep_options& options, spilled_source* spill,
-                      std::uint64_t fade_frames, std::vector<std::string>& warnings) {
+ended_at write_output(const std::string& input, const std::string& output,
+                      const output_claim* claim, sound_input& in, const prep_plan& plan,
+                      const prep_options& options, spilled_source* spill, std::uint64_t fade_frames,
+                      std::vector<std::string>& warnings) {
   std::optional<faded_tail> fade;
   if (fade_frames > 0 && spill != nullptr) {
     fade.emplace(*spill, *plan.loop, fade_frames);
@@ -650,7 +652,7 @@ ended_at write_output(const std::string& input, const std::string& output, sound
   if (options.recursive && options.output_dir) {
     make_directories(folder_of(output));
   }
-  body_writer out(output, in, plan, options.wave);
+  body_writer out(output, in, plan, options.wave, claim);
   conversion_measures measures(plan);
   ended_at ended;
   if (plan.exact) {
@@ -689,7 +691,7 @@ ended_at write_output(const std::string& input, const std::string& output, sound
 }  // namespace
 
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
-                                      const prep_options& options) {
+                                      const prep_options& options, const output_claim* claim) {
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
@@ -748,7 +750,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
           input, output, in, plan, options, std::move(warnings),
           counted_fewer || in.declares_more() ? std::optional(info.frames) : std::nullopt);
     }
-    if (const ended_at ended = write_output(input, output, in, plan, options,
+    if (const ended_at ended = write_output(input, output, claim, in, plan, options,
                                             spill ? &*spill : nullptr, fade_frames, warnings)) {
       info.frames = *ended;
       in.rewind();

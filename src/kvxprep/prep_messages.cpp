@@ -94,9 +94,6 @@ constexpr auto same_output_middle =
     message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
 constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
 
-constexpr auto replaces_input_middle = message(u8"]は、入力[", "] is the same file as the input [");
-constexpr auto replaces_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
-
 constexpr auto unknown_format_reason =
     message(u8"フォーマットがわかりません", "the format is unknown");
 constexpr auto malformed_reason = message(u8"データが正しくありません", "the data is malformed");
@@ -300,8 +297,8 @@ std::string same_output(std::string_view name, std::string_view output, std::str
 }
 
 std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
-  return file_message(name, same_output_infix, displayed_name(output), replaces_input_middle,
-                      displayed_name(input), replaces_input_suffix);
+  return file_message(name, same_output_infix, displayed_name(output), messages::same_file_as_input,
+                      displayed_name(input), messages::same_file_as_input_suffix);
 }
 
 std::string conversion_failed(std::string_view name, library_reason reason) {

@@ -29,6 +29,11 @@ inline constexpr auto output_exists = message(u8"]はすでにあります。\n"
 // Folder messages enclose the folder's name likewise.
 inline constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
 inline constexpr auto folder_not_found = message(u8"]が見つかりません。\n", "] not found.\n");
+// An output of kvxinfo or kvxprep that would be another input of the same run, behind the
+// output's name and before the input's.
+inline constexpr auto same_file_as_input =
+    message(u8"]は、入力[", "] is the same file as the input [");
+inline constexpr auto same_file_as_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
 
 // A program that cannot start safely ends with one of these, before it opens anything.
 inline constexpr auto no_null_device =
