@@ -115,14 +115,13 @@ class body_writer {
   std::uint64_t body_offset_ = 0;
 };
 
-// A block of mono samples from the current position, at most `frames`: the average of the
-// channels or the one chosen. Empty only at the end. However many channels a file declares, a
-// block holds at most 128 Ki samples.
+// A block of mono samples from the current position, at most `frames` and at most what one
+// read block of the input holds: the average of the channels or the one chosen. Empty only at
+// the end.
 template <typename Sample>
 std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
                                   std::size_t frames) {
-  constexpr std::size_t most_samples = std::size_t{1} << 17U;
-  frames = std::min(frames, std::max<std::size_t>(1, most_samples / channels));
+  frames = in.block_frames(frames);
   work_buffers& work = buffers();
   if constexpr (std::is_same_v<Sample, double>) {
     const std::span<double> interleaved = sized(work.interleaved, frames * channels);

@@ -181,6 +181,10 @@ sound_input::~sound_input() {
   }
 }
 
+std::size_t sound_input::block_frames(std::size_t wanted) const {
+  return std::min(wanted, std::max<std::size_t>(1, block_samples / std::max(info_.channels, 1U)));
+}
+
 std::size_t sound_input::read(std::span<double> interleaved) {
   const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
   const sf_count_t got = sf_readf_double(file_, interleaved.data(), frames);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -36,6 +37,9 @@ struct sound_info {
 // the format allows it exactly, from any frame.
 class sound_input {
  public:
+  // The samples of one read block: 1 MiB of doubles, whatever the channel count.
+  static constexpr std::size_t block_samples = std::size_t{1} << 17U;
+
   // Ends with input_not_found, with its cause, when the file cannot be opened, and refuses a file
   // that libsndfile cannot read with a message naming the file and the reason.
   explicit sound_input(const std::string& name);
@@ -45,6 +49,10 @@ class sound_input {
 
   const sound_info& info() const { return info_; }
   std::optional<file_identity> identity() const { return stream_->identity(); }
+
+  // The frames of one read block of at most `wanted` frames: however many channels the file
+  // declares, a block holds at most block_samples samples, and at least one frame.
+  std::size_t block_frames(std::size_t wanted) const;
 
   // Interleaved frames; returns how many were read, fewer only at the end.
   std::size_t read(std::span<double> interleaved);
