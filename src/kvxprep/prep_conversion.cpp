@@ -123,14 +123,13 @@ struct non_finite_tally {
   std::uint64_t met = 0;
 };
 
-// A block of mono samples from the current position, at most `frames`: the average of the
-// channels or the one chosen. Empty only at the end. However many channels a file declares, a
-// block holds at most 128 Ki samples.
+// A block of mono samples from the current position, at most `frames` and at most what one
+// read block of the input holds: the average of the channels or the one chosen. Empty only at
+// the end.
 template <typename Sample>
 std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
                                   std::size_t frames, non_finite_tally& tally) {
-  constexpr std::size_t most_samples = std::size_t{1} << 17U;
-  frames = std::min(frames, std::max<std::size_t>(1, most_samples / channels));
+  frames = in.block_frames(frames);
   work_buffers& work = buffers();
   if constexpr (std::is_same_v<Sample, double>) {
     const std::span<double> interleaved = sized(work.interleaved, frames * channels);
@@ -540,10 +539,15 @@ std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan) {
 // A loop's seam at the output rate worse than this is worth a warning.
 constexpr double rough_seam_db = -12.0;
 
+// A file whose data is damaged from its first frame holds no audio that decodes: the damage is
+// named instead.
 [[noreturn]] void refuse(const plan_refusal& refusal, const std::string& input,
-                         const prep_options& options) {
+                         const sound_input& in, const prep_options& options) {
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
+      if (const auto damage = in.damage()) {
+        report_failure(kvxprep_some_failed, prep_messages::not_a_sound_file(input, damage->reason));
+      }
       report_failure(kvxprep_some_failed, prep_messages::no_audio(input));
     case plan_refusal::kind::rate_out_of_range:
       report_failure(kvxprep_some_failed, prep_messages::rate_out_of_range(
@@ -568,19 +572,29 @@ constexpr double rough_seam_db = -12.0;
                  prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
+// The warning of an input that gave fewer frames than it declares: where its last declared frame
+// is there but a read met damaged data before it, ended early at the damage; else cut short.
+std::string ended_warning(const std::string& input, const sound_input& in, std::uint64_t frames,
+                          bool holds_last) {
+  if (const auto damage = in.damage(); damage && holds_last) {
+    return prep_messages::ended_early(input, damage->frame, damage->reason);
+  }
+  return prep_messages::cut_short(input, frames);
+}
+
 // The end of a dry run: what a real run would report that the names show (the output layer
-// refuses a folder, and the input itself, as the output), the warning of an input cut short,
-// and the report.
-conversion_outcome planned_only(const std::string& input, const std::string& output,
-                                const sound_input& in, const prep_plan& plan,
-                                const prep_options& options, std::vector<std::string> warnings,
-                                std::optional<std::uint64_t> cut_at) {
+// refuses a folder, and the input itself, as the output), the warning of an input that ended
+// early, and the report.
+conversion_outcome planned_only(const std::string& output, const sound_input& in,
+                                const prep_plan& plan, const prep_options& options,
+                                std::vector<std::string> warnings,
+                                std::optional<std::string> ended) {
   const std::optional<file_identity> input_file = in.identity();
   if (is_directory(output) || (input_file && identify_named(output) == input_file)) {
     report_file_error(file_error::output_not_opened, output);
   }
-  if (cut_at) {
-    warnings.push_back(prep_messages::cut_short(input, *cut_at));
+  if (ended) {
+    warnings.push_back(std::move(*ended));
   }
   return {std::move(warnings), report_of(plan, options.wave)};
 }
@@ -589,12 +603,19 @@ conversion_outcome planned_only(const std::string& input, const std::string& out
 // declared frame is there to read (a read that then ends early starts the conversion again);
 // otherwise the frames are counted into `info`. A mix that cannot be read again exactly is kept
 // aside in `spill` for a loop to read in its own order. The declared count bounds what is used,
-// as it always has. Returns whether fewer frames were counted than declared.
-bool settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
-                        const prep_options& options, std::optional<spilled_source>& spill) {
+// as it always has. A loop, found or given, is read by seeking, and a decoder may seek past
+// damaged data that a read in order ends at: there the frames are counted in order first.
+struct settled_count {
+  bool counted_fewer = false;  // fewer frames than declared were counted
+  bool holds_last = false;     // the last declared frame is there, whatever lies before it
+};
+
+settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
+                                 const prep_options& options,
+                                 std::optional<spilled_source>& spill) {
   const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
   if (in.count_bounded_by_size() || info.channels == 0 || !rate_accepted) {
-    return false;
+    return {};
   }
   const bool channel_exists = !options.channel || *options.channel < info.channels;
   const bool may_loop =
@@ -605,8 +626,10 @@ bool settle_frame_count(const std::string& input, sound_input& in, sound_info& i
   if (spills && !options.dry_run) {
     spill.emplace(input);
   }
-  if (!spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1)) {
-    return false;
+  const bool holds_last =
+      !spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1);
+  if (holds_last && !may_loop) {
+    return {false, true};
   }
   const std::uint64_t counted =
       count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
@@ -615,7 +638,7 @@ bool settle_frame_count(const std::string& input, sound_input& in, sound_info& i
   if (counted_fewer || info.frames == 0) {
     info.frames = counted;
   }
-  return counted_fewer;
+  return {counted_fewer, holds_last};
 }
 
 std::string note_text(plan_note note, const std::string& input, std::size_t loops) {
@@ -696,7 +719,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
   sound_info info = in.info();
   std::vector<std::string> warnings;
   std::optional<spilled_source> spill;
-  const bool counted_fewer = settle_frame_count(input, in, info, options, spill);
+  const auto [counted_fewer, holds_last] = settle_frame_count(input, in, info, options, spill);
   if (options.find_loop && options.find_loop->range && info.frames > 0) {
     const auto [from, to] = *options.find_loop->range;
     if (from >= info.frames) {
@@ -729,7 +752,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       }
     }
     if (const auto* refusal = std::get_if<plan_refusal>(&result.plan)) {
-      refuse(*refusal, input, options);
+      refuse(*refusal, input, in, options);
     }
     const prep_plan& plan = std::get<prep_plan>(result.plan);
     if (!output_fits(plan, options.wave)) {
@@ -746,9 +769,10 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
     if (options.dry_run) {
-      return planned_only(
-          input, output, in, plan, options, std::move(warnings),
-          counted_fewer || in.declares_more() ? std::optional(info.frames) : std::nullopt);
+      return planned_only(output, in, plan, options, std::move(warnings),
+                          counted_fewer || in.declares_more() || in.damage()
+                              ? std::optional(ended_warning(input, in, info.frames, holds_last))
+                              : std::nullopt);
     }
     if (const ended_at ended = write_output(input, output, claim, in, plan, options,
                                             spill ? &*spill : nullptr, fade_frames, warnings)) {
@@ -757,9 +781,9 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       continue;
     }
     // A body that ends at the loop reads fewer frames than the file holds: only a file that
-    // ended early, or declares more than it holds, is cut short.
-    if (!first_try || counted_fewer || in.declares_more()) {
-      warnings.push_back(prep_messages::cut_short(input, info.frames));
+    // ended early, declares more than it holds, or has damaged data is cut short.
+    if (!first_try || counted_fewer || in.declares_more() || in.damage()) {
+      warnings.push_back(ended_warning(input, in, info.frames, holds_last));
     }
     return {std::move(warnings), report_of(plan, options.wave)};
   }
