@@ -107,6 +107,33 @@ INSTANTIATE_TEST_SUITE_P(
                       wide_case{{"FindLoopCrossfade"}, {"--find-loop", "--crossfade", "1"}}),
     test::case_name());
 
+// A crossfade of 4.4 M frames (100 s at 44100 Hz): held whole, its two halves alone would take
+// 70 MB; it is made block by block and kept in a scratch file.
+TEST_F(DeclaredChannels, ALongCrossfadeIsMadeInBlocks) {
+  constexpr std::uint32_t frames = 9'000'000;
+  {
+    bytes samples;
+    samples.reserve(std::size_t{2} * frames);
+    for (std::uint32_t n = 0; n < frames; ++n) {
+      test::append_u16(samples, static_cast<std::uint16_t>((n * 37U) % 16000U));
+    }
+    write_file("long.wav", test::riff({chunk("fmt ", test::fmt_payload({.rate = 44100})),
+                                       chunk("data", samples)}));
+  }
+  const std::string input = path("long.wav").string();
+  const std::vector<std::string_view> arguments{"-q",          "-l",     "4500000",
+                                                "--crossfade", "100000", input};
+  std::FILE* console = test::open_null_console();
+  test::reset_allocation_peak();
+  const int status = run_kvxprep(arguments, console, console);
+  const std::size_t peak = test::peak_allocated_bytes();
+  std::fclose(console);
+  EXPECT_EQ(status, kvxprep_all_converted);
+  EXPECT_LT(peak, job_memory_bound) << peak << " bytes at the peak";
+  RecordProperty("peak_bytes", std::to_string(peak));
+  EXPECT_TRUE(exists("long.kvx"));
+}
+
 #endif
 
 }  // namespace

@@ -342,32 +342,74 @@ struct conversion_measures {
 };
 
 // The loop's last frames crossfaded into the audio before its start, made once and laid over
-// the mono signal wherever it is read: only these frames change.
+// the mono signal wherever it is read: only these frames change. The halves are read in blocks,
+// twice (once for their correlation, which chooses the fade's shape, once to fade them), and a
+// fade longer than held_frames is kept in a scratch file: its memory does not grow with it.
 class faded_tail {
  public:
-  faded_tail(mono_source& source, source_loop loop, std::uint64_t frames)
-      : first_{loop.last + 1 - frames}, samples_(static_cast<std::size_t>(frames)) {
-    std::vector<double> before(samples_.size());
-    source.read(loop.start - frames, before);
-    source.read(first_, samples_);
-    crossfade_into_start(samples_, before);
-  }
-
-  std::uint64_t first() const { return first_; }
-  std::span<const double> samples() const { return samples_; }
-
-  // Frames [at, at + block.size()) with the faded ones in place.
-  void lay_over(std::uint64_t at, std::span<double> block) const {
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      if (at + i >= first_ && at + i < first_ + samples_.size()) {
-        block[i] = samples_[static_cast<std::size_t>(at + i - first_)];
+  faded_tail(mono_source& source, source_loop loop, std::uint64_t frames, const std::string& input)
+      : first_{loop.last + 1 - frames}, frames_{frames} {
+    const std::uint64_t before_first = loop.start - frames;
+    std::vector<double> tail;
+    std::vector<double> before;
+    const auto read_halves = [&](std::uint64_t at) {
+      const auto count = static_cast<std::size_t>(std::min(fade_block_frames, frames - at));
+      tail.resize(count);
+      before.resize(count);
+      source.read(before_first + at, before);
+      source.read(first_ + at, tail);
+    };
+    halves_sums sums;
+    for (std::uint64_t at = 0; at < frames; at += fade_block_frames) {
+      read_halves(at);
+      sums.add(tail, before);
+    }
+    const fade_shape shape = fade_shape_for(sums.correlation());
+    if (frames > held_frames) {
+      spilled_.emplace(input);
+    }
+    for (std::uint64_t at = 0; at < frames; at += fade_block_frames) {
+      read_halves(at);
+      for (std::size_t k = 0; k < tail.size(); ++k) {
+        tail[k] = faded_frame(at + k, frames, shape, tail[k], before[k]);
+      }
+      if (spilled_) {
+        spilled_->append(tail);
+      } else {
+        held_.insert(held_.end(), tail.begin(), tail.end());
       }
     }
   }
 
+  std::uint64_t first() const { return first_; }
+
+  // Frames [at, at + block.size()) with the faded ones in place.
+  void lay_over(std::uint64_t at, std::span<double> block) const {
+    const std::uint64_t from = std::max(at, first_);
+    const std::uint64_t to = std::min(at + block.size(), first_ + frames_);
+    if (from >= to) {
+      return;
+    }
+    const std::span<double> faded =
+        block.subspan(static_cast<std::size_t>(from - at), static_cast<std::size_t>(to - from));
+    if (spilled_) {
+      spilled_->read(from - first_, faded);
+    } else {
+      const auto held = std::span(held_).subspan(static_cast<std::size_t>(from - first_));
+      std::copy_n(held.begin(), faded.size(), faded.begin());
+    }
+  }
+
  private:
+  // 1 MiB of doubles a block; a fade of up to 8 MiB of them is held.
+  static constexpr std::uint64_t fade_block_frames = std::uint64_t{1} << 17U;
+  static constexpr std::uint64_t held_frames = std::uint64_t{1} << 20U;
+
   std::uint64_t first_;
-  std::vector<double> samples_;
+  std::uint64_t frames_;
+  std::vector<double> held_;
+  // mutable: reading the scratch file back changes nothing the fade is.
+  mutable std::optional<spilled_source> spilled_;
 };
 
 class faded_source final : public mono_source {
@@ -662,10 +704,10 @@ ended_at write_output(const std::string& input, const std::string& output,
                       std::vector<std::string>& warnings) {
   std::optional<faded_tail> fade;
   if (fade_frames > 0 && spill != nullptr) {
-    fade.emplace(*spill, *plan.loop, fade_frames);
+    fade.emplace(*spill, *plan.loop, fade_frames, input);
   } else if (fade_frames > 0) {
     seeking_source source(in, plan);
-    fade.emplace(source, *plan.loop, fade_frames);
+    fade.emplace(source, *plan.loop, fade_frames, input);
     in.rewind();
     if (const ended_at ended = source.ended()) {
       return ended;
