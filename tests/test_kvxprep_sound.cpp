@@ -437,7 +437,7 @@ TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
   source.insert(source.end(), tail.begin(), tail.end());
   source = rounded_to_24bit(std::move(source));
 
-  const looped_sound sound = resample_looped(source, loop, c.in_rate, c.out_rate);
+  const looped_sound sound = resample_looped(source, loop, c.in_rate, c.out_rate, 1);
   const double r = static_cast<double>(c.out_rate) / c.in_rate;
   const auto out_loop_frames = sound.samples.size() - sound.loop_start;
   EXPECT_LE(std::fabs(static_cast<double>(sound.loop_start) - static_cast<double>(c.before) * r),
@@ -534,7 +534,7 @@ TEST_P(Attack, StartsWithinHalfAnOutputFrameOfTheInput) {
   const double in_cycles = 50.0 / c.in_rate;
   const auto source = make_tone(c.before + c.loop_frames, in_cycles, minus_1_dbfs);
   const looped_sound sound =
-      resample_looped(source, {c.before, c.before + c.loop_frames - 1}, c.in_rate, c.out_rate);
+      resample_looped(source, {c.before, c.before + c.loop_frames - 1}, c.in_rate, c.out_rate, 1);
   const double r = static_cast<double>(c.out_rate) / c.in_rate;
   const auto frames_before = static_cast<std::size_t>(sound.loop_start);
   ASSERT_EQ(frames_before, scaled_frames(c.before, c.in_rate, c.out_rate));
@@ -619,10 +619,10 @@ class counted_output final : public placed_output {
 
 TEST(Loop, PutsEveryFrameOnceInPiecesAndReadsNothingBehindTheLoop) {
   const source_loop loop{60000, 99999};
-  const loop_layout layout = converted_loop(loop, 48000, 44100);
+  const loop_layout layout = converted_loop(loop, 48000, 44100, 1);
   tone_source source;
   counted_output out(static_cast<std::size_t>(layout.start + layout.length));
-  resample_looped(source, loop, 48000, 44100, out);
+  resample_looped(source, loop, 48000, 44100, 1, out);
   EXPECT_TRUE(std::ranges::all_of(out.puts, [](int n) { return n == 1; }));
   EXPECT_LE(out.largest, soxr_session::output_piece);
   EXPECT_EQ(source.furthest, loop.last + 1);
@@ -630,8 +630,8 @@ TEST(Loop, PutsEveryFrameOnceInPiecesAndReadsNothingBehindTheLoop) {
 
 TEST(LoopDeathTest, EndsOnALoopOutsideTheSignal) {
   const std::vector<double> x(100, 0.0);
-  EXPECT_DEATH(resample_looped(x, {50, 100}, 44100, 22050), "resample_looped");
-  EXPECT_DEATH(resample_looped(x, {60, 59}, 44100, 22050), "resample_looped");
+  EXPECT_DEATH(resample_looped(x, {50, 100}, 44100, 22050, 1), "resample_looped");
+  EXPECT_DEATH(resample_looped(x, {60, 59}, 44100, 22050, 1), "resample_looped");
 }
 
 // ---- Streaming

@@ -12,7 +12,16 @@ namespace rondo {
 
 namespace {
 
-enum long_only : int { keep_tail = 256, normalize, fit, help, version, find_loop, crossfade };
+enum long_only : int {
+  keep_tail = 256,
+  normalize,
+  fit,
+  help,
+  version,
+  find_loop,
+  crossfade,
+  loop_cents
+};
 
 constexpr const char* short_options = ":r:b:c:l:wo:d:j:qvnR";
 
@@ -34,6 +43,7 @@ const option long_option_table[] = {
     {"recursive", no_argument, nullptr, 'R'},
     {"find-loop", optional_argument, nullptr, find_loop},
     {"crossfade", required_argument, nullptr, crossfade},
+    {"loop-cents", required_argument, nullptr, loop_cents},
     {"help", no_argument, nullptr, help},
     {"version", no_argument, nullptr, version},
     {nullptr, 0, nullptr, 0},
@@ -154,6 +164,14 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
           return bad_value("--crossfade", value);
         }
         options.crossfade_ms = *milliseconds;
+        break;
+      }
+      case loop_cents: {
+        const auto cents = decimal_number(value);
+        if (!cents || *cents <= 0.0) {
+          return bad_value("--loop-cents", value);
+        }
+        options.loop_cents = *cents;
         break;
       }
       case keep_tail:
