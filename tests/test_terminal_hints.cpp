@@ -1,6 +1,7 @@
 // RONDO's hints on a terminal: a run with standard error on a pseudo-terminal gets one line
-// there that points the way; the same run with standard error a pipe leaves it empty, and
-// standard output and the status are the same either way.
+// there that points the way, whose command, pasted into the real shells, hands kvxprep the very
+// file; the same run with standard error a pipe leaves it empty, and standard output and the
+// status are the same either way.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "support/case_table.hpp"
 #include "support/run_program.hpp"
+#include "support/shell_paste.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
@@ -50,11 +52,32 @@ TEST_P(TerminalHint, ComesOnATerminalAndNowhereElse) {
   EXPECT_EQ(on_pipe.exit_status, c.status);
   EXPECT_EQ(on_pipe.err, "");
   EXPECT_EQ(on_terminal.out, on_pipe.out);
+  // The command stands at the end of the line, behind the only ": kvxprep".
+  const std::size_t command = on_terminal.err.find(": kvxprep ");
+  if (command == std::string::npos || !on_terminal.err.ends_with('\n')) {
+    return;
+  }
+  const std::string pasted =
+      on_terminal.err.substr(command + 2, on_terminal.err.size() - command - 3);
+  const std::string arrives = c.file_name.starts_with('-') ? "./" + c.file_name : c.file_name;
+  const std::vector<test::pasted> runs = test::paste_into_shells(pasted, dir_);
+  EXPECT_FALSE(runs.empty());
+  for (const test::pasted& run : runs) {
+    EXPECT_EQ(run.result.out, test::printed_arguments({arrives})) << run.shell;
+    EXPECT_EQ(run.result.err, "") << run.shell;
+  }
 }
 
 bytes wave_of(const test::format& f) {
   return test::simple_wave(f, bytes(40, 0));
 }
+
+bytes extensible_wave(const test::format& f, std::uint32_t sub_format, bool usual_tail = true) {
+  return test::riff({test::chunk("fmt ", test::extensible_fmt_payload(f, sub_format, usual_tail)),
+                     test::chunk("data", bytes(48, 0))});
+}
+constexpr std::uint32_t pcm_code = 1;
+constexpr std::uint32_t float_code = 3;
 
 const bytes junk_first =
     test::riff({test::chunk("JUNK", bytes(28, 0)), test::chunk("fmt ", test::fmt_payload({})),
@@ -73,6 +96,59 @@ INSTANTIATE_TEST_SUITE_P(
                   5,
                   test::sjis(u8"見つけたもの: 2チャンネル、24ビット、48000Hz。"
                              u8"kvxprepで変換できます: kvxprep daw.wav\n")},
+        // A DAW's export in the extensible form: what it is, whatever fits.
+        hint_case{{"ExtensibleStereoDawExport"},
+                  "daw.wav",
+                  extensible_wave({.channels = 2, .rate = 48000, .bits = 24}, pcm_code),
+                  {},
+                  {},
+                  4,
+                  test::sjis(u8"見つけたもの: 拡張形式のリニアPCM、2チャンネル、24ビット、"
+                             u8"48000Hz。kvxprepで変換できます: kvxprep daw.wav\n")},
+        hint_case{{"ExtensibleStereoDawExportInEnglish"},
+                  "daw.wav",
+                  extensible_wave({.channels = 2, .rate = 48000, .bits = 24}, pcm_code),
+                  {},
+                  english,
+                  4,
+                  "Found in the file: extensible PCM, 2 channels, 24-bit, 48000 Hz. kvxprep may "
+                  "convert it: kvxprep daw.wav\n"},
+        hint_case{{"ExtensibleMonoSixteenBit"},
+                  "mono.wav",
+                  extensible_wave({}, pcm_code),
+                  {},
+                  english,
+                  4,
+                  "Found in the file: extensible PCM, mono, 16-bit, 22050 Hz. kvxprep may "
+                  "convert it: kvxprep mono.wav\n"},
+        hint_case{{"ExtensibleFloat"},
+                  "float.wav",
+                  extensible_wave({.rate = 44100, .bits = 32}, float_code),
+                  {},
+                  english,
+                  4,
+                  "Found in the file: extensible float, mono, 32-bit, 44100 Hz. kvxprep may "
+                  "convert it: kvxprep float.wav\n"},
+        hint_case{{"ExtensibleBehindJunk"},
+                  "junk.wav",
+                  test::riff({test::chunk("JUNK", bytes(28, 0)),
+                              test::chunk("fmt ", test::extensible_fmt_payload(
+                                                      {.channels = 2, .bits = 24}, pcm_code)),
+                              test::chunk("data", bytes(48, 0))}),
+                  {},
+                  english,
+                  2,
+                  "Found in the file: a JUNK chunk before fmt, extensible PCM, 2 channels, "
+                  "24-bit, 22050 Hz. kvxprep may convert it: kvxprep junk.wav\n"},
+        // A sub-format of no known code is what the format tag alone says.
+        hint_case{{"ExtensibleOfAnUnknownSubFormat"},
+                  "odd.wav",
+                  extensible_wave({.channels = 2, .bits = 24}, pcm_code, false),
+                  {},
+                  english,
+                  4,
+                  "Found in the file: not PCM, 2 channels, 24-bit. kvxprep may convert it: "
+                  "kvxprep odd.wav\n"},
         hint_case{{"JunkBeforeFmt"},
                   "junk.wav",
                   junk_first,
@@ -120,6 +196,49 @@ INSTANTIATE_TEST_SUITE_P(
             english,
             5,
             "Found in the file: 2 channels. kvxprep may convert it: kvxprep 'it'\\''s.wav'\n"},
+        // Characters a screen would not show as themselves are escaped, so that what is seen is
+        // what is pasted: escape sequences that would move the cursor over the quotes, a line
+        // break, a byte that is no UTF-8, a mark that reverses the line.
+        hint_case{{"NameWithEscapeSequences"},
+                  "x\x1B[2Da';id;'.wav",
+                  wave_of({.channels = 2}),
+                  {},
+                  english,
+                  5,
+                  "Found in the file: 2 channels. kvxprep may convert it: kvxprep "
+                  "$'x\\033[2Da\\';id;\\'.wav'\n"},
+        hint_case{{"NameWithALineBreak"},
+                  "two\nlines.wav",
+                  wave_of({.channels = 2}),
+                  {},
+                  english,
+                  5,
+                  "Found in the file: 2 channels. kvxprep may convert it: kvxprep "
+                  "$'two\\012lines.wav'\n"},
+        hint_case{{"NameThatIsNoUtf8"},
+                  "caf\xE9.wav",
+                  wave_of({.channels = 2}),
+                  {},
+                  english,
+                  5,
+                  "Found in the file: 2 channels. kvxprep may convert it: kvxprep "
+                  "$'caf\\351.wav'\n"},
+        hint_case{{"NameWithADirectionOverride"},
+                  "a\xE2\x80\xAEvaw.exe",
+                  wave_of({.channels = 2}),
+                  {},
+                  english,
+                  5,
+                  "Found in the file: 2 channels. kvxprep may convert it: kvxprep "
+                  "$'a\\342\\200\\256vaw.exe'\n"},
+        hint_case{{"JapaneseNameAsItIs"},
+                  "\xE3\x83\x94\xE3\x82\xA2\xE3\x83\x8E.wav",
+                  wave_of({.channels = 2}),
+                  {},
+                  english,
+                  5,
+                  "Found in the file: 2 channels. kvxprep may convert it: kvxprep "
+                  "'\xE3\x83\x94\xE3\x82\xA2\xE3\x83\x8E.wav'\n"},
         hint_case{{"NameStartingWithADash"},
                   "-take.wav",
                   wave_of({.channels = 2}),
@@ -135,6 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
                   english,
                   0,
                   "The loop address 22050 is at or past the sample count 20.\n"},
+        hint_case{{"LoopAtTheSampleCount"},
+                  "ok.wav",
+                  wave_of({}),
+                  {"20"},
+                  english,
+                  0,
+                  "The loop address 20 is at or past the sample count 20.\n"},
         hint_case{{"LoopAtTheLastSampleHasNoHint"}, "ok.wav", wave_of({}), {"19"}, english, 0, ""},
         hint_case{{"NotAWaveFileHasNoHint"}, "x.wav", bytes(40, 0x20), {}, english, 1, ""},
         hint_case{{"NoFormatChunkAnywhereHasNoHint"},
