@@ -1,12 +1,15 @@
-// RONDO's hints on a terminal: a run with standard error on a pseudo-terminal gets one line
+// RONDO on a terminal. Its hints: a run with standard error on a pseudo-terminal gets one line
 // there that points the way, whose command, pasted into the real shells, hands kvxprep the very
 // file; the same run with standard error a pipe leaves it empty, and standard output and the
-// status are the same either way.
+// status are the same either way. Its messages: with standard output on a pseudo-terminal and
+// neither RONDO_ENCODING nor RONDO_LANG set, in the locale's encoding and language; to a pipe,
+// in Shift_JIS and Japanese under every locale.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -270,6 +273,113 @@ INSTANTIATE_TEST_SUITE_P(
                   english,
                   2,
                   ""}),
+    test::case_name());
+
+// How the messages read: in which language, and in UTF-8 or in Shift_JIS.
+struct voice {
+  bool english;
+  bool utf8;
+};
+
+struct locale_case : test::named_case {
+  std::map<std::string, std::optional<std::string>> environment;
+  voice on_terminal;
+  voice on_pipe;
+};
+
+class MessagesOnATerminal : public test::temp_dir_test,
+                            public ::testing::WithParamInterface<locale_case> {};
+
+// A conversion with a loop, and a refusal.
+struct message_run {
+  std::string file_name;
+  bytes file;
+  int status;
+  std::u8string japanese;
+  std::string english;
+};
+
+const std::vector<message_run> message_runs{
+    {"loop.wav", test::simple_wave({}, bytes(40, 0), 5), 0, u8"ループアドレス:5H\nComplete.\n",
+     "loop address: 5H\nComplete.\n"},
+    {"stereo.wav", wave_of({.channels = 2}), 5,
+     u8"対応していないフォーマットです：モノラルのデータのみ対応です。\n",
+     "Unsupported format: only mono data is supported.\n"},
+};
+
+std::string spoken(const message_run& run, voice v) {
+  const std::string body = v.english ? run.english : test::encoded(run.japanese, v.utf8);
+  return test::encoded(test::banner_text, v.utf8) + body;
+}
+
+TEST_P(MessagesOnATerminal, FollowTheLocaleThereAndStayPinnedElsewhere) {
+  const locale_case& c = GetParam();
+  for (const message_run& run : message_runs) {
+    write_file(run.file_name, run.file);
+    test::run_options options{
+        .directory = dir_, .environment = c.environment, .output_on_terminal = true};
+    const test::program_result on_terminal =
+        test::run_program(RONDO_PROGRAM, {run.file_name}, options);
+    options.output_on_terminal = false;
+    const test::program_result on_pipe = test::run_program(RONDO_PROGRAM, {run.file_name}, options);
+    EXPECT_EQ(on_terminal.exit_status, run.status) << run.file_name;
+    EXPECT_EQ(on_terminal.out, spoken(run, c.on_terminal)) << run.file_name;
+    EXPECT_EQ(on_pipe.exit_status, run.status) << run.file_name;
+    EXPECT_EQ(on_pipe.out, spoken(run, c.on_pipe)) << run.file_name;
+    EXPECT_EQ(on_terminal.err, "") << run.file_name;
+    EXPECT_EQ(on_pipe.err, "") << run.file_name;
+  }
+}
+
+// The tests start with LC_ALL=C and RONDO_LANG=ja; LANGUAGE and RONDO_ENCODING unset. The
+// language rule reads only the variables, and the encoding rule reads a locale that is not
+// installed by the codeset its name ends in: no locale needs to be installed.
+const std::optional<std::string> unset = std::nullopt;
+constexpr voice pinned{false, false};
+constexpr voice japanese_utf8{false, true};
+constexpr voice english_utf8{true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, MessagesOnATerminal,
+    ::testing::Values(
+        locale_case{{"CLocale"}, {{"LC_ALL", "C"}, {"RONDO_LANG", unset}}, pinned, pinned},
+        locale_case{
+            {"CUtf8"}, {{"LC_ALL", "C.UTF-8"}, {"RONDO_LANG", unset}}, japanese_utf8, pinned},
+        locale_case{{"EnglishUtf8"},
+                    {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", unset}},
+                    english_utf8,
+                    pinned},
+        locale_case{{"JapaneseUtf8"},
+                    {{"LC_ALL", "ja_JP.UTF-8"}, {"RONDO_LANG", unset}},
+                    japanese_utf8,
+                    pinned},
+        locale_case{{"LangAlone"},
+                    {{"LC_ALL", unset}, {"LANG", "en_US.UTF-8"}, {"RONDO_LANG", unset}},
+                    english_utf8,
+                    pinned},
+        locale_case{{"EmptyVariablesAreUnset"},
+                    {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", ""}, {"RONDO_ENCODING", ""}},
+                    english_utf8,
+                    pinned},
+        // Either variable set: RONDO's own rule, the other keeping its default, wherever the
+        // messages go.
+        locale_case{{"EncodingAskedKeepsJapanese"},
+                    {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", unset}, {"RONDO_ENCODING", "UTF-8"}},
+                    japanese_utf8,
+                    japanese_utf8},
+        locale_case{{"LanguageAskedKeepsShiftJis"},
+                    {{"LC_ALL", "ja_JP.UTF-8"}, {"RONDO_LANG", "en"}},
+                    {true, false},
+                    {true, false}},
+        locale_case{{"JapaneseAskedUnderAnEnglishLocale"},
+                    {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", "ja"}},
+                    pinned,
+                    pinned},
+        locale_case{
+            {"UnknownEncodingCountsAsAsked"},
+            {{"LC_ALL", "en_US.UTF-8"}, {"RONDO_LANG", unset}, {"RONDO_ENCODING", "latin1"}},
+            pinned,
+            pinned}),
     test::case_name());
 
 }  // namespace
