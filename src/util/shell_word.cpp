@@ -30,7 +30,7 @@ constexpr bool is_unseen(char32_t c) {
 struct character {
   std::size_t length;
   bool shown;
-  char32_t code_point;  // of a character that is shown
+  char32_t code_point;  // of a well-formed character
 };
 
 character first_character(std::string_view bytes) {
