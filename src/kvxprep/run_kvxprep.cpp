@@ -41,7 +41,7 @@ std::uint64_t written_bytes(const std::string& output) {
   }
 }
 
-job_result convert_one(const prep_job& job, const prep_options& options) {
+job_result convert_one(const prep_job& job, const prep_options& options, work_buffers& work) {
   job_result result;
   if (job.replaces_input) {
     result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
@@ -52,7 +52,7 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     return result;
   }
   try {
-    const conversion_outcome outcome = convert_sound_file(job.input, job.output, options);
+    const conversion_outcome outcome = convert_sound_file(job.input, job.output, options, work);
     for (const std::string& warning : outcome.warnings) {
       if (!options.quiet) {
         result.messages += warning;
@@ -159,10 +159,12 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
       std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
   report_printer printer(diagnostics, jobs.size(), on_terminal);
   std::atomic<std::size_t> next{0};
+  // Each worker's buffers live in its own scope and are gone before the thread ends.
   const auto work = [&] {
+    work_buffers buffers;
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       printer.started(jobs[i].input);
-      printer.finished(i, convert_one(jobs[i], options));
+      printer.finished(i, convert_one(jobs[i], options, buffers));
     }
   };
   std::vector<std::jthread> threads;
