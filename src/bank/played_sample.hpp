@@ -41,7 +41,7 @@ struct sample_loop {
 struct played_sample {
   std::uint32_t number = 0;  // the sample's number in the bank; SFZ: its first region's
   std::uint32_t variant = 1;
-  std::string name;  // the bank's own name for it (SFZ: the sound file's stem), as it stands
+  std::string name;        // the bank's own name for it (SFZ: the sound file's stem), as it stands
   std::uint32_t rate = 0;  // frames per second; 0 where the source file says (SFZ)
   sample_source source;
   // none: played without a loop. SFZ without loop opcodes, a loop_mode that loops: the sound
