@@ -17,6 +17,7 @@
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/rate_list_text.hpp"
 #include "support/case_table.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
@@ -476,7 +477,7 @@ TEST_P(OptionRow, StandsInTheUsageOnce) {
         }
         ++found;
         const std::string_view help = o.help();
-        const std::string_view words = help.substr(0, help.find("{rates}"));
+        const std::string_view words = help.substr(0, help.find(rate_list_place));
         // The names end before the column, or the explanation goes on under them.
         const bool beside = line.size() > 25 && line[24] == ' ';
         ASSERT_TRUE(beside || i + 1 < lines.size()) << line;

@@ -182,10 +182,6 @@ std::string file_message(std::string_view name, const Parts&... parts) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 // Where a help line holds the accepted rates. The second byte of a Shift_JIS character may be
 // an ASCII letter or brace, so there the place is sought only where a character starts.
 std::size_t rate_list_place_in(std::string_view line) {
