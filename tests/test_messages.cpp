@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "util/input_cause_text.hpp"
 #include "util/language.hpp"
 #include "util/messages.hpp"
+#include "util/sentence.hpp"
 #include "util/sjis.hpp"
 #include "wave/container_messages.hpp"
 
@@ -177,6 +179,32 @@ text_row row(const char* name, const message_text<N, E>& text, std::string_view 
           sjis_by_hand};
 }
 
+// A sentence's form with each place filled with its own name in braces, as it is written.
+std::string written_form(const sentence_form& form) {
+  std::string text;
+  std::size_t from = 0;
+  for (const place_mark& mark : form.marks) {
+    text.append(form.text.substr(from, mark.offset - from)).append("{");
+    text.append(form.names[mark.place].view()).append("}");
+    from = mark.offset;
+  }
+  return text.append(form.text.substr(from));
+}
+
+template <std::size_t N, std::size_t E>
+text_row row(const char* name, const sentence_text<N, E>& text) {
+  // The rows view their texts, which live as long as the test program.
+  static std::deque<std::string> written;
+  const auto view = [&](encoding in, language spoken) {
+    return std::string_view(written.emplace_back(written_form(text.form(in, spoken))));
+  };
+  return {{name},
+          view(encoding::shift_jis, language::japanese),
+          view(encoding::utf8, language::japanese),
+          view(encoding::shift_jis, language::english),
+          view(encoding::utf8, language::english)};
+}
+
 class EveryMessage : public ::testing::TestWithParam<text_row> {};
 
 TEST_P(EveryMessage, IsTheSameTextInBothEncodings) {
@@ -216,14 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         row("unsupported_rate", rondo_messages::unsupported_rate),
         row("no_data_chunk", rondo_messages::no_data_chunk),
         row("name_too_long", rondo_messages::name_too_long),
-        row("file_prefix", messages::file_prefix),
+        row("folder_not_found", messages::folder_not_found),
         row("input_not_found", messages::input_not_found),
         row("output_not_opened", messages::output_not_opened),
         row("output_not_written", messages::output_not_written),
         row("output_exists", messages::output_exists),
         row("common_options", messages::common_options),
-        row("encoding_unknown_prefix", messages::encoding_unknown_prefix),
-        row("encoding_unknown_suffix", messages::encoding_unknown_suffix),
+        row("encoding_unknown", messages::encoding_unknown),
         row("smpl_invalid", rondo_messages::smpl_invalid),
         row("loop_address_prefix", kvx_messages::loop_address_prefix),
         row("loop_address_suffix", kvx_messages::loop_address_suffix),
@@ -255,25 +282,28 @@ INSTANTIATE_TEST_SUITE_P(
         row("hint_loop_prefix", rondo_messages::hint_loop_prefix),
         row("hint_loop_infix", rondo_messages::hint_loop_infix),
         row("hint_loop_suffix", rondo_messages::hint_loop_suffix),
+        row("kvxinfo_heading", kvxinfo_messages::heading),
         row("kvxinfo_seam", kvxinfo_messages::seam),
         // U+2014, which Windows' code page 932 has not: 815C there is U+2015.
         row("kvxinfo_seam_undefined", kvxinfo_messages::seam_undefined, "\x81\x5C"),
         row("kvxinfo_decibels", kvxinfo_messages::decibels),
         row("kvxinfo_loop_past_end", kvxinfo_messages::loop_past_end),
-        row("kvxinfo_picture_seconds", kvxinfo_messages::picture_seconds),
+        row("kvxinfo_bits", kvxinfo_messages::bits),
+        row("kvxinfo_seconds", kvxinfo_messages::seconds),
         row("kvxinfo_picture_seam", kvxinfo_messages::picture_seam),
-        row("kvxinfo_name_is", kvxinfo_messages::name_is),
+        row("kvxinfo_other_format", kvxinfo_messages::other_format),
         row("kvxinfo_width", kvxinfo_messages::width),
-        row("kvxinfo_bits_unit", kvxinfo_messages::bits_unit),
         row("kvxinfo_unknown", kvxinfo_messages::unknown),
         row("kvxinfo_rate_code", kvxinfo_messages::rate_code),
+        row("kvxinfo_rate_code_unknown", kvxinfo_messages::rate_code_unknown),
         row("kvxinfo_sample_count", kvxinfo_messages::sample_count),
-        row("kvxinfo_loop", kvxinfo_messages::loop),
         row("kvxinfo_loop_present", kvxinfo_messages::loop_present),
         row("kvxinfo_loop_absent", kvxinfo_messages::loop_absent),
+        row("kvxinfo_loop_unknown", kvxinfo_messages::loop_unknown),
         row("kvxinfo_body_length", kvxinfo_messages::body_length),
         row("kvxinfo_bytes_unit", kvxinfo_messages::bytes_unit.many),
         row("kvxinfo_bytes_unit_one", kvxinfo_messages::bytes_unit.one),
+        row("kvxinfo_problem", kvxinfo_messages::problem),
         row("kvxinfo_valid", kvxinfo_messages::valid),
         row("kvxinfo_not_valid", kvxinfo_messages::not_valid),
         row("kvx2wav_usage", kvx2wav_messages::usage),
@@ -281,10 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_brief_total", kvxinfo_messages::brief_total),
         row("kvxinfo_brief_files", kvxinfo_messages::brief_files.many),
         row("kvxinfo_brief_files_one", kvxinfo_messages::brief_files.one),
-        row("kvxinfo_brief_bytes", kvxinfo_messages::brief_bytes),
-        row("kvxinfo_same_picture_infix", kvxinfo_messages::same_picture_infix),
-        row("kvxinfo_same_picture_middle", kvxinfo_messages::same_picture_middle),
-        row("kvxinfo_same_picture_suffix", kvxinfo_messages::same_picture_suffix),
+        row("kvxinfo_same_picture", kvxinfo_messages::same_picture),
         row("container_wave_for_kvxprep_open", container_messages::wave_for_kvxprep_open),
         row("container_wave_for_kvxprep_close", container_messages::wave_for_kvxprep_close),
         row("container_wave_without_format", container_messages::wave_without_format),

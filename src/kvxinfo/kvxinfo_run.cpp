@@ -51,11 +51,8 @@ int write_picture(const std::string& picture, const std::string& name, const inp
 std::string same_picture_text(std::string_view name, std::string_view picture,
                               std::string_view first) {
   using namespace kvxinfo_messages;
-  return file_text(name, same_picture_infix)
-      .append(displayed_name(picture))
-      .append(same_picture_middle.view())
-      .append(displayed_name(first))
-      .append(same_picture_suffix.view());
+  return fill(same_picture,
+              {name_at("file", name), name_at("picture", picture), name_at("first", first)});
 }
 
 // A sound file that is not kvx, told by its first bytes: named, and a WAVE file judged by
@@ -103,8 +100,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
   const bool plot_folder_missing =
       command.plot && names_a_folder(*command.plot) && !is_directory(*command.plot);
   if (plot_folder_missing) {
-    print(stderr,
-          bracketed_text(messages::folder_prefix, *command.plot, messages::folder_not_found));
+    print(stderr, fill(messages::folder_not_found, {name_at("folder", *command.plot)}));
     status = kvxinfo_picture_not_written;
   }
   const bool plotting = command.plot && !plot_folder_missing;
