@@ -215,7 +215,7 @@ std::vector<std::string> notes_of(const kvx_summary& summary, const body_look& l
   std::vector<std::string> notes;
   for (const kvx_problem& problem : summary.problems) {
     const std::string line =
-        fill(kvxinfo_messages::problem.form(utf8), {text_at("problem", describe_problem(problem))});
+        fill(kvx_messages::problem.form(utf8), {text_at("problem", describe_problem(problem))});
     notes.emplace_back(line_of(line));
   }
   if (!summary.valid()) {

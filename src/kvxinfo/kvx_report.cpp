@@ -51,7 +51,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
                                    words_at("bytes", bytes_unit, summary.body_length)}));
   }
   for (const kvx_problem& one : summary.problems) {
-    text.append(fill(problem, {text_at("problem", describe_problem(one))}));
+    text.append(fill(kvx_messages::problem, {text_at("problem", describe_problem(one))}));
   }
   text.append(summary.valid() ? valid.view() : not_valid.view());
   print(console, text);
