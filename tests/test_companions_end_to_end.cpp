@@ -646,6 +646,74 @@ INSTANTIATE_TEST_SUITE_P(
                       std::distance(fs::directory_iterator(dir / "pics"), fs::directory_iterator()),
                       1);
                 }},
+        // A picture whose name is another file of the run, by its own name or through a link,
+        // is not drawn; the other pictures are.
+        program_case{.name = "InfoPlotIsNeverAnotherInput",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"y.kvx", kvx}, {"y.svg", kvx}},
+                     .args = {"--plot", "./", "y.kvx", "y.svg"},
+                     .out = renamed(a_report, u8"y.kvx") + valid +
+                            u8"ファイル[y.kvx]の絵[./y.svg]は、入力[y.svg]と同じファイルです。\n" +
+                            renamed(a_report, u8"y.svg") + valid +
+                            u8"ファイル[y.svg]の絵[./y.svg]は、先のファイル[y.kvx]の絵と同じ"
+                            u8"名前です。\n",
+                     .status = 4,
+                     .after = {{"y.kvx", kvx}, {"y.svg", kvx}},
+                     .folder = std::vector<std::string>{"y.kvx", "y.svg"}},
+        program_case{
+            .name = "InfoPlotThroughALinkIsNeverAnotherInput",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a.kvx", kvx}, {"other.kvx", kvx}},
+            .args = {"--plot", "pics/", "a.kvx", "other.kvx"},
+            .out = a_report + valid +
+                   u8"ファイル[a.kvx]の絵[pics/a.svg]は、入力[other.kvx]と同じファイルです。\n" +
+                   renamed(a_report, u8"other.kvx") + valid,
+            .status = 4,
+            .after = {{"other.kvx", kvx}},
+            .setup =
+                [](const fs::path& dir) {
+                  fs::create_directory(dir / "pics");
+                  test::make_symlink("../other.kvx", dir / "pics" / "a.svg");
+                },
+            .verify = [](const fs::path& dir) { expect_picture(dir / "pics" / "other.svg"); }},
+        // Two names of one picture that only the file system knows: a link, or on Windows
+        // letters that differ only in case.
+        program_case{.name = "InfoPlotThroughALinkToAnEarlierPicture",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},
+                     .args = {"--plot", "pics/", "a.kvx", "b.kvx"},
+                     .out = a_report + valid + b_report + valid +
+                            u8"ファイル[b.kvx]の絵[pics/b.svg]は、先のファイル[a.kvx]の絵と同じ"
+                            u8"名前です。\n",
+                     .status = 4,
+                     .setup =
+                         [](const fs::path& dir) {
+                           fs::create_directory(dir / "pics");
+                           test::make_symlink("a.svg", dir / "pics" / "b.svg");
+                         },
+                     .verify =
+                         [](const fs::path& dir) {
+                           expect_picture(dir / "pics" / "a.svg");
+                           EXPECT_TRUE(fs::is_symlink(dir / "pics" / "b.svg"));
+                         }},
+        program_case{
+            .name = "InfoPlotsNamesThatDifferInCase",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a/X.kvx", kvx}, {"b/x.kvx", kvx}},
+            .args = {"--plot=pics/", "a/X.kvx", "b/x.kvx"},
+            .out = renamed(a_report, u8"a/X.kvx") + valid + renamed(a_report, u8"b/x.kvx") + valid +
+                   (test::on_windows ? u8"ファイル[b/x.kvx]の絵[pics/x.svg]は、先のファイル"
+                                       u8"[a/X.kvx]の絵と同じ名前です。\n"
+                                     : u8""),
+            .status = test::on_windows ? 4 : 0,
+            .setup = [](const fs::path& dir) { fs::create_directory(dir / "pics"); },
+            .verify =
+                [](const fs::path& dir) {
+                  expect_picture(dir / "pics" / "X.svg");
+                  EXPECT_EQ(
+                      std::distance(fs::directory_iterator(dir / "pics"), fs::directory_iterator()),
+                      test::on_windows ? 1 : 2);
+                }},
         program_case{.name = "InfoPlotOfSeveralFilesNeedsAFolder",
                      .program = KVXINFO_PROGRAM,
                      .files = {{"a.kvx", kvx}, {"b.kvx", kvx}},

@@ -24,6 +24,11 @@
 namespace rondo {
 namespace {
 
+// The header read from the start of the stream, and inspected as kvxinfo does.
+kvx_summary read_kvx_summary(input_stream& in) {
+  return inspect_kvx(read_kvx_head(in).view(), in.length());
+}
+
 using test::bytes;
 
 constexpr std::uint8_t rate_44100 = 0;  // its code in the rate table

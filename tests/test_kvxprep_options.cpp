@@ -16,6 +16,7 @@
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/prep_plan.hpp"
 #include "support/case_table.hpp"
+#include "support/platform.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
 
@@ -690,6 +691,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"snare.wav", "snare.kvx", {}},
                   {"kick.aiff", "kick.kvx", "kick.wav"},
                   {"kick.flac", "kick.kvx", "kick.wav"}}},
+        // As the system's file system compares names: on Windows without case.
+        job_case{{"names_that_differ_in_case"},
+                 {"Kick.wav", "kick.aiff"},
+                 {{"Kick.wav", "Kick.kvx", {}},
+                  {"kick.aiff", "kick.kvx",
+                   test::on_windows ? std::optional<std::string>("Kick.wav") : std::nullopt}}},
         job_case{{"same_own_name_in_output_dir"},
                  {"-d", "out", "a/kick.wav", "b/kick.wav"},
                  {{"a/kick.wav", in_folder("out", "kick.kvx"), {}},

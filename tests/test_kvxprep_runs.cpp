@@ -396,6 +396,28 @@ INSTANTIATE_TEST_SUITE_P(
 
                  .err_holds = false,
                  .files_after = {"kick.aiff", "kick.kvx", "kick.wav"}},
+        // Windows takes names that differ only in case for one file, and so do its plan and -n.
+        run_case{.name = "same_output_name_but_for_case",
+                 .setup = {tone_file("Kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
+                 .args = {"Kick.wav", "kick.aiff"},
+                 .status = test::on_windows ? 1 : 0,
+                 .err = test::on_windows ? u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力"
+                                           u8"[Kick.wav]の出力と同じ名前です。\n"
+                                         : u8"",
+                 .files_after = test::on_windows
+                                    ? std::vector<std::string>{"Kick.kvx", "Kick.wav", "kick.aiff"}
+                                    : std::vector<std::string>{"Kick.kvx", "Kick.wav", "kick.aiff",
+                                                               "kick.kvx"}},
+        // Two names of one file, which only the file system knows: the output of the later
+        // input meets the one just placed, whichever job is first to finish.
+        run_case{.name = "same_output_through_a_link",
+                 .setup = {tone_file("a.wav"), tone_file("a.aiff", {aiff16, 1, 44100}),
+                           folder_link("here", ".")},
+                 .args = {"-j", "2", "a.wav", "here/a.aiff"},
+                 .status = 1,
+                 .err = u8"ファイル[here/a.aiff]の出力[here/a.kvx]は、先の入力[a.wav]の出力と同じ"
+                        u8"名前です。\n",
+                 .files_after = {"a.aiff", "a.kvx", "a.wav"}},
         run_case{.name = "output_is_another_input",
                  .setup = {tone_file("s/kick.wav"), tone_file("s/kick.prep.wav")},
                  .args = {"-w", "s/kick.wav", "s/kick.prep.wav"},
@@ -584,6 +606,19 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
                         u8"の出力と同じ名前です。\n",
                  .files_after = {"kick.aiff", "kick.wav"}},
+        run_case{.name = "dry_run_same_output_name_but_for_case",
+                 .setup = {tone_file("Kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
+                 .args = {"-n", "Kick.wav", "kick.aiff"},
+                 .status = test::on_windows ? 1 : 0,
+                 .out = std::u8string(u8"Kick.wav -> Kick.kvx: 44100Hz、16ビット、1000フレーム、"
+                                      u8"2256バイト、ループなし\n") +
+                        (test::on_windows ? u8""
+                                          : u8"kick.aiff -> kick.kvx: 44100Hz、16ビット、"
+                                            u8"1000フレーム、2256バイト、ループなし\n"),
+                 .err = test::on_windows ? u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力"
+                                           u8"[Kick.wav]の出力と同じ名前です。\n"
+                                         : u8"",
+                 .files_after = {"Kick.wav", "kick.aiff"}},
         run_case{.name = "dry_run_output_by_another_name_is_another_input",
                  .setup = {tone_file("a.wav"), tone_file("b.wav"), hard_link("a.kvx", "b.wav")},
                  .args = {"-n", "-j", "2", "a.wav", "b.wav"},

@@ -15,6 +15,14 @@
 namespace rondo {
 namespace {
 
+// The search's reader over a signal the test holds whole.
+frame_reader reader_over(std::span<const double> signal) {
+  return [signal](std::uint64_t first, std::span<double> out) {
+    const auto from = signal.subspan(static_cast<std::size_t>(first), out.size());
+    std::copy(from.begin(), from.end(), out.begin());
+  };
+}
+
 constexpr std::uint32_t rate = 44100;
 
 // A note: a 50 ms attack, then a tone of `period` frames with two overtones held at one level,

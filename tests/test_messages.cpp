@@ -304,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_brief_files", kvxinfo_messages::brief_files.many),
         row("kvxinfo_brief_files_one", kvxinfo_messages::brief_files.one),
         row("kvxinfo_same_picture", kvxinfo_messages::same_picture),
+        row("kvxinfo_picture_is_input", kvxinfo_messages::picture_is_input),
         row("container_wave_for_kvxprep", container_messages::wave_for_kvxprep),
         row("container_wave_without_format", container_messages::wave_without_format),
         row("container_sound_file", container_messages::sound_file),

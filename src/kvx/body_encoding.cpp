@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "util/full_scale.hpp"
 #include "util/little_endian.hpp"
 
 namespace rondo {
@@ -36,13 +37,13 @@ void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
   // The width is asked once, not for every sample of a body.
   if (width == 1) {
     for (std::size_t i = 0; i < count; ++i) {
-      samples[i] = static_cast<double>(static_cast<std::int8_t>(bytes[i])) / 128.0;
+      samples[i] = static_cast<double>(static_cast<std::int8_t>(bytes[i])) / full_scale_8;
     }
     return;
   }
   for (std::size_t i = 0; i < count; ++i) {
     const auto level = static_cast<std::int16_t>(load_u16le(bytes.subspan(2 * i).first<2>()));
-    samples[i] = static_cast<double>(level) / 32768.0;
+    samples[i] = static_cast<double>(level) / full_scale_16;
   }
 }
 

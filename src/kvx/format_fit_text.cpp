@@ -25,16 +25,22 @@ std::string found_text(const plain_format& format) {
     }
     part(fill(found_chunk_ahead, {text_at("id", id)}));
   }
-  if (!fit.linear_pcm) {
+  const bool extensible = format.extensible != extensible_samples::none;
+  if (extensible) {
+    part(format.extensible == extensible_samples::linear_pcm ? found_extensible_pcm.view()
+                                                             : found_extensible_float.view());
+  } else if (!fit.linear_pcm) {
     part(found_not_pcm.view());
   }
-  if (!fit.mono) {
+  if (extensible && fit.mono) {
+    part(found_mono.view());
+  } else if (!fit.mono) {
     part(fill(found_channels, {number_at("channels", format.channels)}));
   }
-  if (!fit.width) {
+  if (extensible || !fit.width) {
     part(fill(found_bits, {number_at("bits", format.bits)}));
   }
-  if (!fit.rate) {
+  if (extensible || !fit.rate) {
     part(fill(found_hertz, {number_at("rate", format.sample_rate)}));
   }
   return text;

@@ -84,8 +84,4 @@ kvx_head read_kvx_head(input_stream& in) {
   return head;
 }
 
-kvx_summary read_kvx_summary(input_stream& in) {
-  return inspect_kvx(read_kvx_head(in).view(), in.length());
-}
-
 }  // namespace rondo

@@ -59,7 +59,4 @@ struct kvx_head {
 // Reads them from the start of the stream, which is left at the first byte of the body.
 kvx_head read_kvx_head(input_stream& in);
 
-// Reads the header so and inspects it.
-kvx_summary read_kvx_summary(input_stream& in);
-
 }  // namespace rondo

@@ -44,6 +44,10 @@ inline constexpr auto found_separator = message(u8"、", ", ");
 inline constexpr auto found_chunk_ahead =
     sentence(u8"fmtの前に{id}チャンク", "a {id} chunk before fmt");
 inline constexpr auto found_not_pcm = message(u8"リニアPCMではない", "not PCM");
+inline constexpr auto found_extensible_pcm = message(u8"拡張形式のリニアPCM", "extensible PCM");
+inline constexpr auto found_extensible_float =
+    message(u8"拡張形式の浮動小数点", "extensible float");
+inline constexpr auto found_mono = message(u8"モノラル", "mono");
 inline constexpr auto found_channels = sentence(u8"{channels}チャンネル", "{channels} channels");
 inline constexpr auto found_bits = sentence(u8"{bits}ビット", "{bits}-bit");
 inline constexpr auto found_hertz = sentence(u8"{rate}Hz", "{rate} Hz");

@@ -69,6 +69,10 @@ inline constexpr auto same_picture =
     sentence(u8"ファイル[{file}]の絵[{picture}]は、先のファイル[{first}]の絵と同じ名前です。\n",
              "File [{file}]: the picture [{picture}] has the name of the picture of the earlier "
              "file [{first}].\n");
+// A picture that would be another input of the same run.
+inline constexpr auto picture_is_input =
+    sentence(u8"ファイル[{file}]の絵[{picture}]は、入力[{input}]と同じファイルです。\n",
+             "File [{file}]: the picture [{picture}] is the same file as the input [{input}].\n");
 // The last line of --brief: the number of valid files and the bytes they take.
 inline constexpr auto brief_total =
     sentence(u8"全{count}{files}、{bytes}バイト\n", "total: {count} {files}, {bytes} bytes\n");

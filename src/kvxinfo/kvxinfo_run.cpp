@@ -25,19 +25,22 @@
 #include "util/number_text.hpp"
 #include "util/output_file.hpp"
 #include "util/path_text.hpp"
+#include "util/placed_outputs.hpp"
+#include "util/temporary_kind.hpp"
 #include "wave/sound_container.hpp"
 
 namespace rondo {
 
 namespace {
 
-// Writes the picture aside and moves it into place, never over the input; a failure is
-// printed and counted, and the other files go on.
-int write_picture(const std::string& picture, const std::string& name, const input_stream& input,
+// Writes the picture aside and moves it into place, never over the input nor over a picture
+// of the run; a failure is printed and counted, and the other files go on.
+int write_picture(const std::string& picture, const output_claim& claim, const input_stream& input,
                   const kvx_summary& summary, const body_look& look, std::FILE* console) {
-  const std::string svg = file_picture_svg(name, summary, look);
+  const std::string svg = file_picture_svg(claim.owner, summary, look);
   try {
-    output_file out(picture, input.identity());
+    output_file out(picture, input.identity(), output_file::existing::replace,
+                    temporary_kind::unnamed, &claim);
     out.write(std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
     out.close();
   } catch (const failure& error) {
@@ -54,6 +57,49 @@ std::string same_picture_text(std::string_view name, std::string_view picture,
   return fill(same_picture,
               {name_at("file", name), name_at("picture", picture), name_at("first", first)});
 }
+
+// "ファイル[y.kvx]の絵[./y.svg]は、入力[y.svg]と同じファイルです。"
+std::string picture_is_input_text(std::string_view name, std::string_view picture,
+                                  std::string_view input) {
+  using namespace kvxinfo_messages;
+  return fill(picture_is_input,
+              {name_at("file", name), name_at("picture", picture), name_at("input", input)});
+}
+
+// The pictures of one run. Every file of the run is known before the first picture is written,
+// so that none is drawn over another file of the run; of files of one own name in several
+// folders the first has its picture, and a name that the letters cannot tell from an earlier
+// picture's (a link, a file system that ignores case) is refused as that picture is placed.
+class run_pictures {
+ public:
+  run_pictures(const std::string& plot, const std::vector<std::string>& files)
+      : plot_(plot), placed_(same_picture_text) {
+    for (const std::string& name : files) {
+      inputs_.add(name);
+    }
+  }
+
+  int draw(const std::string& name, const input_stream& input, const kvx_summary& summary,
+           const body_look& look, std::FILE* console) {
+    const std::string picture = picture_name(plot_, name);
+    if (const auto [first, fresh] = pictured_.try_emplace(output_name_key(picture), name); !fresh) {
+      print(console, same_picture_text(name, picture, first->second));
+      return kvxinfo_picture_not_written;
+    }
+    if (const std::optional<std::string> other = inputs_.input_at(picture, input.identity())) {
+      print(console, picture_is_input_text(name, picture, *other));
+      return kvxinfo_picture_not_written;
+    }
+    return write_picture(picture, output_claim{placed_, pictured_.size(), name}, input, summary,
+                         look, console);
+  }
+
+ private:
+  std::string plot_;
+  std::map<std::string, std::string> pictured_;
+  run_inputs inputs_;
+  placed_outputs placed_;
+};
 
 // A sound file that is not kvx, told by its first bytes: named, and a WAVE file judged by
 // RONDO's rule, which reads its format chunk. JSON keeps the one problem that names it.
@@ -92,9 +138,6 @@ std::vector<std::string> kvxinfo_inputs(const kvxinfo_command& command) {
 int report_files(const kvxinfo_command& command, std::FILE* console) {
   int status = kvxinfo_all_valid;
   brief_table brief;
-  // The first file of the run that each picture is of: files of one own name in several
-  // folders would otherwise draw over each other's picture.
-  std::map<std::string, std::string> pictured;
   // A folder of pictures that is not there is said once, not once for each file; the reports
   // are given all the same.
   const bool plot_folder_missing =
@@ -103,8 +146,11 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
     print(stderr, fill(messages::folder_not_found, {name_at("folder", *command.plot)}));
     status = kvxinfo_picture_not_written;
   }
-  const bool plotting = command.plot && !plot_folder_missing;
   const std::vector<std::string> inputs = kvxinfo_inputs(command);
+  std::optional<run_pictures> pictures;
+  if (command.plot && !plot_folder_missing) {
+    pictures.emplace(*command.plot, inputs);
+  }
   std::optional<audition_page> page;
   if (command.html) {
     page.emplace(*command.html, inputs);
@@ -119,7 +165,8 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         continue;
       }
       const kvx_summary summary = inspect_kvx(head.view(), input->length());
-      const body_look look = look_at_body(*input, summary, plotting || command.html.has_value());
+      const body_look look =
+          look_at_body(*input, summary, pictures.has_value() || page.has_value());
       if (input->read_failed()) {
         report_input_error(input_cause::read_failed, name);
       }
@@ -140,14 +187,8 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       if (page) {
         page->add_kvx(name, *input, summary, look);
       }
-      if (look.picture && plotting) {
-        const std::string picture = picture_name(*command.plot, name);
-        if (const auto [first, fresh] = pictured.try_emplace(picture, name); !fresh) {
-          print(console, same_picture_text(name, picture, first->second));
-          status = std::max(status, kvxinfo_picture_not_written);
-        } else {
-          status = std::max(status, write_picture(picture, name, *input, summary, look, console));
-        }
+      if (look.picture && pictures) {
+        status = std::max(status, pictures->draw(name, *input, summary, look, console));
       }
     } catch (const failure& error) {
       if (command.brief) {

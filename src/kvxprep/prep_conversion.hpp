@@ -5,6 +5,7 @@
 
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
+#include "util/placed_outputs.hpp"
 
 namespace rondo {
 
@@ -18,8 +19,10 @@ struct conversion_outcome {
 // no output behind. With --dry-run it stops at the plan: the input is decoded only where the
 // plan needs it (to count its frames, to find its loop), nothing is written, and the report and
 // the warnings are those the plan gives; what only the samples show (a rough seam, clipping)
-// is not known then.
+// is not known then. With a claim, the output is one of a run's, refused where its name leads to
+// an output the run has placed already.
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
-                                      const prep_options& options);
+                                      const prep_options& options,
+                                      const output_claim* claim = nullptr);
 
 }  // namespace rondo

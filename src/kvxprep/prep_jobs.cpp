@@ -9,6 +9,7 @@
 #include "util/directory_tree.hpp"
 #include "util/file_identity.hpp"
 #include "util/path_text.hpp"
+#include "util/placed_outputs.hpp"
 
 namespace rondo {
 
@@ -79,41 +80,27 @@ std::vector<found_input> inputs_of(const prep_options& options, std::size_t& ski
   return inputs;
 }
 
-using identity_key = std::pair<std::uint64_t, std::uint64_t>;
-
-identity_key key_of(const file_identity& identity) {
-  return {identity.device, identity.inode};
-}
-
 }  // namespace
 
 planned_jobs plan_run(const prep_options& options) {
   planned_jobs planned;
   const std::vector<found_input> inputs = inputs_of(options, planned.skipped);
-  // The first name of each input file there is; a missing one fails later, in its own job.
-  std::map<identity_key, std::string> input_named;
+  // A missing input fails later, in its own job.
+  run_inputs input_files;
   std::vector<std::optional<file_identity>> identities;
   for (const found_input& input : inputs) {
-    identities.push_back(identify_named(input.name));
-    if (identities.back()) {
-      input_named.try_emplace(key_of(*identities.back()), input.name);
-    }
+    identities.push_back(input_files.add(input.name));
   }
   std::vector<prep_job>& jobs = planned.jobs;
   std::map<std::string, std::string> first_input_of;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     prep_job job{inputs[i].name, output_for(inputs[i], options)};
-    const auto [at, fresh] = first_input_of.try_emplace(job.output, job.input);
+    const auto [at, fresh] = first_input_of.try_emplace(output_name_key(job.output), job.input);
     if (!fresh) {
       job.clashes_with = at->second;
     }
     // An output that is the job's own input is refused by the output layer itself.
-    const std::optional<file_identity> output = identify_named(job.output);
-    if (output && output != identities[i]) {
-      if (const auto input = input_named.find(key_of(*output)); input != input_named.end()) {
-        job.replaces_input = input->second;
-      }
-    }
+    job.replaces_input = input_files.input_at(job.output, identities[i]);
     jobs.push_back(std::move(job));
   }
   return planned;

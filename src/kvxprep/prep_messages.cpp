@@ -94,9 +94,6 @@ constexpr auto same_output_middle =
     message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
 constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
 
-constexpr auto replaces_input_middle = message(u8"]は、入力[", "] is the same file as the input [");
-constexpr auto replaces_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
-
 constexpr auto unknown_format_reason =
     message(u8"フォーマットがわかりません", "the format is unknown");
 constexpr auto malformed_reason = message(u8"データが正しくありません", "the data is malformed");
@@ -140,6 +137,10 @@ constexpr auto loop_outside_suffix =
 constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
 constexpr auto cut_short_suffix = counted(u8"フレームまで変換しました。\n",
                                           " frame was converted.\n", " frames were converted.\n");
+constexpr auto ended_early_infix = message(u8"]はフレーム", "] ended early at frame ");
+constexpr auto ended_early_middle = message(u8"で途中で終わりました (", " (");
+constexpr auto ended_early_suffix =
+    message(u8")。そこまでを変換しました。\n", "); the frames before it were converted.\n");
 constexpr auto loop_end_infix = message(u8"]のループ終端", "]: the loop end ");
 constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie after the loop start ");
 constexpr auto loop_end_last =
@@ -300,8 +301,8 @@ std::string same_output(std::string_view name, std::string_view output, std::str
 }
 
 std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
-  return file_message(name, same_output_infix, displayed_name(output), replaces_input_middle,
-                      displayed_name(input), replaces_input_suffix);
+  return file_message(name, same_output_infix, displayed_name(output), messages::same_file_as_input,
+                      displayed_name(input), messages::same_file_as_input_suffix);
 }
 
 std::string conversion_failed(std::string_view name, library_reason reason) {
@@ -334,6 +335,11 @@ std::string loop_outside(std::string_view name) {
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
   return file_message(name, cut_short_infix, number_text(frames), cut_short_suffix.view(frames));
+}
+
+std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason) {
+  return file_message(name, ended_early_infix, number_text(frame), ended_early_middle,
+                      reason_text(reason), ended_early_suffix);
 }
 
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {

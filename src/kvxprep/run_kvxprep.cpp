@@ -19,6 +19,7 @@
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
+#include "util/placed_outputs.hpp"
 #include "util/terminal.hpp"
 
 namespace rondo {
@@ -42,7 +43,8 @@ std::uint64_t written_bytes(const std::string& output) {
   }
 }
 
-job_result convert_one(const prep_job& job, const prep_options& options) {
+job_result convert_one(const prep_job& job, const output_claim& claim,
+                       const prep_options& options) {
   job_result result;
   if (job.replaces_input) {
     result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
@@ -53,7 +55,7 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
     return result;
   }
   try {
-    const conversion_outcome outcome = convert_sound_file(job.input, job.output, options);
+    const conversion_outcome outcome = convert_sound_file(job.input, job.output, options, &claim);
     for (const std::string& warning : outcome.warnings) {
       if (!options.quiet) {
         result.messages += warning;
@@ -87,14 +89,18 @@ job_result convert_one(const prep_job& job, const prep_options& options) {
 
 // Prints each input's messages in the order of the inputs, as soon as all before it are done,
 // so that what a run prints does not depend on which job finished first. On a terminal a
-// progress line stands below them.
+// progress line stands below them. By then every output of an earlier input is in place: one
+// of them may have replaced this input's output, which then counts as refused.
 class report_printer {
  public:
-  report_printer(std::FILE* out, std::FILE* diagnostics, std::size_t total, bool progress)
+  report_printer(std::FILE* out, std::FILE* diagnostics, const std::vector<prep_job>& jobs,
+                 placed_outputs& placed, bool progress)
       : out_(out),
         diagnostics_(diagnostics),
-        results_(total),
-        done_(total, false),
+        jobs_(jobs),
+        placed_(placed),
+        results_(jobs.size()),
+        done_(jobs.size(), false),
         progress_(progress) {}
 
   void started(const std::string& name) {
@@ -110,8 +116,13 @@ class report_printer {
     ++finished_;
     clear_progress();
     for (; printed_ < done_.size() && done_[printed_]; ++printed_) {
-      print(diagnostics_, results_[printed_].messages);
-      print(out_, results_[printed_].plan);
+      job_result& printing = results_[printed_];
+      const prep_job& job = jobs_[printed_];
+      if (auto replaced = placed_.replaced(printed_, job.input, job.output)) {
+        printing = {.converted = false, .messages = std::move(*replaced), .plan = {}, .bytes = 0};
+      }
+      print(diagnostics_, printing.messages);
+      print(out_, printing.plan);
     }
     show_progress();
   }
@@ -155,6 +166,8 @@ class report_printer {
 
   std::FILE* out_;
   std::FILE* diagnostics_;
+  const std::vector<prep_job>& jobs_;
+  placed_outputs& placed_;
   std::vector<job_result> results_;
   std::vector<bool> done_;
   bool progress_;
@@ -171,12 +184,14 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
   const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
   const std::size_t workers =
       std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
-  report_printer printer(out, diagnostics, jobs.size(), on_terminal);
+  // Names that the plan cannot tell apart by their letters may still be one file.
+  placed_outputs placed(prep_messages::same_output);
+  report_printer printer(out, diagnostics, jobs, placed, on_terminal);
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       printer.started(jobs[i].input);
-      printer.finished(i, convert_one(jobs[i], options));
+      printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options));
     }
   };
   std::vector<std::jthread> threads;

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "util/contract.hpp"
+#include "util/full_scale.hpp"
 
 namespace rondo {
 
 void tpdf_quantiser::quantise(std::span<const double> samples, std::span<std::int16_t> levels) {
   expects(samples.size() == levels.size(), "tpdf_quantiser: buffers of different lengths");
   const bool narrow = width_ == sample_width::bits8;
-  const double scale = narrow ? 128.0 : 32768.0;
+  const double scale = narrow ? full_scale_8 : full_scale_16;
   const double lowest = -scale;
   const double highest = scale - 1.0;
   for (std::size_t i = 0; i < samples.size(); ++i) {

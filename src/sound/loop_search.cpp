@@ -463,11 +463,4 @@ std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
   return searcher(frames, rate, read).search(range);
 }
 
-frame_reader reader_over(std::span<const double> signal) {
-  return [signal](std::uint64_t first, std::span<double> out) {
-    const auto from = signal.subspan(static_cast<std::size_t>(first), out.size());
-    std::copy(from.begin(), from.end(), out.begin());
-  };
-}
-
 }  // namespace rondo

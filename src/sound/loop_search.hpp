@@ -45,7 +45,4 @@ std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
                                     const frame_reader& read,
                                     std::optional<frame_range> range = std::nullopt);
 
-// A reader over a signal held whole, for the tests and for short sounds.
-frame_reader reader_over(std::span<const double> signal);
-
 }  // namespace rondo

@@ -32,6 +32,11 @@ inline constexpr auto output_exists =
 // The fragments that kvxprep's messages are still glued from.
 inline constexpr auto file_prefix = message(u8"ファイル[", "File [");
 inline constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
+// An output of kvxprep that would be another input of the same run, behind the output's name
+// and before the input's.
+inline constexpr auto same_file_as_input =
+    message(u8"]は、入力[", "] is the same file as the input [");
+inline constexpr auto same_file_as_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
 inline constexpr auto folder_not_found =
     sentence(u8"フォルダー[{folder}]が見つかりません。\n", "Folder [{folder}] not found.\n");
 

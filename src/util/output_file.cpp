@@ -5,8 +5,8 @@
 namespace rondo {
 
 output_file::output_file(std::string name, const std::optional<file_identity>& input,
-                         existing policy, temporary_kind temporary)
-    : sink_(open_output(std::move(name), input, policy, temporary)) {}
+                         existing policy, temporary_kind temporary, const output_claim* claim)
+    : sink_(open_output(std::move(name), input, policy, temporary, claim)) {}
 
 void output_file::write(std::span<const std::uint8_t> bytes) {
   sink_->write(bytes);

@@ -8,6 +8,7 @@
 
 #include "util/byte_sink.hpp"
 #include "util/file_identity.hpp"
+#include "util/placed_outputs.hpp"
 #include "util/temporary_kind.hpp"
 
 namespace rondo {
@@ -27,10 +28,13 @@ class output_file final : public byte_sink {
   // Prepares the named output, following a symbolic link to its target. An existing file is
   // replaced when the output is complete, or, with existing::keep, refused untouched (also when
   // the name is taken while the output is written). Refuses, before changing anything, a name
-  // that denotes the input file itself.
+  // that denotes the input file itself. With a claim, one of the outputs of a run: refused, with
+  // the run's text, where its name leads to a file that an earlier output of the run is, when
+  // it is opened and again when it is put in place.
   output_file(std::string name, const std::optional<file_identity>& input,
               existing policy = existing::replace,
-              temporary_kind temporary = temporary_kind::unnamed);
+              temporary_kind temporary = temporary_kind::unnamed,
+              const output_claim* claim = nullptr);
 
   void write(std::span<const std::uint8_t> bytes) override;
   void write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
@@ -44,6 +48,7 @@ class output_file final : public byte_sink {
 
 // The operating system's side of output_file, one for each system.
 std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<file_identity>& input,
-                                       output_file::existing policy, temporary_kind temporary);
+                                       output_file::existing policy, temporary_kind temporary,
+                                       const output_claim* claim);
 
 }  // namespace rondo

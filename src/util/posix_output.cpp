@@ -15,6 +15,7 @@
 #include "util/output_file.hpp"
 #include "util/output_target.hpp"
 #include "util/pending_files.hpp"
+#include "util/placed_outputs.hpp"
 
 namespace rondo {
 
@@ -34,12 +35,14 @@ void keep_owner_and_mode(int descriptor, const struct stat& old) noexcept {
 // first write out of order on.
 class descriptor_output final : public byte_sink {
  public:
-  descriptor_output(std::string name, std::unique_ptr<aside_file> aside, bool replace)
+  descriptor_output(std::string name, std::unique_ptr<aside_file> aside, bool replace,
+                    const output_claim* claim)
       : name_(std::move(name)),
         descriptor_(aside->descriptor()),
         regular_(true),
         replace_(replace),
-        aside_(std::move(aside)) {}
+        aside_(std::move(aside)),
+        claim_(claim) {}
   descriptor_output(std::string name, int descriptor, bool regular)
       : name_(std::move(name)), descriptor_(descriptor), regular_(regular) {
     if (regular) {
@@ -69,6 +72,7 @@ class descriptor_output final : public byte_sink {
   bool regular_;
   bool replace_ = true;
   std::unique_ptr<aside_file> aside_;
+  const output_claim* claim_ = nullptr;
   // Only for a regular file written in place: emptied by an interrupt.
   std::unique_ptr<pending_file> in_place_;
   std::unique_ptr<held_tail> tail_;
@@ -127,10 +131,14 @@ void descriptor_output::reserve(std::uint64_t size) noexcept {
 #endif
 }
 
+// The file keeps its identity when it takes its name, by a link or a rename.
 void descriptor_output::close() {
   if (aside_) {
+    const std::optional<file_identity> made = identify(aside_->descriptor());
+    output_placing placing(claim_, name_);
     switch (aside_->place(replace_)) {
       case aside_file::placing::placed:
+        placing.placed(made);
         break;
       case aside_file::placing::name_taken:
         report_file_error(file_error::output_exists, name_);
@@ -175,6 +183,7 @@ void descriptor_output::discard() noexcept {
 // An existing file's owner and mode go to the file that replaces it.
 std::unique_ptr<byte_sink> aside_output(std::string name, const std::string& target,
                                         output_file::existing policy, temporary_kind temporary,
+                                        const output_claim* claim,
                                         const struct stat* replaced = nullptr) {
   auto aside = std::make_unique<aside_file>(target);
   if (!aside->create(temporary)) {
@@ -184,7 +193,7 @@ std::unique_ptr<byte_sink> aside_output(std::string name, const std::string& tar
     keep_owner_and_mode(aside->descriptor(), *replaced);
   }
   return std::make_unique<descriptor_output>(std::move(name), std::move(aside),
-                                             policy == output_file::existing::replace);
+                                             policy == output_file::existing::replace, claim);
 }
 
 // A file that is already empty is not truncated: on ext4 truncating to zero makes the close
@@ -213,18 +222,25 @@ std::optional<std::string> folder_target(const std::string& name, const file_ide
 
 }  // namespace
 
+std::string output_name_key(std::string_view name) {
+  return std::string(name);
+}
+
 std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<file_identity>& input,
-                                       output_file::existing policy, temporary_kind temporary) {
+                                       output_file::existing policy, temporary_kind temporary,
+                                       const output_claim* claim) {
   if (own_name_of(name).empty()) {
     report_file_error(file_error::output_not_opened, name);
   }
+  // Only spares the work: what refuses the output is the check as it is put in place.
+  { const output_placing early(claim, name); }
   if (policy == output_file::existing::keep) {
     // Only spares the work: the link that puts the file in place is what refuses a taken name.
     struct stat status {};
     if (::lstat(name.c_str(), &status) == 0) {
       report_file_error(file_error::output_exists, name);
     }
-    auto output = aside_output(name, name, policy, temporary);
+    auto output = aside_output(name, name, policy, temporary, claim);
     if (!output) {
       report_file_error(file_error::output_not_opened, name);
     }
@@ -236,7 +252,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
   const int descriptor = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     const std::optional<std::string> target = errno == ENOENT ? follow_links(name) : std::nullopt;
-    auto output = target ? aside_output(name, *target, policy, temporary) : nullptr;
+    auto output = target ? aside_output(name, *target, policy, temporary, claim) : nullptr;
     if (!output) {
       report_file_error(file_error::output_not_opened, name);
     }
@@ -251,7 +267,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
   }
   if (S_ISREG(status.st_mode)) {
     const std::optional<std::string> target = folder_target(name, opened);
-    auto output = target ? aside_output(name, *target, policy, temporary, &status) : nullptr;
+    auto output = target ? aside_output(name, *target, policy, temporary, claim, &status) : nullptr;
     if (output) {
       ::close(descriptor);
       return output;
@@ -259,6 +275,15 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
     if (target && errno != EACCES && errno != EPERM) {
       ::close(descriptor);
       report_file_error(file_error::output_not_opened, name);
+    }
+  }
+  // Written from now on: recorded at once, as no later output of the run may write it too.
+  if (S_ISREG(status.st_mode)) {
+    try {
+      output_placing(claim, name, output_placing::meeting::any_refused).placed(opened);
+    } catch (const failure&) {
+      ::close(descriptor);
+      throw;
     }
   }
   return in_place_output(std::move(name), descriptor, status);

@@ -10,6 +10,7 @@
 #include "util/failure.hpp"
 #include "util/path_text.hpp"
 #include "util/pending_files.hpp"
+#include "util/placed_outputs.hpp"
 #include "util/wide_text.hpp"
 #include "util/windows/file_identity.hpp"
 #include "util/windows/handle_io.hpp"
@@ -44,8 +45,9 @@ void check_existing(const std::wstring& name, const std::string& utf8_name,
 // numbers), and moved onto its own name when it is closed.
 class aside_output final : public byte_sink {
  public:
-  aside_output(std::string name, std::wstring aside, output_file::existing policy)
-      : name_(std::move(name)), aside_(std::move(aside)), policy_(policy) {}
+  aside_output(std::string name, std::wstring aside, output_file::existing policy,
+               const output_claim* claim)
+      : name_(std::move(name)), aside_(std::move(aside)), policy_(policy), claim_(claim) {}
   ~aside_output() override;
   aside_output(const aside_output&) = delete;
   aside_output& operator=(const aside_output&) = delete;
@@ -63,6 +65,7 @@ class aside_output final : public byte_sink {
   std::wstring aside_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   output_file::existing policy_;
+  const output_claim* claim_;
   pending_file pending_;
   std::uint64_t size_ = 0;
   bool finished_ = false;
@@ -74,8 +77,8 @@ aside_output::creation aside_output::create() noexcept {
   if (!pending_.on_interrupt([aside = aside_] { ::DeleteFileW(aside.c_str()); })) {
     return creation::failed;
   }
-  handle_ = ::CreateFileW(aside_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_HIDDEN, nullptr);
+  handle_ = ::CreateFileW(aside_.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_DELETE,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (handle_ != INVALID_HANDLE_VALUE) {
     return creation::created;
   }
@@ -106,9 +109,15 @@ void aside_output::write_at(std::uint64_t offset, std::span<const std::uint8_t> 
 
 // The finished file takes the output's name in one step: a reader sees the earlier file or the
 // new one, never a part. Under the default name of kvx2wav the move fails when that name has
-// come into being meanwhile. An interrupt finds the file either hidden or in place.
+// come into being meanwhile. An interrupt finds the file either hidden or in place. The file
+// keeps its identity when it is moved.
 void aside_output::close() {
   const std::wstring wide_name = utf16_of<wchar_t>(name_);
+  BY_HANDLE_FILE_INFORMATION information{};
+  const std::optional<file_identity> made = ::GetFileInformationByHandle(handle_, &information) != 0
+                                                ? std::optional(identity_of(information))
+                                                : std::nullopt;
+  output_placing placing(claim_, name_);
   finished_ = true;
   const DWORD error = pending_.settle([&]() -> DWORD {
     const bool closed = ::CloseHandle(handle_) != 0;
@@ -120,7 +129,9 @@ void aside_output::close() {
     ::DeleteFileW(aside_.c_str());
     return failed;
   });
-  if (error != ERROR_SUCCESS) {
+  if (error == ERROR_SUCCESS) {
+    placing.placed(made);
+  } else {
     const bool taken = policy_ == output_file::existing::keep &&
                        (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
     report_file_error(taken ? file_error::output_exists : file_error::output_not_written, name_);
@@ -134,9 +145,34 @@ unsigned next_serial() {
 
 }  // namespace
 
+// Windows compares names without case, by the invariant upper case of each UTF-16 unit, as NTFS
+// does by its own table; a path drops the dots and spaces at the end of its last part unless it
+// is a relative part ("." or "..").
+std::string output_name_key(std::string_view name) {
+  std::wstring wide = utf16_of<wchar_t>(name);
+  std::ranges::replace(wide, L'/', L'\\');
+  const std::size_t last_part = wide.find_last_of(L'\\') + 1;
+  const std::size_t kept = wide.find_last_not_of(L". ");
+  if (kept != std::wstring::npos && kept >= last_part) {
+    wide.erase(kept + 1);
+  }
+  if (!wide.empty()) {
+    const int length = static_cast<int>(wide.size());
+    std::wstring upper(wide.size(), L'\0');
+    if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), length, upper.data(),
+                        length, nullptr, nullptr, 0) == length) {
+      wide = std::move(upper);
+    }
+  }
+  return utf8_of(std::wstring_view(wide));
+}
+
 std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<file_identity>& input,
-                                       output_file::existing policy, temporary_kind temporary) {
+                                       output_file::existing policy, temporary_kind temporary,
+                                       const output_claim* claim) {
   static_cast<void>(temporary);
+  // Only spares the work: what refuses the output is the check as it is moved into place.
+  { const output_placing early(claim, name); }
   const std::wstring wide_name = utf16_of<wchar_t>(name);
   if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (policy == output_file::existing::keep) {
@@ -151,7 +187,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
                            std::to_string(::GetCurrentProcessId()) + "-";
   for (;;) {
     auto output = std::make_unique<aside_output>(
-        name, utf16_of<wchar_t>(stem + std::to_string(next_serial()) + ".tmp"), policy);
+        name, utf16_of<wchar_t>(stem + std::to_string(next_serial()) + ".tmp"), policy, claim);
     switch (output->create()) {
       case aside_output::creation::created:
         return output;
