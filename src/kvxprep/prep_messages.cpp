@@ -256,7 +256,7 @@ std::string version() {
 }
 
 std::string missing_output_dir(std::string_view dir) {
-  return bracketed_text(messages::folder_prefix, dir, messages::folder_not_found);
+  return fill(messages::folder_not_found, {name_at("folder", dir)});
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {
