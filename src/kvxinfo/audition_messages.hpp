@@ -30,6 +30,7 @@ inline constexpr auto width = message(u8"サンプル幅", "Width");
 inline constexpr auto length = message(u8"長さ", "Length");
 inline constexpr auto loop = message(u8"ループ", "Loop");
 inline constexpr auto seam = message(u8"つなぎ目", "Seam");
+inline constexpr auto step = message(u8"段差", "Step");
 inline constexpr auto samples_unit = message(u8"サンプル", " samples");
 inline constexpr auto no_loop = message(u8"なし", "off");
 // Around the page's limit of sound, in MiB.

@@ -28,6 +28,7 @@ std::string picture_title(std::string_view name, const kvx_summary& summary,
   }
   if (loop.measured) {
     title.append("  ").append(picture_seam.view(utf8)).append(seam_text(loop.seam_db, utf8));
+    title.append("  ").append(picture_step.view(utf8)).append(seam_text(loop.click_db, utf8));
   }
   return title;
 }

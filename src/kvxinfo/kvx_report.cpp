@@ -13,11 +13,11 @@
 
 namespace rondo {
 
-std::string seam_text(const std::optional<double>& seam_db, encoding in) {
-  if (!seam_db) {
+std::string seam_text(const std::optional<double>& figure_db, encoding in) {
+  if (!figure_db) {
     return std::string(kvxinfo_messages::seam_undefined.view(in));
   }
-  return decimal_text(*seam_db, 1).append(kvxinfo_messages::decibels.view(in));
+  return decimal_text(*figure_db, 1).append(kvxinfo_messages::decibels.view(in));
 }
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
@@ -41,6 +41,9 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       if (loop_look.measured) {
         text.append(seam.view())
             .append(seam_text(loop_look.seam_db, message_encoding()))
+            .append("\n");
+        text.append(step.view())
+            .append(seam_text(loop_look.click_db, message_encoding()))
             .append("\n");
         if (loop_look.past_end) {
           text.append(loop_past_end.view());
@@ -113,6 +116,8 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
       json += ",\"loop_seam_db\":";
       json += loop.seam_db ? decimal_text(*loop.seam_db, 1) : std::string("null");
       json += ",\"loop_seam_frames\":" + number_text(loop.seam_frames);
+      json += ",\"loop_click_db\":";
+      json += loop.click_db ? decimal_text(*loop.click_db, 1) : std::string("null");
     }
     json += ",\"body_length\":" + number_text(summary.body_length);
   }

@@ -42,12 +42,15 @@ inline constexpr message_text<4, 2> seam_undefined{.sjis = {.bytes = {'\x81', '\
                                                    .utf8 = {'\xE2', '\x80', '\x94'},
                                                    .english = {'-'}};
 inline constexpr auto decibels = message(u8" dB", " dB");
+// The step at the loop's wrap, after the seam, in dB with one decimal, or undefined.
+inline constexpr auto step = message(u8"  ループの段差: ", "  loop step: ");
 inline constexpr auto loop_past_end =
     message(u8"  警告: ループアドレスがサンプル数以上です。\n",
             "  warning: the loop address is at or past the sample count.\n");
-// The picture's title, after the file's name: rate, width, length and seam.
+// The picture's title, after the file's name: rate, width, length, seam and step.
 inline constexpr auto picture_seconds = message(u8"秒", " s");
 inline constexpr auto picture_seam = message(u8"つなぎ目 ", "seam ");
+inline constexpr auto picture_step = message(u8"段差 ", "step ");
 inline constexpr auto body_length = message(u8"  データ長: ", "  body length: ");
 inline constexpr auto bytes_unit = counted(u8"バイト\n", " byte\n", " bytes\n");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");
