@@ -29,8 +29,9 @@ namespace {
 using namespace rondo::fuzz;
 
 // Each set takes another path through the plan: the copy, the looped and the streamed
-// conversion, 8 bits, gain, a channel, a loop from the command line, a budget, the WAVE output.
-const std::array<std::vector<std::string_view>, 8> option_sets{{
+// conversion, 8 bits, gain, a channel, a loop from the command line, a budget, the WAVE output,
+// the loop search and the crossfade. make_prep_corpus.py reads the number of sets from here.
+const std::array<std::vector<std::string_view>, 10> option_sets{{
     {},
     {"-r", "22050"},
     {"-b", "8", "--normalize"},
@@ -39,6 +40,8 @@ const std::array<std::vector<std::string_view>, 8> option_sets{{
     {"--loop", "3", "-b", "16"},
     {"--fit", "2K"},
     {"--wave", "-r", "11025"},
+    {"--find-loop", "--crossfade", "2", "-r", "22050"},
+    {"--loop", "20", "--crossfade", "1", "--normalize"},
 }};
 
 // What the run printed on its diagnostics.

@@ -10,6 +10,7 @@ rates, a thousand channels, a 4 GiB data chunk, a FLAC total of 2*10^10 frames. 
 run through all sets, so that every container meets more than one path."""
 
 import math
+import re
 import shutil
 import struct
 import subprocess
@@ -17,6 +18,9 @@ import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+# The number of option sets, as fuzz_kvxprep.cpp declares them.
+OPTION_SETS = int(re.search(r"std::array<std::vector<std::string_view>, (\d+)> option_sets",
+                            (HERE / "fuzz_kvxprep.cpp").read_text()).group(1))
 FRAMES = 64
 
 
@@ -138,6 +142,10 @@ SEEDS = {
     "wav_declares_4gib": riff(fmt(16, 44100), smpl((0, 3, 0xFFFFFFF0)), chunk(b"data", pcm(tone(), 16), 0xFFFFFFF0)),
 }
 
+# The seeds that declare what they do not hold.
+DECLARING = {"wav_1hz", "wav_999hz_loop", "wav_768001hz", "wav_largest_rate_loop", "wav_1024_channels",
+             "wav_declares_4gib", "flac_declares_2e10_frames"}
+
 SOX_SEEDS = {
     "flac": ("flac",),
     "flac_stereo": ("flac",),
@@ -159,6 +167,10 @@ if __name__ == "__main__":
     if "flac" in seeds:
         seeds["flac_declares_2e10_frames"] = declaring_frames(seeds["flac"], 20_000_000_000)
     for index, (name, content) in enumerate(sorted(seeds.items())):
-        # Two option sets for each file, four apart, so that each set meets several containers.
-        for offset in (0, 4):
-            (folder / f"{name}_{(index + offset) % 8}").write_bytes(bytes([(index + offset) % 8]) + content)
+        # Two option sets for each file, half the sets apart, so that each set meets several
+        # containers; a file that declares what it does not hold meets every set, since each
+        # path sizes its work in its own place.
+        halves = ((index + offset) % OPTION_SETS for offset in (0, OPTION_SETS // 2))
+        options = range(OPTION_SETS) if name in DECLARING else halves
+        for option in options:
+            (folder / f"{name}_{option}").write_bytes(bytes([option]) + content)

@@ -17,10 +17,17 @@ case "$target" in
   fuzz_conversion) seeds=fuzz/corpus options=(-dict=fuzz/wave.dict) ;;
   fuzz_kvx_round_trip) seeds=fuzz/kvx_corpus options=() ;;
   # Small files keep the time on kvxprep's own code rather than in libsndfile's decoders.
-  # One allocation may take at most what kvxprep's manual page allows a whole job.
-  fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=1024 ;;
+  # One allocation may take at most what kvxprep's manual page allows a whole job (64 MiB), and
+  # the process at most that over what the instrumented fuzzer holds by itself: with a 16 MiB
+  # quarantine, ASan's shadow, its quarantine and libFuzzer's corpus come to about 110 MiB.
+  fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=192
+    asan_quarantine=16 ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
+
+if [ -n "${asan_quarantine:-}" ]; then
+  export ASAN_OPTIONS="quarantine_size_mb=$asan_quarantine${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+fi
 
 # libvorbis's one leak on a malformed Ogg stream is not this project's: the sanitize preset's
 # suppression serves here too.

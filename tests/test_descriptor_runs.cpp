@@ -115,6 +115,23 @@ test::run_conditions closing(unsigned closed) {
   return how;
 }
 
+// RONDO's output a.kvx is a link to the closed descriptor's name, which it opens as it opens
+// any output: a descriptor made safe is the null device, written in place; one left closed
+// would be the next file opened, the input, which the output may never be.
+program_case rondo_into_closed(const std::string& name, const std::string& device,
+                               unsigned closed) {
+  return {.name = name,
+          .program = RONDO_PROGRAM,
+          .files = {{"a.wav", test::run_wave16}},
+          .args = {"a.wav"},
+          .out = test::run_complete,
+          .status = 0,
+          .after = {{"a.wav", test::run_wave16}},
+          .setup = [device](const fs::path& dir) { fs::create_symlink(device, dir / "a.kvx"); },
+          .folder = std::vector<std::string>{"a.kvx -> " + device, "a.wav"},
+          .how = closing(closed)};
+}
+
 test::run_conditions at_most(rlim_t processes) {
   test::run_conditions how;
   how.process_limit = processes;
@@ -134,6 +151,20 @@ std::vector<program_case> descriptor_cases() {
                    .after = {{"a.kvx", test::run_converted}},
                    .folder = std::vector<std::string>{"a.kvx", "a.wav"},
                    .how = closing(test::closed_input | test::closed_error)},
+      // Descriptors 0 to 2 are made safe before anything is opened: rows that fail otherwise,
+      // since no message of a run falls while its output is open. The output is the closed
+      // descriptor's name.
+      rondo_into_closed("RondoIntoStandardInputClosed", "/dev/stdin", test::closed_input),
+      rondo_into_closed("RondoIntoStandardErrorClosed", "/dev/stderr", test::closed_error),
+      program_case{.name = "Kvx2wavIntoStandardOutputClosed",
+                   .program = KVX2WAV_PROGRAM,
+                   .files = {{"a.kvx", kvx}},
+                   .args = {"a.kvx", "/dev/stdout"},
+                   .status = 0,
+                   .after = {{"a.kvx", kvx}},
+                   .messages = {.err = test::run_complete},
+                   .folder = std::vector<std::string>{"a.kvx"},
+                   .how = closing(test::closed_output)},
       program_case{.name = "KvxinfoWithStandardInputAndOutputClosed",
                    .program = KVXINFO_PROGRAM,
                    .files = {{"a.kvx", kvx}},
@@ -227,6 +258,14 @@ std::vector<program_case> descriptor_cases() {
                                 .err = u8"割り込みを受けるスレッドを開始できません。\n"},
                    .folder = std::vector<std::string>{"in/", "in/a.wav"},
                    .how = at_most(1)},
+      program_case{.name = "KvxprepIntoStandardOutputClosed",
+                   .program = KVXPREP_PROGRAM,
+                   .files = {{"a.wav", test::run_wave16}},
+                   .args = {"-o", "/dev/stdout", "a.wav"},
+                   .status = 0,
+                   .after = {{"a.wav", test::run_wave16}},
+                   .folder = std::vector<std::string>{"a.wav"},
+                   .how = closing(test::closed_output)},
       program_case{.name = "KvxprepToStandardOutputIntoAPipe",
                    .program = KVXPREP_PROGRAM,
                    .files = {{"a.wav", test::run_wave16}},

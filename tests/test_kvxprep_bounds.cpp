@@ -203,13 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct early_end_case : test::named_case {
   std::vector<std::string> options;
+  // Where the damage lies: a third of the way in, or this many bytes in.
+  std::optional<std::size_t> damaged_byte = std::nullopt;
 };
 
 class EarlyEnd : public test::kvxprep_test, public ::testing::WithParamInterface<early_end_case> {
  protected:
-  // A second of 16-bit FLAC with 16 bytes overwritten a third of the way in: the decoder loses
-  // sync there, so a read from the start ends at the frame before, while a seek to the last
-  // frame still finds it. Returns the samples that are read in order.
+  // A second of 16-bit FLAC with 16 bytes overwritten a third of the way in (or where the row
+  // says): the decoder loses sync there, so a read from the start ends at the frame before,
+  // while a seek to the last frame still finds it. Returns the samples that are read in order.
+  // Damage in its first frames also fails a seek to the first frame.
   std::vector<double> write_flac_broken_inside(const std::string& name) const {
     std::vector<double> samples(44100);
     for (std::size_t n = 0; n < samples.size(); ++n) {
@@ -218,7 +221,9 @@ class EarlyEnd : public test::kvxprep_test, public ::testing::WithParamInterface
     }
     test::write_sound(path(name), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, samples);
     bytes file = read_file(name);
-    std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(file.size() / 3), 16, 0xAA);
+    std::fill_n(file.begin() +
+                    static_cast<std::ptrdiff_t>(GetParam().damaged_byte.value_or(file.size() / 3)),
+                16, 0xAA);
     write_file(name, file);
     SF_INFO info{};
     SNDFILE* sound = test::open_sound(path(name), SFM_READ, info);
@@ -226,7 +231,10 @@ class EarlyEnd : public test::kvxprep_test, public ::testing::WithParamInterface
     double last = 0;
     const bool holds_last = sf_seek(sound, info.frames - 1, SEEK_SET) == info.frames - 1 &&
                             sf_readf_double(sound, &last, 1) == 1;
-    sf_seek(sound, 0, SEEK_SET);
+    // Read in order as a file opened afresh reads.
+    sf_close(sound);
+    sound = test::open_sound(path(name), SFM_READ, info);
+    EXPECT_NE(sound, nullptr);
     std::vector<double> held(samples.size());
     std::size_t got = 0;
     for (sf_count_t n = 0; got < held.size() &&
@@ -252,7 +260,8 @@ class EarlyEnd : public test::kvxprep_test, public ::testing::WithParamInterface
 };
 
 // The conversion starts again with the frames the file has: the output is that of a file that
-// holds just them, and the end is told.
+// holds just them, and the frame where the damage begins is told, with the status of a file
+// converted with a warning.
 TEST_P(EarlyEnd, StartsAgainWithWhatTheFileHolds) {
   const std::vector<double> held = write_flac_broken_inside("cut.flac");
   test::write_sound(path("whole.flac"), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, held);
@@ -265,8 +274,10 @@ TEST_P(EarlyEnd, StartsAgainWithWhatTheFileHolds) {
   for (std::size_t at = 0; (at = warnings.find("whole.flac", at)) != std::string::npos;) {
     warnings.replace(at, 10, "cut.flac");
   }
-  EXPECT_EQ(cut.err, warnings + utf8(u8"ファイル[cut.flac]は途中で切れています。") +
-                         std::to_string(held.size()) + utf8(u8"フレームまで変換しました。\n"));
+  EXPECT_EQ(cut.err, warnings + utf8(u8"ファイル[cut.flac]はフレーム") +
+                         std::to_string(held.size()) +
+                         utf8(u8"で途中で終わりました (データが正しくありません)。"
+                              u8"そこまでを変換しました。\n"));
   EXPECT_EQ(read_file("cut.kvx"), read_file("whole.kvx"));
 }
 
@@ -276,8 +287,45 @@ INSTANTIATE_TEST_SUITE_P(
                       early_end_case{{"copied_exactly"}, {"-r", "44100"}},
                       early_end_case{{"looped"}, {"-l", "1000", "-r", "22050"}},
                       early_end_case{{"crossfaded_loop"},
-                                     {"-l", "1000", "-r", "22050", "--crossfade", "5"}}),
+                                     {"-l", "1000", "-r", "22050", "--crossfade", "5"}},
+                      // Behind the metadata, in the first frame.
+                      early_end_case{{"at_the_start_resampled"}, {}, 100},
+                      early_end_case{{"at_the_start_copied_exactly"}, {"-r", "44100"}, 100},
+                      early_end_case{{"at_the_start_looped"}, {"-l", "1000", "-r", "22050"}, 100},
+                      early_end_case{{"at_the_start_normalized"}, {"--normalize"}, 100},
+                      early_end_case{{"at_the_start_found_loop"}, {"--find-loop"}, 100}),
     test::case_name{});
+
+// ---- A file in which nothing decodes
+
+class NothingDecodes : public test::kvxprep_test,
+                       public ::testing::WithParamInterface<std::size_t> {};
+
+// A FLAC file cut behind its metadata, inside its first frame: the reason is the decoder's, in
+// kvxprep's words, never the text of a file the system cannot read.
+TEST_P(NothingDecodes, NamesTheDamage) {
+  std::vector<double> samples(44100);
+  for (std::size_t n = 0; n < samples.size(); ++n) {
+    samples[n] = 0.5 * std::sin(0.05 * static_cast<double>(n));
+  }
+  test::write_sound(path("cut.flac"), {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100}, samples);
+  bytes file = read_file("cut.flac");
+  file.resize(GetParam());
+  write_file("cut.flac", file);
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"-n"}, {"-l", "10", "-r", "22050"}, {"--find-loop"}}) {
+    std::vector<std::string> args = options;
+    args.push_back("cut.flac");
+    const auto result = kvxprep(args);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(
+        result.err,
+        utf8(u8"ファイル[cut.flac]は音声ファイルとして読めません (データが正しくありません)。\n"));
+    EXPECT_FALSE(exists("cut.kvx"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, NothingDecodes, ::testing::Values(100, 200, 1000));
 
 // ---- Long loops in bounded memory
 

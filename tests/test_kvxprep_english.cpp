@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         english_case{{"CutShort"},
                      [] { return prep_messages::cut_short("a.wav", 1000); },
                      "File [a.wav] is cut short; 1000 frames were converted.\n"},
+        english_case{{"EndedEarly"},
+                     [] {
+                       return prep_messages::ended_early("a.flac", 8192,
+                                                         prep_messages::library_reason::malformed);
+                     },
+                     "File [a.flac] ended early at frame 8192 (the data is malformed); the frames "
+                     "before it were converted.\n"},
         english_case{
             {"ConversionLineWithoutLoop"},
             [] {

@@ -683,8 +683,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {tone_file("kit/sub/b.wav"), folder("out")},
                  .args = {"-R", "-n", "-d", "out", "kit"},
                  .status = 0,
-                 .out = u8"kit/sub/b.wav -> out/sub/b.kvx: 44100Hz、16ビット、1000フレーム、"
-                        u8"2256バイト、ループなし\n",
+                 .out = std::u8string(test::on_windows ? u8"kit\\sub\\b.wav -> out\\sub\\b.kvx"
+                                                       : u8"kit/sub/b.wav -> out/sub/b.kvx") +
+                        u8": 44100Hz、16ビット、1000フレーム、2256バイト、ループなし\n",
                  .files_after = {"kit/sub/b.wav"},
                  .folders_absent = {"out/sub"}},
         run_case{.name = "recursive_link_to_a_folder_not_followed",

@@ -10,6 +10,9 @@
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
 #include "util/failure.hpp"
+#ifdef RONDO_WITH_KVXPREP
+#include "kvxprep/run_kvxprep.hpp"
+#endif
 
 namespace rondo {
 namespace {
@@ -58,6 +61,80 @@ TEST_P(LargeConversion, UsesTheSameFixedBuffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LargeConversion, ::testing::Values(8, 16));
+
+#ifdef RONDO_WITH_KVXPREP
+
+// What kvxprep's manual page allows one job.
+constexpr std::size_t job_memory_bound = std::size_t{64} * 1024 * 1024;
+
+struct wide_case : test::named_case {
+  std::vector<std::string> options;
+};
+
+class DeclaredChannels : public test::temp_dir_test,
+                         public ::testing::WithParamInterface<wide_case> {};
+
+// 40 KB of sound data in 1,024 channels, 20 frames: every read block holds at most a fixed
+// number of bytes, however many channels the frames are split into.
+TEST_P(DeclaredChannels, TakeNoMoreThanTheFramesHold) {
+  constexpr std::uint16_t channels = 1024;
+  bytes samples;
+  for (int n = 0; n < 20 * channels; ++n) {
+    test::append_u16(samples, static_cast<std::uint16_t>((n * 37) % 16000));
+  }
+  write_file("wide.wav",
+             test::riff({chunk("fmt ", test::fmt_payload({.channels = channels, .rate = 44100})),
+                         chunk("data", samples)}));
+  std::vector<std::string> words = GetParam().options;
+  words.insert(words.end(), {"-q", "-j", "1", path("wide.wav").string()});
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
+  std::FILE* console = test::open_null_console();
+  test::reset_allocation_peak();
+  const int status = run_kvxprep(arguments, console, console);
+  const std::size_t peak = test::peak_allocated_bytes();
+  std::fclose(console);
+  EXPECT_EQ(status, kvxprep_all_converted);
+  EXPECT_LT(peak, job_memory_bound) << peak << " bytes at the peak";
+  RecordProperty("peak_bytes", std::to_string(peak));
+  EXPECT_TRUE(exists("wide.kvx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DeclaredChannels,
+    ::testing::Values(wide_case{{"Streamed"}, {"-r", "22050"}},
+                      wide_case{{"FindLoop"}, {"--find-loop"}},
+                      wide_case{{"Crossfade"}, {"-l", "5", "--crossfade", "1", "-r", "22050"}},
+                      wide_case{{"FindLoopCrossfade"}, {"--find-loop", "--crossfade", "1"}}),
+    test::case_name());
+
+// A crossfade of 4.4 M frames (100 s at 44100 Hz): held whole, its two halves alone would take
+// 70 MB; it is made block by block and kept in a scratch file.
+TEST_F(DeclaredChannels, ALongCrossfadeIsMadeInBlocks) {
+  constexpr std::uint32_t frames = 9'000'000;
+  {
+    bytes samples;
+    samples.reserve(std::size_t{2} * frames);
+    for (std::uint32_t n = 0; n < frames; ++n) {
+      test::append_u16(samples, static_cast<std::uint16_t>((n * 37U) % 16000U));
+    }
+    write_file("long.wav", test::riff({chunk("fmt ", test::fmt_payload({.rate = 44100})),
+                                       chunk("data", samples)}));
+  }
+  const std::string input = path("long.wav").string();
+  const std::vector<std::string_view> arguments{"-q",          "-l",     "4500000",
+                                                "--crossfade", "100000", input};
+  std::FILE* console = test::open_null_console();
+  test::reset_allocation_peak();
+  const int status = run_kvxprep(arguments, console, console);
+  const std::size_t peak = test::peak_allocated_bytes();
+  std::fclose(console);
+  EXPECT_EQ(status, kvxprep_all_converted);
+  EXPECT_LT(peak, job_memory_bound) << peak << " bytes at the peak";
+  RecordProperty("peak_bytes", std::to_string(peak));
+  EXPECT_TRUE(exists("long.kvx"));
+}
+
+#endif
 
 }  // namespace
 }  // namespace rondo

@@ -26,16 +26,22 @@ std::string found_text(const plain_format& format) {
     }
     part(found_chunk_ahead_prefix.view(), id + std::string(found_chunk_ahead_suffix.view()));
   }
-  if (!fit.linear_pcm) {
+  const bool extensible = format.extensible != extensible_samples::none;
+  if (extensible) {
+    part(format.extensible == extensible_samples::linear_pcm ? found_extensible_pcm.view()
+                                                             : found_extensible_float.view());
+  } else if (!fit.linear_pcm) {
     part(found_not_pcm.view());
   }
-  if (!fit.mono) {
+  if (extensible && fit.mono) {
+    part(found_mono.view());
+  } else if (!fit.mono) {
     part(number_text(format.channels), found_channels.view());
   }
-  if (!fit.width) {
+  if (extensible || !fit.width) {
     part(number_text(format.bits), found_bits.view());
   }
-  if (!fit.rate) {
+  if (extensible || !fit.rate) {
     part(number_text(format.sample_rate), found_hertz.view());
   }
   return text;

@@ -35,6 +35,10 @@ inline constexpr auto found_separator = message(u8"、", ", ");
 inline constexpr auto found_chunk_ahead_prefix = message(u8"fmtの前に", "a ");
 inline constexpr auto found_chunk_ahead_suffix = message(u8"チャンク", " chunk before fmt");
 inline constexpr auto found_not_pcm = message(u8"リニアPCMではない", "not PCM");
+inline constexpr auto found_extensible_pcm = message(u8"拡張形式のリニアPCM", "extensible PCM");
+inline constexpr auto found_extensible_float =
+    message(u8"拡張形式の浮動小数点", "extensible float");
+inline constexpr auto found_mono = message(u8"モノラル", "mono");
 inline constexpr auto found_channels = message(u8"チャンネル", " channels");
 inline constexpr auto found_bits = message(u8"ビット", "-bit");
 inline constexpr auto found_hertz = message(u8"Hz", " Hz");

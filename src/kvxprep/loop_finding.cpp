@@ -36,15 +36,17 @@ class mono_reader {
   }
 
  private:
+  // One read block of the input; past its end, silence.
   void advance() {
-    interleaved_.resize(block_frames * channels_);
-    mono_.resize(block_frames);
+    const std::size_t frames = in_.block_frames(block_frames);
+    interleaved_.resize(frames * channels_);
+    mono_.resize(frames);
     const std::size_t got = in_.read(std::span(interleaved_));
     std::fill(mono_.begin(), mono_.end(), 0.0);
     mix_to_mono(std::span<const double>(interleaved_).first(got * channels_), channels_, channel_,
                 std::span(mono_).first(got), non_finite_rule::measured);
     kept_.insert(kept_.end(), mono_.begin(), mono_.end());
-    next_ += block_frames;
+    next_ += frames;
     if (kept_.size() > kept_frames + block_frames) {
       const std::size_t drop = kept_.size() - static_cast<std::size_t>(kept_frames);
       kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(drop));

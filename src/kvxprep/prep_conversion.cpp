@@ -123,14 +123,13 @@ struct non_finite_tally {
   std::uint64_t met = 0;
 };
 
-// A block of mono samples from the current position, at most `frames`: the average of the
-// channels or the one chosen. Empty only at the end. However many channels a file declares, a
-// block holds at most 128 Ki samples.
+// A block of mono samples from the current position, at most `frames` and at most what one
+// read block of the input holds: the average of the channels or the one chosen. Empty only at
+// the end.
 template <typename Sample>
 std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
                                   std::size_t frames, non_finite_tally& tally) {
-  constexpr std::size_t most_samples = std::size_t{1} << 17U;
-  frames = std::min(frames, std::max<std::size_t>(1, most_samples / channels));
+  frames = in.block_frames(frames);
   work_buffers& work = buffers();
   if constexpr (std::is_same_v<Sample, double>) {
     const std::span<double> interleaved = sized(work.interleaved, frames * channels);
@@ -343,32 +342,74 @@ struct conversion_measures {
 };
 
 // The loop's last frames crossfaded into the audio before its start, made once and laid over
-// the mono signal wherever it is read: only these frames change.
+// the mono signal wherever it is read: only these frames change. The halves are read in blocks,
+// twice (once for their correlation, which chooses the fade's shape, once to fade them), and a
+// fade longer than held_frames is kept in a scratch file: its memory does not grow with it.
 class faded_tail {
  public:
-  faded_tail(mono_source& source, source_loop loop, std::uint64_t frames)
-      : first_{loop.last + 1 - frames}, samples_(static_cast<std::size_t>(frames)) {
-    std::vector<double> before(samples_.size());
-    source.read(loop.start - frames, before);
-    source.read(first_, samples_);
-    crossfade_into_start(samples_, before);
-  }
-
-  std::uint64_t first() const { return first_; }
-  std::span<const double> samples() const { return samples_; }
-
-  // Frames [at, at + block.size()) with the faded ones in place.
-  void lay_over(std::uint64_t at, std::span<double> block) const {
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      if (at + i >= first_ && at + i < first_ + samples_.size()) {
-        block[i] = samples_[static_cast<std::size_t>(at + i - first_)];
+  faded_tail(mono_source& source, source_loop loop, std::uint64_t frames, const std::string& input)
+      : first_{loop.last + 1 - frames}, frames_{frames} {
+    const std::uint64_t before_first = loop.start - frames;
+    std::vector<double> tail;
+    std::vector<double> before;
+    const auto read_halves = [&](std::uint64_t at) {
+      const auto count = static_cast<std::size_t>(std::min(fade_block_frames, frames - at));
+      tail.resize(count);
+      before.resize(count);
+      source.read(before_first + at, before);
+      source.read(first_ + at, tail);
+    };
+    halves_sums sums;
+    for (std::uint64_t at = 0; at < frames; at += fade_block_frames) {
+      read_halves(at);
+      sums.add(tail, before);
+    }
+    const fade_shape shape = fade_shape_for(sums.correlation());
+    if (frames > held_frames) {
+      spilled_.emplace(input);
+    }
+    for (std::uint64_t at = 0; at < frames; at += fade_block_frames) {
+      read_halves(at);
+      for (std::size_t k = 0; k < tail.size(); ++k) {
+        tail[k] = faded_frame(at + k, frames, shape, tail[k], before[k]);
+      }
+      if (spilled_) {
+        spilled_->append(tail);
+      } else {
+        held_.insert(held_.end(), tail.begin(), tail.end());
       }
     }
   }
 
+  std::uint64_t first() const { return first_; }
+
+  // Frames [at, at + block.size()) with the faded ones in place.
+  void lay_over(std::uint64_t at, std::span<double> block) const {
+    const std::uint64_t from = std::max(at, first_);
+    const std::uint64_t to = std::min(at + block.size(), first_ + frames_);
+    if (from >= to) {
+      return;
+    }
+    const std::span<double> faded =
+        block.subspan(static_cast<std::size_t>(from - at), static_cast<std::size_t>(to - from));
+    if (spilled_) {
+      spilled_->read(from - first_, faded);
+    } else {
+      const auto held = std::span(held_).subspan(static_cast<std::size_t>(from - first_));
+      std::copy_n(held.begin(), faded.size(), faded.begin());
+    }
+  }
+
  private:
+  // 1 MiB of doubles a block; a fade of up to 8 MiB of them is held.
+  static constexpr std::uint64_t fade_block_frames = std::uint64_t{1} << 17U;
+  static constexpr std::uint64_t held_frames = std::uint64_t{1} << 20U;
+
   std::uint64_t first_;
-  std::vector<double> samples_;
+  std::uint64_t frames_;
+  std::vector<double> held_;
+  // mutable: reading the scratch file back changes nothing the fade is.
+  mutable std::optional<spilled_source> spilled_;
 };
 
 class faded_source final : public mono_source {
@@ -540,10 +581,15 @@ std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan) {
 // A loop's seam at the output rate worse than this is worth a warning.
 constexpr double rough_seam_db = -12.0;
 
+// A file whose data is damaged from its first frame holds no audio that decodes: the damage is
+// named instead.
 [[noreturn]] void refuse(const plan_refusal& refusal, const std::string& input,
-                         const prep_options& options) {
+                         const sound_input& in, const prep_options& options) {
   switch (refusal.what) {
     case plan_refusal::kind::no_audio:
+      if (const auto damage = in.damage()) {
+        report_failure(kvxprep_some_failed, prep_messages::not_a_sound_file(input, damage->reason));
+      }
       report_failure(kvxprep_some_failed, prep_messages::no_audio(input));
     case plan_refusal::kind::rate_out_of_range:
       report_failure(kvxprep_some_failed, prep_messages::rate_out_of_range(
@@ -568,19 +614,29 @@ constexpr double rough_seam_db = -12.0;
                  prep_messages::does_not_fit(input, *options.fit_bytes, refusal.value));
 }
 
+// The warning of an input that gave fewer frames than it declares: where its last declared frame
+// is there but a read met damaged data before it, ended early at the damage; else cut short.
+std::string ended_warning(const std::string& input, const sound_input& in, std::uint64_t frames,
+                          bool holds_last) {
+  if (const auto damage = in.damage(); damage && holds_last) {
+    return prep_messages::ended_early(input, damage->frame, damage->reason);
+  }
+  return prep_messages::cut_short(input, frames);
+}
+
 // The end of a dry run: what a real run would report that the names show (the output layer
-// refuses a folder, and the input itself, as the output), the warning of an input cut short,
-// and the report.
-conversion_outcome planned_only(const std::string& input, const std::string& output,
-                                const sound_input& in, const prep_plan& plan,
-                                const prep_options& options, std::vector<std::string> warnings,
-                                std::optional<std::uint64_t> cut_at) {
+// refuses a folder, and the input itself, as the output), the warning of an input that ended
+// early, and the report.
+conversion_outcome planned_only(const std::string& output, const sound_input& in,
+                                const prep_plan& plan, const prep_options& options,
+                                std::vector<std::string> warnings,
+                                std::optional<std::string> ended) {
   const std::optional<file_identity> input_file = in.identity();
   if (is_directory(output) || (input_file && identify_named(output) == input_file)) {
     report_file_error(file_error::output_not_opened, output);
   }
-  if (cut_at) {
-    warnings.push_back(prep_messages::cut_short(input, *cut_at));
+  if (ended) {
+    warnings.push_back(std::move(*ended));
   }
   return {std::move(warnings), report_of(plan, options.wave)};
 }
@@ -589,12 +645,19 @@ conversion_outcome planned_only(const std::string& input, const std::string& out
 // declared frame is there to read (a read that then ends early starts the conversion again);
 // otherwise the frames are counted into `info`. A mix that cannot be read again exactly is kept
 // aside in `spill` for a loop to read in its own order. The declared count bounds what is used,
-// as it always has. Returns whether fewer frames were counted than declared.
-bool settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
-                        const prep_options& options, std::optional<spilled_source>& spill) {
+// as it always has. A loop, found or given, is read by seeking, and a decoder may seek past
+// damaged data that a read in order ends at: there the frames are counted in order first.
+struct settled_count {
+  bool counted_fewer = false;  // fewer frames than declared were counted
+  bool holds_last = false;     // the last declared frame is there, whatever lies before it
+};
+
+settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
+                                 const prep_options& options,
+                                 std::optional<spilled_source>& spill) {
   const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
   if (in.count_bounded_by_size() || info.channels == 0 || !rate_accepted) {
-    return false;
+    return {};
   }
   const bool channel_exists = !options.channel || *options.channel < info.channels;
   const bool may_loop =
@@ -605,8 +668,10 @@ bool settle_frame_count(const std::string& input, sound_input& in, sound_info& i
   if (spills && !options.dry_run) {
     spill.emplace(input);
   }
-  if (!spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1)) {
-    return false;
+  const bool holds_last =
+      !spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1);
+  if (holds_last && !may_loop) {
+    return {false, true};
   }
   const std::uint64_t counted =
       count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
@@ -615,7 +680,7 @@ bool settle_frame_count(const std::string& input, sound_input& in, sound_info& i
   if (counted_fewer || info.frames == 0) {
     info.frames = counted;
   }
-  return counted_fewer;
+  return {counted_fewer, holds_last};
 }
 
 std::string note_text(plan_note note, const std::string& input, std::size_t loops) {
@@ -639,10 +704,10 @@ ended_at write_output(const std::string& input, const std::string& output,
                       std::vector<std::string>& warnings) {
   std::optional<faded_tail> fade;
   if (fade_frames > 0 && spill != nullptr) {
-    fade.emplace(*spill, *plan.loop, fade_frames);
+    fade.emplace(*spill, *plan.loop, fade_frames, input);
   } else if (fade_frames > 0) {
     seeking_source source(in, plan);
-    fade.emplace(source, *plan.loop, fade_frames);
+    fade.emplace(source, *plan.loop, fade_frames, input);
     in.rewind();
     if (const ended_at ended = source.ended()) {
       return ended;
@@ -696,7 +761,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
   sound_info info = in.info();
   std::vector<std::string> warnings;
   std::optional<spilled_source> spill;
-  const bool counted_fewer = settle_frame_count(input, in, info, options, spill);
+  const auto [counted_fewer, holds_last] = settle_frame_count(input, in, info, options, spill);
   if (options.find_loop && options.find_loop->range && info.frames > 0) {
     const auto [from, to] = *options.find_loop->range;
     if (from >= info.frames) {
@@ -729,7 +794,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       }
     }
     if (const auto* refusal = std::get_if<plan_refusal>(&result.plan)) {
-      refuse(*refusal, input, options);
+      refuse(*refusal, input, in, options);
     }
     const prep_plan& plan = std::get<prep_plan>(result.plan);
     if (!output_fits(plan, options.wave)) {
@@ -746,9 +811,10 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
     if (options.dry_run) {
-      return planned_only(
-          input, output, in, plan, options, std::move(warnings),
-          counted_fewer || in.declares_more() ? std::optional(info.frames) : std::nullopt);
+      return planned_only(output, in, plan, options, std::move(warnings),
+                          counted_fewer || in.declares_more() || in.damage()
+                              ? std::optional(ended_warning(input, in, info.frames, holds_last))
+                              : std::nullopt);
     }
     if (const ended_at ended = write_output(input, output, claim, in, plan, options,
                                             spill ? &*spill : nullptr, fade_frames, warnings)) {
@@ -757,9 +823,9 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       continue;
     }
     // A body that ends at the loop reads fewer frames than the file holds: only a file that
-    // ended early, or declares more than it holds, is cut short.
-    if (!first_try || counted_fewer || in.declares_more()) {
-      warnings.push_back(prep_messages::cut_short(input, info.frames));
+    // ended early, declares more than it holds, or has damaged data is cut short.
+    if (!first_try || counted_fewer || in.declares_more() || in.damage()) {
+      warnings.push_back(ended_warning(input, in, info.frames, holds_last));
     }
     return {std::move(warnings), report_of(plan, options.wave)};
   }

@@ -137,6 +137,10 @@ constexpr auto loop_outside_suffix =
 constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
 constexpr auto cut_short_suffix = counted(u8"フレームまで変換しました。\n",
                                           " frame was converted.\n", " frames were converted.\n");
+constexpr auto ended_early_infix = message(u8"]はフレーム", "] ended early at frame ");
+constexpr auto ended_early_middle = message(u8"で途中で終わりました (", " (");
+constexpr auto ended_early_suffix =
+    message(u8")。そこまでを変換しました。\n", "); the frames before it were converted.\n");
 constexpr auto loop_end_infix = message(u8"]のループ終端", "]: the loop end ");
 constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie after the loop start ");
 constexpr auto loop_end_last =
@@ -331,6 +335,11 @@ std::string loop_outside(std::string_view name) {
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
   return file_message(name, cut_short_infix, number_text(frames), cut_short_suffix.view(frames));
+}
+
+std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason) {
+  return file_message(name, ended_early_infix, number_text(frame), ended_early_middle,
+                      reason_text(reason), ended_early_suffix);
 }
 
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {

@@ -5,23 +5,13 @@
 #include <string_view>
 
 #include "kvxprep/conversion_report.hpp"
+#include "kvxprep/library_reason.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "util/failure.hpp"
 
 // Everything kvxprep says, in the encoding the process chose. File names go in as the bytes
 // they are.
 namespace rondo::prep_messages {
-
-// Why a library could not read or convert an input, in the words of kvxprep.
-enum class library_reason : std::uint8_t {
-  unknown_format,        // no container libsndfile knows
-  malformed,             // a container it knows, but broken
-  unsupported_encoding,  // a known container holding an encoding it does not decode
-  system_error,          // the system failed a read or a seek
-  not_decodable,         // any other reason libsndfile has
-  out_of_memory,
-  processing_failed,  // a step of the conversion could not go on
-};
 
 std::string usage();
 std::string version();
@@ -55,6 +45,8 @@ std::string several_loops(std::string_view name, std::size_t count);
 std::string not_forward(std::string_view name);
 std::string loop_outside(std::string_view name);
 std::string cut_short(std::string_view name, std::uint64_t frames);
+// The input's data is damaged from `frame` on; the frames before it were converted.
+std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason);
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded);
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
 // Samples that are NaN or infinite, converted as silence and as full scale.

@@ -182,10 +182,17 @@ sound_input::~sound_input() {
   }
 }
 
+std::size_t sound_input::block_frames(std::size_t wanted) const {
+  return std::min(wanted, std::max<std::size_t>(1, block_samples / std::max(info_.channels, 1U)));
+}
+
 std::size_t sound_input::read(std::span<double> interleaved) {
-  const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
-  const sf_count_t got = sf_readf_double(file_, interleaved.data(), frames);
-  const std::size_t read = got > 0 ? static_cast<std::size_t>(got) : 0;
+  const std::size_t frames = interleaved.size() / info_.channels;
+  if (stopped_) {
+    return 0;
+  }
+  const std::size_t read =
+      took(sf_readf_double(file_, interleaved.data(), static_cast<sf_count_t>(frames)), frames);
   // Integers decode to finite samples only.
   if (!met_non_finite_ && info_.integer_bits == 0) {
     met_non_finite_ = !std::ranges::all_of(interleaved.first(read * info_.channels),
@@ -195,13 +202,44 @@ std::size_t sound_input::read(std::span<double> interleaved) {
 }
 
 std::size_t sound_input::read(std::span<std::int16_t> interleaved) {
-  const auto frames = static_cast<sf_count_t>(interleaved.size() / info_.channels);
-  const sf_count_t got = sf_readf_short(file_, interleaved.data(), frames);
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  const std::size_t frames = interleaved.size() / info_.channels;
+  if (stopped_) {
+    return 0;
+  }
+  return took(sf_readf_short(file_, interleaved.data(), static_cast<sf_count_t>(frames)), frames);
+}
+
+std::size_t sound_input::took(std::int64_t got, std::size_t wanted) {
+  const std::size_t frames = got > 0 ? static_cast<std::size_t>(got) : 0;
+  position_ += frames;
+  if (frames < wanted) {
+    if (stream_->read_failed()) {
+      fail_reading(prep_messages::library_reason::system_error);
+    }
+    // A decoder may go on behind the damage on the next read, with frames missing between:
+    // the input ends where the damage begins. The container opened, so it is its data.
+    if (sf_error(file_) != SF_ERR_NO_ERROR) {
+      if (!damage_ || position_ < damage_->frame) {
+        damage_ = input_damage{position_, prep_messages::library_reason::malformed};
+      }
+      stopped_ = true;
+    }
+  }
+  return frames;
+}
+
+void sound_input::fail_reading(prep_messages::library_reason reason) const {
+  if (stream_->read_failed() || reason == prep_messages::library_reason::system_error) {
+    report_failure(kvxprep_some_failed, unreadable_input_text(name_, input_cause::read_failed));
+  }
+  report_failure(kvxprep_some_failed,
+                 prep_messages::not_a_sound_file(name_, damage_ ? damage_->reason : reason));
 }
 
 void sound_input::rewind() {
-  seek(0);
+  if (!reopen()) {
+    fail_reading(prep_messages::library_reason::not_decodable);
+  }
 }
 
 bool sound_input::seeks_exactly() const {
@@ -219,24 +257,46 @@ bool sound_input::count_bounded_by_size() const {
 }
 
 void sound_input::seek(std::uint64_t frame) {
-  if (!lands_on(frame) && !(reopen() && lands_on(frame))) {
-    report_failure(kvxprep_some_failed, unreadable_input_text(name_, input_cause::read_failed));
+  if (frame == 0) {
+    rewind();
+  } else if (damage_ || (!lands_on(frame) && !(reopen() && lands_on(frame)))) {
+    // In a file with damaged data libFLAC's seek may fail, even to a frame before the damage,
+    // or land on other samples than a read in order gives there: the frames are then read from
+    // the start, as the first pass read them.
+    rewind();
+    std::vector<double> passed;
+    while (position_ < frame) {
+      const std::size_t frames = block_frames(
+          static_cast<std::size_t>(std::min<std::uint64_t>(frame - position_, block_samples)));
+      passed.resize(frames * info_.channels);
+      if (read(std::span(passed)) == 0) {
+        break;
+      }
+    }
   }
 }
 
 bool sound_input::lands_on(std::uint64_t frame) {
-  return frame <= static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) &&
-         sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame);
+  stopped_ = false;
+  const bool landed =
+      frame <= static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) &&
+      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame);
+  if (landed) {
+    position_ = frame;
+  }
+  return landed;
 }
 
 // A decoder that met a broken frame may refuse to move at all (libFLAC's does once it lost
 // sync), while the same file opened again reads every frame before the break.
 bool sound_input::reopen() {
+  stopped_ = false;
+  position_ = 0;
   sf_close(file_);
   file_ = nullptr;
   SF_INFO info{};
-  auto reason = prep_messages::library_reason::not_decodable;
   if (stream_->seek(0)) {
+    auto reason = prep_messages::library_reason::not_decodable;
     file_ = open_sound(*stream_, info, reason);
   }
   return file_ != nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "kvxprep/library_reason.hpp"
 #include "util/input_stream.hpp"
 
 // libsndfile's own handle type, so that its header stays out of ours.
@@ -31,11 +33,20 @@ struct sound_info {
   std::vector<stored_loop> loops;
 };
 
+// Data that the decoder could not decode, from `frame` on.
+struct input_damage {
+  std::uint64_t frame;
+  prep_messages::library_reason reason;
+};
+
 // A sound file of any container libsndfile reads, opened through the input stream so that it is
 // a regular file and its identity is known. Frames are read in blocks, from the start or, where
 // the format allows it exactly, from any frame.
 class sound_input {
  public:
+  // The samples of one read block: 1 MiB of doubles, whatever the channel count.
+  static constexpr std::size_t block_samples = std::size_t{1} << 17U;
+
   // Ends with input_not_found, with its cause, when the file cannot be opened, and refuses a file
   // that libsndfile cannot read with a message naming the file and the reason.
   explicit sound_input(const std::string& name);
@@ -46,8 +57,14 @@ class sound_input {
   const sound_info& info() const { return info_; }
   std::optional<file_identity> identity() const { return stream_->identity(); }
 
+  // The frames of one read block of at most `wanted` frames: however many channels the file
+  // declares, a block holds at most block_samples samples, and at least one frame.
+  std::size_t block_frames(std::size_t wanted) const;
+
   // Interleaved frames, as the file holds them, NaN and infinities too; returns how many were
-  // read, fewer only at the end.
+  // read, fewer only at the end, or where the decoder met data it could not decode
+  // (damaged_reason() then says why). A read the system fails ends the conversion as a failed
+  // read of the file.
   std::size_t read(std::span<double> interleaved);
   // Whether any sample read so far was NaN or infinite: only then are they worth counting.
   bool met_non_finite() const { return met_non_finite_; }
@@ -55,7 +72,12 @@ class sound_input {
   // PCM of up to 16 bits.
   std::size_t read(std::span<std::int16_t> interleaved);
 
-  // Back to the first frame, for a second pass.
+  // Where a read of this input first ended with an error of the decoder, and why: reads end
+  // there, on every pass. None where every read ended at the end of the data.
+  std::optional<input_damage> damage() const { return damage_; }
+
+  // Back to the first frame, for a second pass: the file opened afresh, since a decoder that met
+  // damaged data may not seek at all, nor a fresh one seek to a damaged first frame.
   void rewind();
 
   // Whether a seek lands on exactly the frame asked for, so that frames read after it are those
@@ -66,8 +88,9 @@ class sound_input {
   // frames would fit in the file. Anything else may declare any count, and is counted.
   bool count_bounded_by_size() const;
   // Continues reading at `frame`, which must be below the frame count; only where
-  // seeks_exactly(), or at frame 0. Also after a read that ended at a broken frame; a seek
-  // that fails ends the conversion as a failed read of the file.
+  // seeks_exactly(), or at frame 0. Also after a read that ended at a broken frame: in a file
+  // with damaged data, or where the decoder cannot seek, the frames before it are read from
+  // the start.
   void seek(std::uint64_t frame);
   // Whether a seek to `frame` succeeds and a frame can be read there. A failed seek may leave
   // the decoder unable to read on (libFLAC's does), so this is asked of an input opened for it.
@@ -82,6 +105,11 @@ class sound_input {
   // Whether a seek to the frame lands there.
   bool lands_on(std::uint64_t frame);
   bool reopen();
+  // Counts a read of `wanted` frames that gave `got`.
+  std::size_t took(std::int64_t got, std::size_t wanted);
+  // Ends the conversion when the file cannot be read on: with the system's read failure, or the
+  // damage met, or the library's reason.
+  [[noreturn]] void fail_reading(prep_messages::library_reason reason) const;
 
   std::string name_;
   std::unique_ptr<input_stream> stream_;
@@ -89,6 +117,9 @@ class sound_input {
   int format_ = 0;
   sound_info info_;
   bool met_non_finite_ = false;
+  std::optional<input_damage> damage_;
+  std::uint64_t position_ = 0;  // the frame the next read gives
+  bool stopped_ = false;        // at damaged data: reads give nothing until the next seek
 };
 
 }  // namespace rondo

@@ -12,6 +12,7 @@
 #include "util/language_rule.hpp"
 #include "util/messages.hpp"
 #include "util/output_file.hpp"
+#include "util/terminal.hpp"
 
 namespace rondo {
 
@@ -33,10 +34,22 @@ void run_conversion(const command_line& files, std::FILE* console) {
   }
 }
 
+namespace {
+
+// RONDO's bytes to files and pipes are what they have always been, in Shift_JIS and Japanese
+// unless a variable asks otherwise, since scripts read them. A person reads a terminal: there a
+// run that asks for neither speaks as the companions do, in the user's locale.
+bool follows_the_locale(std::FILE* console) {
+  return !encoding_asked() && !language_asked() && is_terminal(console);
+}
+
+}  // namespace
+
 // The banner names the version, so --version prints nothing behind it.
 int run_rondo(std::span<const std::string_view> arguments, std::FILE* console) {
-  const message_encoding_scope encoding(rondo_encoding());
-  const message_language_scope language(rondo_language());
+  const bool locale = follows_the_locale(console);
+  const message_encoding_scope encoding(locale ? companion_encoding(nullptr) : rondo_encoding());
+  const message_language_scope language(locale ? companion_language() : rondo_language());
   print_banner(console);
   const information asked = information_asked(arguments);
   if (asked == information::help) {

@@ -15,7 +15,9 @@ namespace rondo {
 void run_conversion(const command_line& files, std::FILE* console);
 
 // The whole program: the banner, then --help or --version, or the conversion, with its messages
-// in the encoding that RONDO_ENCODING names (Shift_JIS without it). Returns the exit status.
+// in the encoding that RONDO_ENCODING names (Shift_JIS without it) and the language RONDO_LANG
+// names (Japanese without it); on a terminal, with neither variable set, in the companions'
+// encoding and language, the locale's. Returns the exit status.
 int run_rondo(std::span<const std::string_view> arguments, std::FILE* console);
 
 }  // namespace rondo

@@ -1,7 +1,6 @@
 #include "rondo/terminal_hints.hpp"
 
 #include <optional>
-#include <string_view>
 
 #include "kvx/format_fit_text.hpp"
 #include "rondo/rondo_error.hpp"
@@ -11,7 +10,6 @@
 #include "util/input_stream.hpp"
 #include "util/language_rule.hpp"
 #include "util/messages.hpp"
-#include "util/name_text.hpp"
 #include "util/number_text.hpp"
 #include "util/terminal.hpp"
 #include "wave/format_search.hpp"
@@ -33,25 +31,11 @@ bool kvxprep_may_convert(int status) {
   return false;
 }
 
-// The name as a shell takes it back: in single quotes unless it is plain.
-std::string shell_word(std::string_view name) {
-  const bool plain = !name.empty() && name.find_first_not_of(
-                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                          "0123456789._/+-=:,@%") == std::string_view::npos;
-  // A name that starts with a dash would be taken for an option.
-  const bool dash = name.starts_with('-');
-  if (plain && !dash) {
-    return std::string(name);
+extensible_samples extensible_of(std::optional<std::uint32_t> sub_format) {
+  if (sub_format == linear_pcm) {
+    return extensible_samples::linear_pcm;
   }
-  std::string word = dash ? "./'" : "'";
-  for (const char c : name) {
-    if (c == '\'') {
-      word += "'\\''";
-    } else {
-      word += c;
-    }
-  }
-  return word + "'";
+  return sub_format == ieee_float ? extensible_samples::ieee_float : extensible_samples::none;
 }
 
 // What the file holds that RONDO refuses; empty when it cannot be read again or holds nothing
@@ -66,7 +50,8 @@ std::string found_in(const std::string& wave_file) {
     }
     const wave_format& format = found->format;
     return found_text({format.format_tag == linear_pcm, format.channel_count,
-                       format.bits_per_sample, format.sample_rate, found->ahead});
+                       format.bits_per_sample, format.sample_rate, found->ahead,
+                       extensible_of(found->sub_format)});
   } catch (const failure&) {
     return {};
   }
@@ -80,13 +65,15 @@ void hint_after_refusal(std::FILE* diagnostics, const std::string& wave_file, in
   }
   const message_language_scope language(companion_language());
   const message_encoding_scope encoding(companion_encoding(nullptr));
-  const std::string found = found_in(wave_file);
+  // A command that would not give kvxprep this very file is no hint.
+  const std::optional<std::string> word = pasteable_name(wave_file);
+  const std::string found = word ? found_in(wave_file) : std::string();
   if (found.empty()) {
     return;
   }
   std::string line(rondo_messages::hint_found.view());
   line.append(found).append(rondo_messages::hint_kvxprep.view()).append("kvxprep ");
-  print(diagnostics, line.append(displayed_name(shell_word(wave_file))).append("\n"));
+  print(diagnostics, line.append(*word).append("\n"));
 }
 
 void hint_loop_past_end(std::FILE* diagnostics, std::uint32_t loop_address,

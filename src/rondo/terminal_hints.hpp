@@ -12,8 +12,9 @@ namespace rondo {
 
 // After a refusal of a file kvxprep may convert (no format chunk first though one comes later,
 // not linear PCM, not mono, not 8 or 16 bits, a rate outside the table): what the file holds
-// and the command that may convert it. Nothing for any other failure, or a file that cannot be
-// read again.
+// and the command that may convert it, with the name as the user's shell reads it back. Nothing
+// for any other failure, a file that cannot be read again, or a name that no command on this
+// terminal gives safely (util/terminal.hpp).
 void hint_after_refusal(std::FILE* diagnostics, const std::string& wave_file, int status);
 
 // After a conversion whose loop address is at or past the last sample.

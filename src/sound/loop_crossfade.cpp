@@ -9,39 +9,55 @@
 
 namespace rondo {
 
-double halves_correlation(std::span<const double> tail, std::span<const double> before) {
-  double cross = 0.0;
-  double tail_energy = 0.0;
-  double before_energy = 0.0;
+void halves_sums::add(std::span<const double> tail, std::span<const double> before) {
   const std::size_t count = std::min(tail.size(), before.size());
   for (std::size_t i = 0; i < count; ++i) {
-    cross += tail[i] * before[i];
-    tail_energy += tail[i] * tail[i];
-    before_energy += before[i] * before[i];
+    cross_ += tail[i] * before[i];
+    tail_energy_ += tail[i] * tail[i];
+    before_energy_ += before[i] * before[i];
   }
-  const double scale = std::sqrt(tail_energy * before_energy);
-  return scale > 0.0 ? cross / scale : 0.0;
+}
+
+double halves_sums::correlation() const {
+  const double scale = std::sqrt(tail_energy_ * before_energy_);
+  return scale > 0.0 ? cross_ / scale : 0.0;
+}
+
+double halves_correlation(std::span<const double> tail, std::span<const double> before) {
+  halves_sums sums;
+  sums.add(tail, before);
+  return sums.correlation();
+}
+
+fade_shape fade_shape_for(double correlation) {
+  return correlation >= equal_gain_correlation ? fade_shape::equal_gain : fade_shape::equal_power;
 }
 
 fade_shape fade_shape_for(std::span<const double> tail, std::span<const double> before) {
-  return halves_correlation(tail, before) >= equal_gain_correlation ? fade_shape::equal_gain
-                                                                    : fade_shape::equal_power;
+  return fade_shape_for(halves_correlation(tail, before));
+}
+
+double faded_frame(std::uint64_t k, std::uint64_t frames, fade_shape shape, double tail,
+                   double before) {
+  // The last frame is the frame before the start exactly, whatever cos(π/2) rounds to.
+  if (k + 1 == frames) {
+    return before;
+  }
+  const double t = static_cast<double>(k + 1) / static_cast<double>(frames);
+  double out = 1.0 - t;
+  double in = t;
+  if (shape == fade_shape::equal_power) {
+    out = std::cos(std::numbers::pi / 2 * t);
+    in = std::sin(std::numbers::pi / 2 * t);
+  }
+  return out * tail + in * before;
 }
 
 fade_shape crossfade_into_start(std::span<double> tail, std::span<const double> before) {
   expects(tail.size() == before.size(), "crossfade_into_start: the halves differ in length");
   const fade_shape shape = fade_shape_for(tail, before);
-  const auto frames = static_cast<double>(tail.size());
   for (std::size_t k = 0; k < tail.size(); ++k) {
-    const double t = static_cast<double>(k + 1) / frames;
-    double out = 1.0 - t;
-    double in = t;
-    if (shape == fade_shape::equal_power) {
-      out = std::cos(std::numbers::pi / 2 * t);
-      in = std::sin(std::numbers::pi / 2 * t);
-    }
-    // The last frame is the frame before the start exactly, whatever cos(π/2) rounds to.
-    tail[k] = k + 1 == tail.size() ? before[k] : out * tail[k] + in * before[k];
+    tail[k] = faded_frame(k, tail.size(), shape, tail[k], before[k]);
   }
   return shape;
 }

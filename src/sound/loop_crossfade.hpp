@@ -15,10 +15,30 @@ enum class fade_shape : std::uint8_t {
 // above); for any other correlation the shape chosen misses it by less.
 inline constexpr double equal_gain_correlation = 0.41421356237309505;
 
+// The sums the correlation of the two halves is made of, added block by block in frame order:
+// a fade too long to hold at once gets the very figure that the whole halves give.
+class halves_sums {
+ public:
+  void add(std::span<const double> tail, std::span<const double> before);
+  // From -1 to 1; 0 where either half is silent.
+  double correlation() const;
+
+ private:
+  double cross_ = 0.0;
+  double tail_energy_ = 0.0;
+  double before_energy_ = 0.0;
+};
+
 // The correlation of the two halves a crossfade blends, from -1 to 1; 0 where either is silent.
 double halves_correlation(std::span<const double> tail, std::span<const double> before);
 
+fade_shape fade_shape_for(double correlation);
 fade_shape fade_shape_for(std::span<const double> tail, std::span<const double> before);
+
+// Frame k of a fade of `frames` frames: the tail's frame faded out, the frame before the start
+// faded in.
+double faded_frame(std::uint64_t k, std::uint64_t frames, fade_shape shape, double tail,
+                   double before);
 
 // Fades the loop's last F frames (`tail`) into the F frames before the loop start (`before`):
 // frame k of the tail becomes gain_out·tail[k] + gain_in·before[k] with t = (k + 1) / F, so the

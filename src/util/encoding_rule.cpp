@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "util/windows/code_page.hpp"
 #else
 #include <langinfo.h>
 
@@ -26,7 +28,6 @@ std::string_view variable_value() {
 // A Windows console has no locale codeset: what it shows is its output code page, 65001 being
 // UTF-8.
 encoding locale_encoding() {
-  constexpr UINT utf8_code_page = 65001;
   return ::GetConsoleOutputCP() == utf8_code_page ? encoding::utf8 : encoding::shift_jis;
 }
 #else
@@ -68,6 +69,10 @@ std::optional<encoding> encoding_named(std::string_view value) {
 
 bool is_utf8_codeset(std::string_view codeset) {
   return same_letters(codeset, "UTF-8") || same_letters(codeset, "UTF8");
+}
+
+bool encoding_asked() {
+  return !variable_value().empty();
 }
 
 encoding rondo_encoding() {

@@ -15,6 +15,9 @@ std::optional<encoding> encoding_named(std::string_view value);
 // Whether a codeset name, as the C library gives it, is UTF-8.
 bool is_utf8_codeset(std::string_view codeset);
 
+// Whether RONDO_ENCODING is set to anything.
+bool encoding_asked();
+
 // RONDO's rule: RONDO_ENCODING, else Shift_JIS. Its output has no place for a word about a
 // value it does not know, so it says nothing.
 encoding rondo_encoding();

@@ -10,6 +10,10 @@ namespace rondo {
 
 namespace {
 
+std::string_view variable_value() {
+  return environment_value("RONDO_LANG");
+}
+
 #ifdef _WIN32
 language system_language() {
   return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? language::japanese
@@ -53,12 +57,16 @@ language locale_language(std::string_view locale_name) {
   return language::english;
 }
 
+bool language_asked() {
+  return !variable_value().empty();
+}
+
 language rondo_language() {
-  return language_named(environment_value("RONDO_LANG")).value_or(language::japanese);
+  return language_named(variable_value()).value_or(language::japanese);
 }
 
 language companion_language() {
-  return language_named(environment_value("RONDO_LANG")).value_or(system_language());
+  return language_named(variable_value()).value_or(system_language());
 }
 
 }  // namespace rondo

@@ -14,6 +14,9 @@ std::optional<language> language_named(std::string_view value);
 // POSIX, or none), in which the programs have always spoken it; English for any other.
 language locale_language(std::string_view locale_name);
 
+// Whether RONDO_LANG is set to anything.
+bool language_asked();
+
 // RONDO's rule: RONDO_LANG, else Japanese, whatever the locale.
 language rondo_language();
 

@@ -149,6 +149,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u524D', 0x914F},  // 前
     sjis_mapping{U'\u5272', 0x8A84},  // 割
     sjis_mapping{U'\u529B', 0x97CD},  // 力
+    sjis_mapping{U'\u52D5', 0x93AE},  // 動
     sjis_mapping{U'\u53CE', 0x8EFB},  // 収
     sjis_mapping{U'\u53D7', 0x8EF3},  // 受
     sjis_mapping{U'\u5408', 0x8D87},  // 合
@@ -174,11 +175,14 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5E38', 0x8FED},  // 常
     sjis_mapping{U'\u5E45', 0x959D},  // 幅
     sjis_mapping{U'\u5E73', 0x95BD},  // 平
+    sjis_mapping{U'\u5F0F', 0x8EAE},  // 式
+    sjis_mapping{U'\u5F35', 0x92A3},  // 張
     sjis_mapping{U'\u5F62', 0x8C60},  // 形
     sjis_mapping{U'\u5F8C', 0x8CE3},  // 後
     sjis_mapping{U'\u5FC5', 0x954B},  // 必
     sjis_mapping{U'\u5FDC', 0x899E},  // 応
     sjis_mapping{U'\u623B', 0x96DF},  // 戻
+    sjis_mapping{U'\u62E1', 0x8A67},  // 拡
     sjis_mapping{U'\u6301', 0x8E9D},  // 持
     sjis_mapping{U'\u6307', 0x8E77},  // 指
     sjis_mapping{U'\u63A2', 0x9254},  // 探
@@ -196,6 +200,8 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u6B8B', 0x8E63},  // 残
     sjis_mapping{U'\u6BB5', 0x9269},  // 段
     sjis_mapping{U'\u6CE2', 0x9467},  // 波
+    sjis_mapping{U'\u6D6E', 0x9582},  // 浮
+    sjis_mapping{U'\u70B9', 0x935F},  // 点
     sjis_mapping{U'\u7121', 0x96B3},  // 無
     sjis_mapping{U'\u7248', 0x94C5},  // 版
     sjis_mapping{U'\u74B0', 0x8AC2},  // 環

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace rondo {
 struct format_found {
   wave_format format;
   std::optional<std::string> ahead;  // its four bytes
+  // For WAVE_FORMAT_EXTENSIBLE, the format code of a sub-format GUID of the usual form: a
+  // DAW's 24-bit stereo export is extensible linear PCM.
+  std::optional<std::uint32_t> sub_format = std::nullopt;
 };
 
 // RONDO takes the format chunk only as the first chunk; this looks for it among all of them,

@@ -26,8 +26,18 @@ inline constexpr std::uint32_t riff_header_bytes = 12;
 inline constexpr std::uint32_t chunk_header_bytes = 8;
 
 inline constexpr std::uint16_t linear_pcm = 1;
+inline constexpr std::uint16_t ieee_float = 3;
 // Format tag, channels, rate, bytes per second, block align, bits per sample.
 inline constexpr std::uint32_t fmt_field_bytes = 16;
+
+// WAVE_FORMAT_EXTENSIBLE: behind the fields, the extension's size, the valid bits per sample,
+// the channel mask and a 16-byte sub-format GUID, whose first four bytes are a format code
+// (linear_pcm, ieee_float) and whose other twelve every such GUID shares.
+inline constexpr std::uint16_t extensible_format = 0xFFFE;
+inline constexpr std::uint32_t fmt_extensible_bytes = 40;
+inline constexpr std::uint32_t sub_format_offset = 24;
+inline constexpr std::array<std::uint8_t, 12> sub_format_tail{0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                              0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 // The 32-bit fields of a sampler chunk with one loop record and no sampler-specific data, in
 // the order they stand in the file: nine fixed fields, then the loop record's six. The reader

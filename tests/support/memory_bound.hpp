@@ -21,12 +21,17 @@ struct bounded_run {
   std::size_t peak_bytes;
 };
 
-inline bounded_run convert_counting(const std::string& wave) {
+// Where a counted run's messages go: nowhere.
+inline std::FILE* open_null_console() {
 #ifdef _WIN32
-  std::FILE* console = std::fopen("NUL", "w");
+  return std::fopen("NUL", "w");
 #else
-  std::FILE* console = std::fopen("/dev/null", "w");
+  return std::fopen("/dev/null", "w");
 #endif
+}
+
+inline bounded_run convert_counting(const std::string& wave) {
+  std::FILE* console = open_null_console();
   const std::vector<std::string_view> arguments{wave};
   reset_allocation_peak();
   const int status = run_rondo(arguments, console);

@@ -68,9 +68,10 @@ struct run_options {
   // Variables changed from the test's own environment: set to a value, or removed (none).
   std::map<std::string, std::optional<std::string>> environment = {};
   run_conditions conditions = {};
-  // Standard error on a raw pseudo-terminal, as in a user's shell, instead of a pipe: for what
-  // a program says only to a terminal.
+  // Standard error, or standard output, on a raw pseudo-terminal of its own, as in a user's
+  // shell, instead of a pipe: for what a program says only to a terminal.
   bool error_on_terminal = false;
+  bool output_on_terminal = false;
 };
 
 // The test's environment with the changes made, as execve takes it.
@@ -316,7 +317,9 @@ inline program_result run_program(const std::string& given_program,
     return {};
   }
   const terminal_ends terminal = options.error_on_terminal ? raw_terminal() : terminal_ends{};
-  if (options.error_on_terminal && terminal.reader < 0) {
+  const terminal_ends out_terminal = options.output_on_terminal ? raw_terminal() : terminal_ends{};
+  if ((options.error_on_terminal && terminal.reader < 0) ||
+      (options.output_on_terminal && out_terminal.reader < 0)) {
     return {};
   }
   if (how.closed_stdout) {
@@ -324,7 +327,7 @@ inline program_result run_program(const std::string& given_program,
   }
   const pid_t child = ::fork();
   if (child == 0) {
-    ::dup2(out_pipe[1], STDOUT_FILENO);
+    ::dup2(options.output_on_terminal ? out_terminal.writer : out_pipe[1], STDOUT_FILENO);
     ::dup2(options.error_on_terminal ? terminal.writer : err_pipe[1], STDERR_FILENO);
     close_inherited_descriptors(most_descriptors);
     for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
@@ -364,7 +367,12 @@ inline program_result run_program(const std::string& given_program,
     ::close(terminal.writer);
     ::close(err_pipe[0]);
   }
+  if (options.output_on_terminal) {
+    ::close(out_terminal.writer);
+    ::close(out_pipe[0]);
+  }
   const int err_reader_end = options.error_on_terminal ? terminal.reader : err_pipe[0];
+  const int out_reader_end = options.output_on_terminal ? out_terminal.reader : out_pipe[0];
   std::atomic<bool> ended{false};
   std::thread interrupter;
   if (how.interrupt != 0) {
@@ -382,7 +390,7 @@ inline program_result run_program(const std::string& given_program,
   program_result result;
   std::thread err_reader([&] { result.err = drain(err_reader_end); });
   if (!how.closed_stdout) {
-    result.out = drain(out_pipe[0]);
+    result.out = drain(out_reader_end);
   }
   err_reader.join();
   // Waited for, but not reaped before the interrupter has stopped looking at it.

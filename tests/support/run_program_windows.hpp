@@ -43,6 +43,9 @@ struct run_options {
   // Variables changed from the test's own environment: set to a value, or removed (none).
   std::map<std::string, std::optional<std::string>> environment = {};
   run_conditions conditions = {};
+  // The arguments behind the program's name joined by spaces as they are, not quoted: for a
+  // program that reads its command line itself, as cmd.exe reads what follows /c.
+  bool as_typed = false;
 };
 
 // Windows compares the names of variables without regard to case.
@@ -119,7 +122,8 @@ inline program_result run_program(const std::string& program, const std::vector<
   const std::wstring application = std::filesystem::absolute(program).wstring();
   std::wstring command_line = quoted_argument(application);
   for (const std::string& arg : args) {
-    command_line += L" " + quoted_argument(utf16_of<wchar_t>(arg));
+    const std::wstring wide = utf16_of<wchar_t>(arg);
+    command_line += L" " + (options.as_typed ? wide : quoted_argument(wide));
   }
   // Only the child's ends of the pipes are inherited, and only they are handed to it, so that
   // parallel runs from several threads never keep each other's pipes open.

@@ -88,6 +88,22 @@ inline bytes fmt_payload(const format& f, std::size_t extra = 0) {
   return out;
 }
 
+// An extensible format chunk's payload (WAVE_FORMAT_EXTENSIBLE, as a DAW writes 24-bit and
+// multichannel files): the fields of f under tag 0xFFFE, then the extension of 22 bytes (valid
+// bits, channel mask, the sub-format GUID whose first field is the given format code). A GUID
+// tail other than the usual one makes a sub-format that no known code names.
+inline bytes extensible_fmt_payload(format f, std::uint32_t sub_format, bool usual_tail = true) {
+  f.tag = 0xFFFE;
+  bytes out = fmt_payload(f);
+  append_u16(out, 22);
+  append_u16(out, f.bits);
+  append_u32(out, f.channels == 2 ? 3 : 4);
+  append_u32(out, sub_format);
+  append(out, bytes{0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B,
+                    static_cast<std::uint8_t>(usual_tail ? 0x71 : 0x72)});
+  return out;
+}
+
 // A sampler chunk's payload with the given number of loop records, the first starting at
 // loop_start; extra bytes of sampler-specific data behind them.
 inline bytes smpl_payload(std::uint32_t loop_start, std::uint32_t loop_records = 1,
