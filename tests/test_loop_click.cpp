@@ -46,21 +46,14 @@ std::vector<std::int16_t> periodic_sine(std::size_t frames) {
   return x;
 }
 
-// A held note of 441 Hz, steady until `onset`, then with a vibrato of ±40 cents at 5.5 Hz, one
-// cycle of it every 8000 frames: a loop of 8000 frames from the onset plays the vibrato on
-// without a step, though the steady tone before the loop is unlike the loop's end.
-constexpr std::uint64_t onset = 4410;
-constexpr std::uint64_t vibrato_frames = 8000;
+using test::vibrato_frames;
+using test::vibrato_onset;
 
 std::vector<std::int16_t> vibrato(std::size_t frames) {
-  const double carrier = 2.0 * std::numbers::pi * 441.0 / rate;
-  const double wobble = 2.0 * std::numbers::pi / static_cast<double>(vibrato_frames);
-  const double depth = 441.0 * (std::exp2(40.0 / 1200.0) - 1.0) / (rate / 8000.0);
+  const std::vector<double> note = test::held_vibrato(frames, amplitude);
   std::vector<std::int16_t> x(frames);
   for (std::size_t n = 0; n < frames; ++n) {
-    const double t = static_cast<double>(n) - static_cast<double>(onset);
-    const double phase = carrier * t + (t > 0.0 ? depth * std::sin(wobble * t) : 0.0);
-    x[n] = level_of(amplitude * std::sin(phase), n);
+    x[n] = level_of(note[n], n);
   }
   return x;
 }
@@ -97,19 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
         click_case{{"whole_periods"}, periodic_sine, 1000, 200 * 100, 0, false},
         click_case{{"whole_periods_and_a_step"}, periodic_sine, 1000, 200 * 100, 150, true},
         click_case{{"cut_a_third_into_a_period"}, periodic_sine, 1000, 200 * 100 + 33, 0, true},
-        click_case{{"vibrato"}, vibrato, onset, 3 * vibrato_frames, 0, false},
-        click_case{{"vibrato_and_a_step"}, vibrato, onset, 3 * vibrato_frames, 150, true}),
+        click_case{{"vibrato"}, vibrato, vibrato_onset, 3 * vibrato_frames, 0, false},
+        click_case{{"vibrato_and_a_step"}, vibrato, vibrato_onset, 3 * vibrato_frames, 150, true}),
     test::case_name{});
 
 // The case the seam figure gets wrong: the vibrato loop's two sides are unlike over 10 ms, and
 // the seam reads worse than -12 dB, while nothing steps at the wrap.
 TEST(LoopClick, AVibratoLoopThatTheSeamCallsRoughIsSmooth) {
   const std::vector<std::int16_t> x = vibrato(30000);
-  const std::uint64_t last = onset + 3 * vibrato_frames - 1;
-  const std::optional<double> seam = loop_seam_db(as_samples(x), onset, last, rate);
+  const std::uint64_t last = vibrato_onset + 3 * vibrato_frames - 1;
+  const std::optional<double> seam = loop_seam_db(as_samples(x), vibrato_onset, last, rate);
   ASSERT_TRUE(seam.has_value());
   EXPECT_GT(*seam, -12.0);
-  EXPECT_LE(*loop_click_db(x, onset, last), 0.0);
+  EXPECT_LE(*loop_click_db(x, vibrato_onset, last), 0.0);
 }
 
 // x is silent but for a few bends: a level of 30 at the loop's second frame (|d| of 60 and 30
@@ -151,14 +144,14 @@ TEST(LoopClick, UndefinedForALoopUnderEightFramesAndForOneThatNeverBends) {
 TEST(LoopClick, FedInSmallBlocksWithTheFramesBeforeItItGivesTheWholeFigure) {
   std::vector<std::int16_t> x = vibrato(30000);
   x[20000] = static_cast<std::int16_t>(x[20000] + 90);
-  const std::uint64_t last = onset + 3 * vibrato_frames - 1;
-  click_meter meter(onset, last);
+  const std::uint64_t last = vibrato_onset + 3 * vibrato_frames - 1;
+  click_meter meter(vibrato_onset, last);
   EXPECT_EQ(meter.click_db(), std::nullopt);  // nothing seen yet
   for (std::size_t at = 0; at < x.size(); at += 7) {
     meter.add_at(at, std::span(x).subspan(at, std::min<std::size_t>(7, x.size() - at)));
   }
   ASSERT_TRUE(meter.complete());
-  EXPECT_EQ(meter.click_db(), loop_click_db(x, onset, last));
+  EXPECT_EQ(meter.click_db(), loop_click_db(x, vibrato_onset, last));
 }
 
 }  // namespace
