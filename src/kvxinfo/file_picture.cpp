@@ -40,7 +40,7 @@ std::string file_picture_svg(std::string_view name, const kvx_summary& summary,
   expects(look.picture.has_value(), "the body was looked at for a picture");
   const picture_parts& parts = *look.picture;
   return loop_picture_svg(picture_title(name, summary, look.loop), parts.outline, parts.loop,
-                          parts.wrap);
+                          parts.wrap, summary.sample_rate);
 }
 
 }  // namespace rondo

@@ -51,6 +51,10 @@ inline constexpr auto loop_past_end =
 inline constexpr auto picture_seconds = message(u8"秒", " s");
 inline constexpr auto picture_seam = message(u8"つなぎ目 ", "seam ");
 inline constexpr auto picture_step = message(u8"段差 ", "step ");
+// The wrap panel's label, around the level of its top edge in dBFS, and the unit of its scale.
+inline constexpr auto picture_wrap = message(u8"つなぎ目 (上端 ", "wrap (top ");
+inline constexpr auto picture_wrap_end = message(u8" dBFS)", " dBFS)");
+inline constexpr auto picture_milliseconds = message(u8"ミリ秒", " ms");
 inline constexpr auto body_length = message(u8"  データ長: ", "  body length: ");
 inline constexpr auto bytes_unit = counted(u8"バイト\n", " byte\n", " bytes\n");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");
