@@ -366,7 +366,7 @@ def click_row(bank: str, t: dict) -> str:
             return "- | - | -"
         over = sum(v > 6.0 for v in values)
         return (f"{statistics.median(values):.1f} | {percentile(values, 0.95):.1f} | "
-                f"{100 * over / len(values):.1f} %")
+                f"{over} of {len(values)} ({100 * over / len(values):.1f} %)")
     share = lambda n: f"{n} ({100 * n / max(1, t['loops']):.1f} %)"
     return (f"| {bank} | {t['loops']} | {spread(t['hand'])} | {spread(t['written'])} | "
             f"{t['agree']}/{t['measured']} | {share(t['old_seam'])} | {share(t['new_seam'])} | "
