@@ -25,6 +25,8 @@ expect_refused kvx rondo/command_line.hpp
 expect_refused sound kvx/header.hpp
 expect_refused wave sound/frames.hpp
 expect_refused sound kvxprep/prep_plan.hpp
+expect_refused bank wave/riff_layout.hpp
+expect_refused bank kvxprep/prep_plan.hpp
 expect_refused rondo kvxinfo/kvx_report.hpp
 expect_refused driver util/failure.hpp
 echo "layer check: every forbidden edge is refused"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,14 +14,26 @@
 #include <vector>
 
 #include "kvxprep/prep_jobs.hpp"
+#include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/rate_list_text.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
+#include "util/encoding.hpp"
+#include "util/language.hpp"
 
 namespace rondo {
+
+// gtest prints a row of the table by its long name; found by argument-dependent lookup, it
+// stands in the table's namespace.
+void PrintTo(const prep_option& o, std::ostream* os);
+void PrintTo(const prep_option& o, std::ostream* os) {
+  *os << "--" << o.name;
+}
+
 namespace {
 
 std::variant<parsed_command_line, usage_error> parse(const std::vector<std::string>& words) {
@@ -352,6 +365,142 @@ INSTANTIATE_TEST_SUITE_P(
                      "--output",
                      ""}),
     test::case_name{});
+
+// ---- The table of options, from which the parser and the usage are made
+
+// A value each option that takes one accepts on its own, written as a user would.
+std::string sample_value(std::string_view name) {
+  const std::pair<std::string_view, std::string_view> samples[] = {
+      {"rate", "22050"},       {"bits", "8"},       {"channel", "2"}, {"loop", "100:200"},
+      {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},   {"output", "x.kvx"},
+      {"output-dir", "out"},   {"jobs", "3"},
+  };
+  for (const auto& [option, value] : samples) {
+    if (option == name) {
+      return std::string(value);
+    }
+  }
+  ADD_FAILURE() << "no sample value for --" << name;
+  return {};
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end - start));
+    start = end == std::string_view::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+class OptionRow : public ::testing::TestWithParam<prep_option> {};
+
+// The letter reads as the long name does, and either changes what a bare command line gives.
+TEST_P(OptionRow, ReadsTheSameByItsLetterAndByItsLongName) {
+  const prep_option& o = GetParam();
+  const std::string long_name = std::string("--") + o.name;
+  std::vector<std::string> by_name = {long_name};
+  if (o.argument == option_argument::required) {
+    by_name.push_back(sample_value(o.name));
+  }
+  by_name.emplace_back("a.wav");
+  const auto named = parse(by_name);
+  ASSERT_TRUE(std::holds_alternative<parsed_command_line>(named));
+  const parsed_command_line& line = std::get<parsed_command_line>(named);
+  const parsed_command_line bare = std::get<parsed_command_line>(parse({"a.wav"}));
+  EXPECT_TRUE(line.request != bare.request || line.options != bare.options)
+      << long_name << " changes nothing";
+  if (o.letter == '\0') {
+    return;
+  }
+  std::vector<std::string> by_letter = by_name;
+  by_letter.front() = std::string{'-', o.letter};
+  const auto lettered = parse(by_letter);
+  ASSERT_TRUE(std::holds_alternative<parsed_command_line>(lettered));
+  const parsed_command_line& same = std::get<parsed_command_line>(lettered);
+  EXPECT_EQ(same.request, line.request);
+  EXPECT_EQ(same.options, line.options)
+      << "-" << o.letter << ": " << described(same.options) << "\n"
+      << long_name << ": " << described(line.options);
+}
+
+// getopt_long is told of each option's value as the table has it.
+TEST_P(OptionRow, TakesItsValueAsTheTableSays) {
+  const prep_option& o = GetParam();
+  const std::string long_name = std::string("--") + o.name;
+  switch (o.argument) {
+    case option_argument::none: {
+      const auto parsed = parse({long_name + "=1", "a.wav"});
+      ASSERT_TRUE(std::holds_alternative<usage_error>(parsed));
+      EXPECT_EQ(std::get<usage_error>(parsed).what, kind::unknown_option);
+      break;
+    }
+    case option_argument::required: {
+      const auto parsed = parse({"a.wav", long_name});
+      ASSERT_TRUE(std::holds_alternative<usage_error>(parsed));
+      EXPECT_EQ(std::get<usage_error>(parsed).what, kind::missing_value);
+      EXPECT_EQ(std::get<usage_error>(parsed).option, long_name);
+      EXPECT_TRUE(std::holds_alternative<parsed_command_line>(
+          parse({long_name + "=" + sample_value(o.name), "a.wav"})));
+      break;
+    }
+    case option_argument::optional: {
+      EXPECT_TRUE(std::holds_alternative<parsed_command_line>(
+          parse({long_name + "=" + sample_value(o.name), "a.wav"})));
+      // Without "=", the next word is an input, not the option's value.
+      const auto parsed = parse({long_name, sample_value(o.name)});
+      ASSERT_TRUE(std::holds_alternative<parsed_command_line>(parsed));
+      EXPECT_EQ(std::get<parsed_command_line>(parsed).options.inputs,
+                std::vector<std::string>{sample_value(o.name)});
+      break;
+    }
+  }
+}
+
+// In every language and encoding the usage has one line for the option, its names at the start,
+// and its explanation in the explanations' column, on that line or under it.
+TEST_P(OptionRow, StandsInTheUsageOnce) {
+  const prep_option& o = GetParam();
+  const std::string names = o.letter != '\0' ? std::string("  -") + o.letter + ", --" + o.name
+                                             : std::string("      --") + o.name;
+  for (const language spoken : {language::japanese, language::english}) {
+    for (const encoding written : {encoding::utf8, encoding::shift_jis}) {
+      const message_language_scope language_scope(spoken);
+      const message_encoding_scope encoding_scope(written);
+      const std::vector<std::string> lines = lines_of(prep_messages::usage());
+      std::size_t found = 0;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const char behind = line.size() > names.size() ? line[names.size()] : '\0';
+        if (!line.starts_with(names) || (behind != ' ' && behind != '[' && behind != '\0')) {
+          continue;
+        }
+        ++found;
+        const std::string_view help = o.help();
+        const std::string_view words = help.substr(0, help.find(rate_list_place));
+        // The names end before the column, or the explanation goes on under them.
+        const bool beside = line.size() > 25 && line[24] == ' ';
+        ASSERT_TRUE(beside || i + 1 < lines.size()) << line;
+        const std::string& explained = beside ? line : lines[i + 1];
+        if (!beside) {
+          EXPECT_EQ(explained.substr(0, 25), std::string(25, ' ')) << line;
+        }
+        EXPECT_EQ(std::string_view(explained).substr(25, words.size()), words) << line;
+      }
+      EXPECT_EQ(found, 1U) << names;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOption, OptionRow,
+                         ::testing::ValuesIn(prep_option_table().begin(),
+                                             prep_option_table().end()),
+                         [](const ::testing::TestParamInfo<prep_option>& row) {
+                           std::string name = row.param.name;
+                           std::ranges::replace(name, '-', '_');
+                           return name;
+                         });
 
 // ---- Byte counts
 

@@ -714,8 +714,9 @@ TEST_P(Determinism, TheSameInputGivesTheSameBytes) {
       path("in.wav"),
       {.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24, .channels = c.channels, .rate = 48000}, samples,
       c.loops);
+  work_buffers buffers;
   for (const char* name : {"first.kvx", "second.kvx"}) {
-    EXPECT_TRUE(convert_sound_file(path("in.wav").string(), path(name).string(), c.options)
+    EXPECT_TRUE(convert_sound_file(path("in.wav").string(), path(name).string(), c.options, buffers)
                     .warnings.empty());
   }
   const auto first = read_file("first.kvx");

@@ -72,7 +72,23 @@ struct wide_case : test::named_case {
 };
 
 class DeclaredChannels : public test::temp_dir_test,
-                         public ::testing::WithParamInterface<wide_case> {};
+                         public ::testing::WithParamInterface<wide_case> {
+ protected:
+  // Runs kvxprep in this process on the words and checks the peak of what it allocated.
+  void converts_within_the_job_bound(const std::vector<std::string>& words,
+                                     const std::string& output) {
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
+    std::FILE* console = test::open_null_console();
+    test::reset_allocation_peak();
+    const int status = run_kvxprep(arguments, console, console);
+    const std::size_t peak = test::peak_allocated_bytes();
+    std::fclose(console);
+    EXPECT_EQ(status, kvxprep_all_converted);
+    EXPECT_LT(peak, job_memory_bound) << peak << " bytes at the peak";
+    RecordProperty("peak_bytes", std::to_string(peak));
+    EXPECT_TRUE(exists(output));
+  }
+};
 
 // 40 KB of sound data in 1,024 channels, 20 frames: every read block holds at most a fixed
 // number of bytes, however many channels the frames are split into.
@@ -87,16 +103,7 @@ TEST_P(DeclaredChannels, TakeNoMoreThanTheFramesHold) {
                          chunk("data", samples)}));
   std::vector<std::string> words = GetParam().options;
   words.insert(words.end(), {"-q", "-j", "1", path("wide.wav").string()});
-  const std::vector<std::string_view> arguments(words.begin(), words.end());
-  std::FILE* console = test::open_null_console();
-  test::reset_allocation_peak();
-  const int status = run_kvxprep(arguments, console, console);
-  const std::size_t peak = test::peak_allocated_bytes();
-  std::fclose(console);
-  EXPECT_EQ(status, kvxprep_all_converted);
-  EXPECT_LT(peak, job_memory_bound) << peak << " bytes at the peak";
-  RecordProperty("peak_bytes", std::to_string(peak));
-  EXPECT_TRUE(exists("wide.kvx"));
+  converts_within_the_job_bound(words, "wide.kvx");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,18 +127,8 @@ TEST_F(DeclaredChannels, ALongCrossfadeIsMadeInBlocks) {
     write_file("long.wav", test::riff({chunk("fmt ", test::fmt_payload({.rate = 44100})),
                                        chunk("data", samples)}));
   }
-  const std::string input = path("long.wav").string();
-  const std::vector<std::string_view> arguments{"-q",          "-l",     "4500000",
-                                                "--crossfade", "100000", input};
-  std::FILE* console = test::open_null_console();
-  test::reset_allocation_peak();
-  const int status = run_kvxprep(arguments, console, console);
-  const std::size_t peak = test::peak_allocated_bytes();
-  std::fclose(console);
-  EXPECT_EQ(status, kvxprep_all_converted);
-  EXPECT_LT(peak, job_memory_bound) << peak << " bytes at the peak";
-  RecordProperty("peak_bytes", std::to_string(peak));
-  EXPECT_TRUE(exists("long.kvx"));
+  converts_within_the_job_bound(
+      {"-q", "-l", "4500000", "--crossfade", "100000", path("long.wav").string()}, "long.kvx");
 }
 
 #endif

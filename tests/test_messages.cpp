@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "util/input_cause_text.hpp"
 #include "util/language.hpp"
 #include "util/messages.hpp"
+#include "util/sentence.hpp"
 #include "util/sjis.hpp"
 #include "wave/container_messages.hpp"
 
@@ -177,6 +179,32 @@ text_row row(const char* name, const message_text<N, E>& text, std::string_view 
           sjis_by_hand};
 }
 
+// A sentence's form with each place filled with its own name in braces, as it is written.
+std::string written_form(const sentence_form& form) {
+  std::string text;
+  std::size_t from = 0;
+  for (const place_mark& mark : form.marks) {
+    text.append(form.text.substr(from, mark.offset - from)).append("{");
+    text.append(form.names[mark.place].view()).append("}");
+    from = mark.offset;
+  }
+  return text.append(form.text.substr(from));
+}
+
+template <std::size_t N, std::size_t E>
+text_row row(const char* name, const sentence_text<N, E>& text) {
+  // The rows view their texts, which live as long as the test program.
+  static std::deque<std::string> written;
+  const auto view = [&](encoding in, language spoken) {
+    return std::string_view(written.emplace_back(written_form(text.form(in, spoken))));
+  };
+  return {{name},
+          view(encoding::shift_jis, language::japanese),
+          view(encoding::utf8, language::japanese),
+          view(encoding::shift_jis, language::english),
+          view(encoding::utf8, language::english)};
+}
+
 class EveryMessage : public ::testing::TestWithParam<text_row> {};
 
 TEST_P(EveryMessage, IsTheSameTextInBothEncodings) {
@@ -216,32 +244,24 @@ INSTANTIATE_TEST_SUITE_P(
         row("unsupported_rate", rondo_messages::unsupported_rate),
         row("no_data_chunk", rondo_messages::no_data_chunk),
         row("name_too_long", rondo_messages::name_too_long),
-        row("file_prefix", messages::file_prefix),
+        row("folder_not_found", messages::folder_not_found),
         row("input_not_found", messages::input_not_found),
         row("output_not_opened", messages::output_not_opened),
         row("output_not_written", messages::output_not_written),
         row("output_exists", messages::output_exists),
         row("common_options", messages::common_options),
-        row("encoding_unknown_prefix", messages::encoding_unknown_prefix),
-        row("encoding_unknown_suffix", messages::encoding_unknown_suffix),
+        row("encoding_unknown", messages::encoding_unknown),
         row("smpl_invalid", rondo_messages::smpl_invalid),
-        row("loop_address_prefix", kvx_messages::loop_address_prefix),
-        row("loop_address_suffix", kvx_messages::loop_address_suffix),
-        row("complete", messages::complete), row("kvx_error_prefix", kvx_messages::error_prefix),
-        row("kvx_offset_prefix", kvx_messages::offset_prefix),
-        row("kvx_should_be", kvx_messages::should_be),
-        row("kvx_is_instead", kvx_messages::is_instead), row("kvx_or_else", kvx_messages::or_else),
+        row("loop_address", kvx_messages::loop_address), row("complete", messages::complete),
+        row("kvx_problem", kvx_messages::problem), row("kvx_bytes", kvx_messages::bytes.many),
+        row("kvx_bytes_one", kvx_messages::bytes.one),
+        row("kvx_header_too_short", kvx_messages::header_too_short),
+        row("kvx_byte_expected", kvx_messages::byte_expected),
         row("kvx_width_expected", kvx_messages::width_expected),
         row("kvx_rate_code_expected", kvx_messages::rate_code_expected),
         row("kvx_loop_mode_expected", kvx_messages::loop_mode_expected),
-        row("kvx_file_only", kvx_messages::file_only),
-        row("kvx_header_too_short", kvx_messages::header_too_short.many),
-        row("kvx_header_too_short_one", kvx_messages::header_too_short.one),
-        row("kvx_body_length", kvx_messages::body_length),
-        row("kvx_body_disagrees", kvx_messages::body_disagrees.many),
-        row("kvx_body_disagrees_one", kvx_messages::body_disagrees.one),
-        row("kvx_body_should_be", kvx_messages::body_should_be.many),
-        row("kvx_body_should_be_one", kvx_messages::body_should_be.one),
+        row("kvx_body_disagrees", kvx_messages::body_disagrees),
+        row("kvx_body_disagrees_either", kvx_messages::body_disagrees_either),
         row("kvx_body_too_long", kvx_messages::body_too_long),
         row("container_wave_file", container_messages::wave_file),
         row("kvx_not_valid", kvx_messages::not_valid),
@@ -255,22 +275,24 @@ INSTANTIATE_TEST_SUITE_P(
         row("hint_loop_prefix", rondo_messages::hint_loop_prefix),
         row("hint_loop_infix", rondo_messages::hint_loop_infix),
         row("hint_loop_suffix", rondo_messages::hint_loop_suffix),
+        row("kvxinfo_heading", kvxinfo_messages::heading),
         row("kvxinfo_seam", kvxinfo_messages::seam),
         // U+2014, which Windows' code page 932 has not: 815C there is U+2015.
         row("kvxinfo_seam_undefined", kvxinfo_messages::seam_undefined, "\x81\x5C"),
         row("kvxinfo_decibels", kvxinfo_messages::decibels),
         row("kvxinfo_loop_past_end", kvxinfo_messages::loop_past_end),
-        row("kvxinfo_picture_seconds", kvxinfo_messages::picture_seconds),
+        row("kvxinfo_bits", kvxinfo_messages::bits),
+        row("kvxinfo_seconds", kvxinfo_messages::seconds),
         row("kvxinfo_picture_seam", kvxinfo_messages::picture_seam),
-        row("kvxinfo_name_is", kvxinfo_messages::name_is),
+        row("kvxinfo_other_format", kvxinfo_messages::other_format),
         row("kvxinfo_width", kvxinfo_messages::width),
-        row("kvxinfo_bits_unit", kvxinfo_messages::bits_unit),
         row("kvxinfo_unknown", kvxinfo_messages::unknown),
         row("kvxinfo_rate_code", kvxinfo_messages::rate_code),
+        row("kvxinfo_rate_code_unknown", kvxinfo_messages::rate_code_unknown),
         row("kvxinfo_sample_count", kvxinfo_messages::sample_count),
-        row("kvxinfo_loop", kvxinfo_messages::loop),
         row("kvxinfo_loop_present", kvxinfo_messages::loop_present),
         row("kvxinfo_loop_absent", kvxinfo_messages::loop_absent),
+        row("kvxinfo_loop_unknown", kvxinfo_messages::loop_unknown),
         row("kvxinfo_body_length", kvxinfo_messages::body_length),
         row("kvxinfo_bytes_unit", kvxinfo_messages::bytes_unit.many),
         row("kvxinfo_bytes_unit_one", kvxinfo_messages::bytes_unit.one),
@@ -281,17 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_brief_total", kvxinfo_messages::brief_total),
         row("kvxinfo_brief_files", kvxinfo_messages::brief_files.many),
         row("kvxinfo_brief_files_one", kvxinfo_messages::brief_files.one),
-        row("kvxinfo_brief_bytes", kvxinfo_messages::brief_bytes),
-        row("kvxinfo_same_picture_infix", kvxinfo_messages::same_picture_infix),
-        row("kvxinfo_same_picture_middle", kvxinfo_messages::same_picture_middle),
-        row("kvxinfo_same_picture_suffix", kvxinfo_messages::same_picture_suffix),
-        row("container_wave_for_kvxprep_open", container_messages::wave_for_kvxprep_open),
-        row("container_wave_for_kvxprep_close", container_messages::wave_for_kvxprep_close),
+        row("kvxinfo_same_picture", kvxinfo_messages::same_picture),
+        row("kvxinfo_picture_is_input", kvxinfo_messages::picture_is_input),
+        row("container_wave_for_kvxprep", container_messages::wave_for_kvxprep),
         row("container_wave_without_format", container_messages::wave_without_format),
         row("container_sound_file", container_messages::sound_file),
         row("kvx_found_separator", kvx_messages::found_separator),
-        row("kvx_found_chunk_ahead_prefix", kvx_messages::found_chunk_ahead_prefix),
-        row("kvx_found_chunk_ahead_suffix", kvx_messages::found_chunk_ahead_suffix),
+        row("kvx_found_chunk_ahead", kvx_messages::found_chunk_ahead),
         row("kvx_found_not_pcm", kvx_messages::found_not_pcm),
         row("kvx_found_channels", kvx_messages::found_channels),
         row("kvx_found_bits", kvx_messages::found_bits),
@@ -303,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {
   EXPECT_EQ(std::string(rondo_messages::smpl_invalid.view()),
             test::sjis(u8"smplチャンクが不正なためループしません。\n"));
-  EXPECT_EQ(std::string(kvx_messages::loop_address_prefix.view()), test::sjis(u8"ループアドレス:"));
+  EXPECT_EQ(fill(kvx_messages::loop_address, {number_at("address", 0x1f00, 16)}),
+            test::sjis(u8"ループアドレス:1f00H\n"));
   EXPECT_EQ(std::string(messages::complete.view()), "Complete.\n");
 }
 

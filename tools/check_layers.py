@@ -2,10 +2,10 @@
 """Fails when a source file includes across a forbidden edge between the folders of src/.
 
 The folders stand on floors, read from their names alone: the foundation (util); the formats
-and the sound layer (wave, kvx, sound); the programs. A folder includes only folders on the
-floors below its own, so util includes nothing else of src/, wave, kvx and sound include only
-util, and no program includes another. Includes that only point down leave the folder graph no
-way to close a cycle.
+and the sound layer (wave, kvx, bank, sound); the programs. A folder includes only folders on
+the floors below its own, so util includes nothing else of src/, wave, kvx, bank and sound
+include only util, and no program includes another. Includes that only point down leave the
+folder graph no way to close a cycle.
 """
 import pathlib
 import re
@@ -13,7 +13,7 @@ import sys
 
 FLOORS = [
     ["util"],
-    ["wave", "kvx", "sound"],
+    ["wave", "kvx", "bank", "sound"],
     ["rondo", "kvxinfo", "kvx2wav", "kvxprep"],
 ]
 FLOOR_OF = {folder: level for level, folders in enumerate(FLOORS) for folder in folders}

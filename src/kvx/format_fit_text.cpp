@@ -1,7 +1,6 @@
 #include "kvx/format_fit_text.hpp"
 
 #include "kvx/kvx_messages.hpp"
-#include "util/number_text.hpp"
 
 namespace rondo {
 
@@ -10,11 +9,11 @@ std::string found_text(const plain_format& format) {
   const format_fit fit =
       rondo_format_fit(format.linear_pcm, format.channels, format.bits, format.sample_rate);
   std::string text;
-  const auto part = [&text](std::string_view first, std::string_view second = {}) {
+  const auto part = [&text](std::string_view found) {
     if (!text.empty()) {
       text.append(found_separator.view());
     }
-    text.append(first).append(second);
+    text.append(found);
   };
   if (format.chunk_ahead) {
     // A chunk id is four bytes of any value; the line shows only printable ones.
@@ -24,7 +23,7 @@ std::string found_text(const plain_format& format) {
         c = '?';
       }
     }
-    part(found_chunk_ahead_prefix.view(), id + std::string(found_chunk_ahead_suffix.view()));
+    part(fill(found_chunk_ahead, {text_at("id", id)}));
   }
   const bool extensible = format.extensible != extensible_samples::none;
   if (extensible) {
@@ -36,13 +35,13 @@ std::string found_text(const plain_format& format) {
   if (extensible && fit.mono) {
     part(found_mono.view());
   } else if (!fit.mono) {
-    part(number_text(format.channels), found_channels.view());
+    part(fill(found_channels, {number_at("channels", format.channels)}));
   }
   if (extensible || !fit.width) {
-    part(number_text(format.bits), found_bits.view());
+    part(fill(found_bits, {number_at("bits", format.bits)}));
   }
   if (extensible || !fit.rate) {
-    part(number_text(format.sample_rate), found_hertz.view());
+    part(fill(found_hertz, {number_at("rate", format.sample_rate)}));
   }
   return text;
 }

@@ -27,53 +27,37 @@ std::string decimal_and_hex(std::uint64_t value) {
 
 std::string describe_problem(const kvx_problem& problem) {
   using namespace kvx_messages;
-  std::string text;
-  const auto at_offset = [&] {
-    text.append(offset_prefix.view()).append(decimal_and_hex(problem.offset)).append(": ");
-  };
-  const auto found_instead = [&] {
-    text.append(should_be.view()).append(hex_byte(problem.found)).append(is_instead.view());
-  };
+  const place_value offset = text_at("offset", decimal_and_hex(problem.offset));
+  const place_value found = text_at("found", hex_byte(problem.found));
+  const place_value length = number_at("length", problem.found);
   switch (problem.check) {
     case kvx_check::header_complete:
-      text.append(file_only.view()).append(number_text(problem.found));
-      text.append(header_too_short.view(problem.found));
-      break;
+      return fill(header_too_short, {length, words_at("bytes", bytes, problem.found)});
     case kvx_check::magic:
     case kvx_check::fixed_byte:
-      at_offset();
-      text.append(hex_byte(problem.expected));
-      found_instead();
-      break;
+      return fill(byte_expected, {offset, text_at("expected", hex_byte(problem.expected)), found});
     case kvx_check::width:
-      at_offset();
-      text.append(width_expected.view());
-      found_instead();
-      break;
+      return fill(width_expected, {offset, found});
     case kvx_check::rate_code:
-      at_offset();
-      text.append(rate_code_expected.view());
-      found_instead();
-      break;
+      return fill(rate_code_expected, {offset, found});
     case kvx_check::loop_mode:
-      at_offset();
-      text.append(loop_mode_expected.view());
-      found_instead();
-      break;
-    case kvx_check::body_length:
-      text.append(body_length.view()).append(number_text(problem.found));
-      text.append(body_disagrees.view(problem.found)).append(number_text(problem.expected));
+      return fill(loop_mode_expected, {offset, found});
+    case kvx_check::body_length: {
+      const place_value length_bytes = words_at("bytes", bytes, problem.found);
+      const place_value expected = number_at("expected", problem.expected);
+      const place_value expected_bytes =
+          words_at("expected_bytes", bytes, problem.alternative.value_or(problem.expected));
       if (problem.alternative) {
-        text.append(or_else.view()).append(number_text(*problem.alternative));
+        return fill(body_disagrees_either,
+                    {length, length_bytes, expected, number_at("other", *problem.alternative),
+                     expected_bytes});
       }
-      text.append(body_should_be.view(problem.alternative.value_or(problem.expected)));
-      break;
+      return fill(body_disagrees, {length, length_bytes, expected, expected_bytes});
+    }
     case kvx_check::body_too_long:
-      text.append(body_length.view()).append(number_text(problem.found));
-      text.append(kvx_messages::body_too_long.view());
       break;
   }
-  return text;
+  return fill(body_too_long, {length});
 }
 
 const char* check_name(kvx_check check) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/message_text.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo::kvx2wav_messages {
 
@@ -13,8 +14,8 @@ inline constexpr auto usage = message(
     "       Without wave_file, the output is named as kvx_file with .wav added.\n"
     "       An existing file is replaced only when it is named as wave_file.\n"
     "       With --repeat N, the loop is written N more times behind itself.\n");
-// Behind "ファイル[" and the name.
-inline constexpr auto too_large = message(u8"]のデータはWAVEファイルに入りきりません。\n",
-                                          "]: the data does not fit in a WAVE file.\n");
+inline constexpr auto too_large =
+    sentence(u8"ファイル[{file}]のデータはWAVEファイルに入りきりません。\n",
+             "File [{file}]: the data does not fit in a WAVE file.\n");
 
 }  // namespace rondo::kvx2wav_messages

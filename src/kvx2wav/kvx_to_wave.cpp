@@ -72,21 +72,20 @@ wave_layout layout_of(const kvx_summary& summary, const playback& play, std::uin
 }  // namespace
 
 std::string invalid_kvx_message(std::string_view file_name, const kvx_summary& summary) {
-  std::string text = file_text(file_name, kvx_messages::not_valid);
+  std::string text = fill(kvx_messages::not_valid, {name_at("file", file_name)});
   for (const kvx_problem& problem : summary.problems) {
-    text.append(kvx_messages::error_prefix.view()).append(describe_problem(problem)).append("\n");
+    text.append(fill(kvx_messages::problem, {text_at("problem", describe_problem(problem))}));
   }
   return text;
 }
 
 std::string other_format_message(std::string_view file_name, sound_container container) {
-  std::string text = file_text(file_name, kvx_messages::not_valid);
-  text.append(kvx_messages::error_prefix.view()).append(describe_container(container));
-  return text.append("\n");
+  return fill(kvx_messages::not_valid, {name_at("file", file_name)})
+      .append(fill(kvx_messages::problem, {text_at("problem", describe_container(container))}));
 }
 
 std::string too_large_message(std::string_view file_name) {
-  return file_text(file_name, kvx2wav_messages::too_large);
+  return fill(kvx2wav_messages::too_large, {name_at("file", file_name)});
 }
 
 void convert_kvx_to_wave(const kvx2wav_command& command, std::FILE* console) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/message_text.hpp"
+#include "util/sentence.hpp"
 
 // The texts of kvxinfo's audition page. The page is UTF-8 whatever the messages' encoding, so
 // each is read as view(encoding::utf8).
@@ -31,14 +32,13 @@ inline constexpr auto length = message(u8"長さ", "Length");
 inline constexpr auto loop = message(u8"ループ", "Loop");
 inline constexpr auto seam = message(u8"つなぎ目", "Seam");
 inline constexpr auto step = message(u8"段差", "Step");
-inline constexpr auto samples_unit = message(u8"サンプル", " samples");
+inline constexpr auto samples = sentence(u8"{count}サンプル", "{count} samples");
 inline constexpr auto no_loop = message(u8"なし", "off");
-// Around the page's limit of sound, in MiB.
-inline constexpr auto left_out_prefix =
-    message(u8"ページに入れる音は合わせて",
-            "This sample's sound is left out, since the sounds of one page add up to ");
-inline constexpr auto left_out_suffix =
-    message(u8" MiBまでのため、このサンプルの音は入っていません。", " MiB at most.");
+// The page's limit of sound is in MiB.
+inline constexpr auto left_out = sentence(
+    u8"ページに入れる音は合わせて{limit} MiBまでのため、このサンプルの音は入っていません。",
+    "This sample's sound is left out, since the sounds of one page add up to {limit} MiB "
+    "at most.");
 inline constexpr auto no_sound =
     message(u8"このファイルには音がありません。", "This file holds no sound.");
 

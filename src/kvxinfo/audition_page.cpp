@@ -175,16 +175,15 @@ std::vector<figure> figures_of(const kvx_summary& summary, const body_look& look
   out.push_back({text::rate.view(utf8), summary.sample_rate
                                             ? number_text(*summary.sample_rate) + " Hz"
                                             : std::string(kvxinfo_messages::unknown.view(utf8))});
-  out.push_back(
-      {text::width.view(utf8),
-       number_text(fields.bits).append(without_break(kvxinfo_messages::bits_unit.view(utf8)))});
-  std::string length_text = number_text(fields.sample_count).append(text::samples_unit.view(utf8));
+  out.push_back({text::width.view(utf8),
+                 fill(kvxinfo_messages::bits.form(utf8), {number_at("bits", fields.bits)})});
+  std::string length_text =
+      fill(text::samples.form(utf8), {number_at("count", fields.sample_count)});
   if (summary.sample_rate) {
     const double seconds =
         static_cast<double>(fields.sample_count) / static_cast<double>(*summary.sample_rate);
     length_text.append(" (")
-        .append(decimal_text(seconds, 2))
-        .append(kvxinfo_messages::picture_seconds.view(utf8))
+        .append(fill(kvxinfo_messages::seconds.form(utf8), {decimal_at("seconds", seconds, 2)}))
         .append(")");
   }
   out.push_back({text::length.view(utf8), std::move(length_text)});
@@ -192,13 +191,14 @@ std::vector<figure> figures_of(const kvx_summary& summary, const body_look& look
     out.push_back({text::loop.view(utf8), std::string(text::no_loop.view(utf8))});
   } else if (fields.loop_address < held) {
     // The loop's first and last frames, as the wrap joins them.
-    out.push_back({text::loop.view(utf8), number_text(fields.loop_address)
-                                              .append("\xE2\x80\x93")
-                                              .append(number_text(held - 1))
-                                              .append(" (")
-                                              .append(number_text(held - fields.loop_address))
-                                              .append(text::samples_unit.view(utf8))
-                                              .append(")")});
+    out.push_back(
+        {text::loop.view(utf8), number_text(fields.loop_address)
+                                    .append("\xE2\x80\x93")
+                                    .append(number_text(held - 1))
+                                    .append(" (")
+                                    .append(fill(text::samples.form(utf8),
+                                                 {number_at("count", held - fields.loop_address)}))
+                                    .append(")")});
   } else {
     out.push_back({text::loop.view(utf8), number_text(fields.loop_address)});
   }
@@ -214,8 +214,9 @@ std::vector<std::string> notes_of(const kvx_summary& summary, const body_look& l
                                   std::uint64_t held) {
   std::vector<std::string> notes;
   for (const kvx_problem& problem : summary.problems) {
-    notes.push_back(std::string(line_of(kvx_messages::error_prefix.view(utf8)))
-                        .append(describe_problem(problem)));
+    const std::string line =
+        fill(kvx_messages::problem.form(utf8), {text_at("problem", describe_problem(problem))});
+    notes.emplace_back(line_of(line));
   }
   if (!summary.valid()) {
     notes.emplace_back(line_of(kvxinfo_messages::not_valid.view(utf8)));
@@ -231,9 +232,7 @@ std::vector<std::string> notes_of(const kvx_summary& summary, const body_look& l
 
 std::string left_out_note() {
   namespace text = audition_messages;
-  return std::string(text::left_out_prefix.view(utf8))
-      .append(number_text(audition_body_limit / (1024 * 1024)))
-      .append(text::left_out_suffix.view(utf8));
+  return fill(text::left_out.form(utf8), {number_at("limit", audition_body_limit / (1024 * 1024))});
 }
 
 std::string article_start(std::uint64_t index, std::string_view name) {

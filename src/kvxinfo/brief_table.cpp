@@ -94,9 +94,9 @@ std::string brief_table::text() const {
     text.append("\n");
   }
   using namespace kvxinfo_messages;
-  text.append(brief_total.view()).append(number_text(valid_files_));
-  text.append(brief_files.view(valid_files_)).append(number_text(valid_bytes_));
-  return text.append(brief_bytes.view());
+  return text.append(fill(
+      brief_total, {number_at("count", valid_files_), words_at("files", brief_files, valid_files_),
+                    number_at("bytes", valid_bytes_)}));
 }
 
 }  // namespace rondo

@@ -19,16 +19,17 @@ std::string picture_title(std::string_view name, const kvx_summary& summary,
   if (summary.sample_rate) {
     title.append("  ").append(number_text(*summary.sample_rate)).append(" Hz");
   }
-  title.append("  ").append(number_text(summary.fields.bits)).append(bits_unit.view(utf8));
-  title.pop_back();  // the unit's line break
+  title.append("  ").append(fill(bits.form(utf8), {number_at("bits", summary.fields.bits)}));
   if (summary.sample_rate) {
-    const double seconds = static_cast<double>(summary.fields.sample_count) /
-                           static_cast<double>(*summary.sample_rate);
-    title.append("  ").append(decimal_text(seconds, 2)).append(picture_seconds.view(utf8));
+    const double length = static_cast<double>(summary.fields.sample_count) /
+                          static_cast<double>(*summary.sample_rate);
+    title.append("  ").append(fill(seconds.form(utf8), {decimal_at("seconds", length, 2)}));
   }
   if (loop.measured) {
-    title.append("  ").append(picture_seam.view(utf8)).append(seam_text(loop.seam_db, utf8));
-    title.append("  ").append(picture_step.view(utf8)).append(seam_text(loop.click_db, utf8));
+    title.append("  ").append(
+        fill(picture_seam.form(utf8), {text_at("seam", seam_text(loop.seam_db, utf8))}));
+    title.append("  ").append(
+        fill(picture_step.form(utf8), {text_at("step", seam_text(loop.click_db, utf8))}));
   }
   return title;
 }

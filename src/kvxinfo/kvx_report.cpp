@@ -17,34 +17,29 @@ std::string seam_text(const std::optional<double>& figure_db, encoding in) {
   if (!figure_db) {
     return std::string(kvxinfo_messages::seam_undefined.view(in));
   }
-  return decimal_text(*figure_db, 1).append(kvxinfo_messages::decibels.view(in));
+  return fill(kvxinfo_messages::decibels.form(in, message_language()),
+              {decimal_at("level", *figure_db, 1)});
 }
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop_look) {
   using namespace kvxinfo_messages;
   const kvx_fields& fields = summary.fields;
-  std::string text = file_text(name, "]\n");
+  std::string text = fill(heading, {name_at("file", name)});
   if (summary.decoded) {
-    text.append(width.view());
-    text.append(number_text(fields.bits)).append(bits_unit.view());
-    text.append(rate_code.view()).append(number_text(fields.rate_code)).append(" (");
-    text.append(summary.sample_rate ? number_text(*summary.sample_rate) + "Hz"
-                                    : std::string(unknown.view()));
-    text.append(")\n");
-    text.append(sample_count.view()).append(number_text(fields.sample_count)).append("\n");
-    text.append(loop.view());
+    text.append(fill(width, {number_at("bits", fields.bits)}));
+    const place_value code = number_at("code", fields.rate_code);
+    text.append(summary.sample_rate
+                    ? fill(rate_code, {code, number_at("rate", *summary.sample_rate)})
+                    : fill(rate_code_unknown, {code}));
+    text.append(fill(sample_count, {number_at("count", fields.sample_count)}));
     if (fields.loop_mode == rondo::loop_on) {
-      // The loop address as RONDO announces it: lower-case hexadecimal and H.
-      text.append(loop_present.view()).append(kvx_messages::loop_address_prefix.view());
-      text.append(number_text(fields.loop_address, 16)).append("H)\n");
+      text.append(fill(loop_present, {number_at("address", fields.loop_address, 16)}));
       if (loop_look.measured) {
-        text.append(seam.view())
-            .append(seam_text(loop_look.seam_db, message_encoding()))
-            .append("\n");
-        text.append(step.view())
-            .append(seam_text(loop_look.click_db, message_encoding()))
-            .append("\n");
+        text.append(
+            fill(seam, {text_at("seam", seam_text(loop_look.seam_db, message_encoding()))}));
+        text.append(
+            fill(step, {text_at("step", seam_text(loop_look.click_db, message_encoding()))}));
         if (loop_look.past_end) {
           text.append(loop_past_end.view());
         }
@@ -52,20 +47,20 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
     } else if (fields.loop_mode == rondo::loop_off) {
       text.append(loop_absent.view());
     } else {
-      text.append(unknown.view()).append("\n");
+      text.append(loop_unknown.view());
     }
-    text.append(body_length.view()).append(number_text(summary.body_length));
-    text.append(bytes_unit.view(summary.body_length));
+    text.append(fill(body_length, {number_at("length", summary.body_length),
+                                   words_at("bytes", bytes_unit, summary.body_length)}));
   }
-  for (const kvx_problem& problem : summary.problems) {
-    text.append(kvx_messages::error_prefix.view()).append(describe_problem(problem)).append("\n");
+  for (const kvx_problem& one : summary.problems) {
+    text.append(fill(kvx_messages::problem, {text_at("problem", describe_problem(one))}));
   }
   text.append(summary.valid() ? valid.view() : not_valid.view());
   print(console, text);
 }
 
 std::string other_format_line(std::string_view name, std::string_view what) {
-  return file_text(name, kvxinfo_messages::name_is).append(what).append("\n");
+  return fill(kvxinfo_messages::other_format, {name_at("file", name), text_at("what", what)});
 }
 
 void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what) {
@@ -149,17 +144,17 @@ void print_json_other_format(std::FILE* console, std::string_view name, sound_co
 
 namespace {
 
-// The text behind "ファイル[" and the name, "]" to the line break. kvxinfo's report names four
-// causes, as its JSON does: a file it has no descriptor for is one it cannot read.
-std::string_view unreadable_suffix(input_cause cause) {
-  return input_cause_suffix(cause == input_cause::out_of_descriptors ? input_cause::read_failed
-                                                                     : cause);
+// kvxinfo's report names four causes, as its JSON does: a file it has no descriptor for is one
+// it cannot read.
+sentence_form unreadable_sentence(input_cause cause) {
+  return input_cause_sentence(cause == input_cause::out_of_descriptors ? input_cause::read_failed
+                                                                       : cause);
 }
 
 }  // namespace
 
 std::string unreadable_line(std::string_view name, input_cause cause) {
-  return file_text(name, unreadable_suffix(cause));
+  return fill(unreadable_sentence(cause), {name_at("file", name)});
 }
 
 void print_text_unreadable(std::FILE* console, std::string_view name, input_cause cause) {
@@ -167,7 +162,9 @@ void print_text_unreadable(std::FILE* console, std::string_view name, input_caus
 }
 
 std::string_view unreadable_text(input_cause cause) {
-  std::string_view text = unreadable_suffix(cause);
+  // The words behind the file's name: its "]" and the line break go.
+  const sentence_form sentence = unreadable_sentence(cause);
+  std::string_view text = sentence.text.substr(sentence.marks.back().offset);
   text.remove_prefix(1);
   text.remove_suffix(1);
   // "] not found." in English: the words stand behind a space.

@@ -54,22 +54,16 @@ int write_picture(const std::string& picture, const output_claim& claim, const i
 std::string same_picture_text(std::string_view name, std::string_view picture,
                               std::string_view first) {
   using namespace kvxinfo_messages;
-  return file_text(name, same_picture_infix)
-      .append(displayed_name(picture))
-      .append(same_picture_middle.view())
-      .append(displayed_name(first))
-      .append(same_picture_suffix.view());
+  return fill(same_picture,
+              {name_at("file", name), name_at("picture", picture), name_at("first", first)});
 }
 
 // "ファイル[y.kvx]の絵[./y.svg]は、入力[y.svg]と同じファイルです。"
 std::string picture_is_input_text(std::string_view name, std::string_view picture,
                                   std::string_view input) {
   using namespace kvxinfo_messages;
-  return file_text(name, same_picture_infix)
-      .append(displayed_name(picture))
-      .append(messages::same_file_as_input.view())
-      .append(displayed_name(input))
-      .append(messages::same_file_as_input_suffix.view());
+  return fill(picture_is_input,
+              {name_at("file", name), name_at("picture", picture), name_at("input", input)});
 }
 
 // The pictures of one run. Every file of the run is known before the first picture is written,
@@ -149,8 +143,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
   const bool plot_folder_missing =
       command.plot && names_a_folder(*command.plot) && !is_directory(*command.plot);
   if (plot_folder_missing) {
-    print(stderr,
-          bracketed_text(messages::folder_prefix, *command.plot, messages::folder_not_found));
+    print(stderr, fill(messages::folder_not_found, {name_at("folder", *command.plot)}));
     status = kvxinfo_picture_not_written;
   }
   const std::vector<std::string> inputs = kvxinfo_inputs(command);

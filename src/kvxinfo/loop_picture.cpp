@@ -8,6 +8,7 @@
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "util/name_text.hpp"
 #include "util/number_text.hpp"
+#include "util/sentence.hpp"
 #include "util/utf8_text.hpp"
 
 namespace rondo {
@@ -89,7 +90,7 @@ std::string line(double x1, double y1, double x2, double y2, std::string_view ki
          coordinate(y1) + "\" x2=\"" + coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
 }
 
-std::string text_at(double x, double y, std::string_view kind, std::string_view text) {
+std::string svg_text(double x, double y, std::string_view kind, std::string_view text) {
   return "<text class=\"" + std::string(kind) + "\" x=\"" + coordinate(x) + "\" y=\"" +
          coordinate(y) + "\">" + std::string(text) + "</text>\n";
 }
@@ -115,9 +116,9 @@ tick_spacing ticks_for(double per_unit) {
 }
 
 // Ticks below a panel's bottom edge at times k × step from `zero_x`, between `left` and
-// `right`, each labelled, the unit after the last.
+// `right`, each labelled, the last with its unit: `unit` with the number at `place`.
 void add_time_scale(std::string& svg, double zero_x, double per_unit, double left, double right,
-                    std::string_view unit) {
+                    const sentence_form& unit, std::string_view place) {
   const double bottom = layout::middle + layout::half;
   const tick_spacing spacing = ticks_for(per_unit);
   const auto first = static_cast<long long>(std::ceil((left - zero_x) / per_unit / spacing.step));
@@ -128,9 +129,9 @@ void add_time_scale(std::string& svg, double zero_x, double per_unit, double lef
     svg += line(x, bottom, x, bottom + 5, "tick");
     std::string label = decimal_text(value, spacing.decimals);
     if (k == last) {
-      label.append(unit);
+      label = fill(unit, {text_at(place, label)});
     }
-    svg += text_at(x, bottom + 17, "scale", label);
+    svg += svg_text(x, bottom + 17, "scale", label);
   }
 }
 
@@ -172,7 +173,7 @@ void add_wave(std::string& svg, const waveform_outline& outline,
   if (rate) {
     add_time_scale(svg, layout::wave_left, static_cast<double>(*rate) * layout::wave_width / frames,
                    layout::wave_left, layout::wave_left + layout::wave_width,
-                   kvxinfo_messages::picture_seconds.view(encoding::utf8));
+                   kvxinfo_messages::seconds.form(encoding::utf8), "seconds");
   }
 }
 
@@ -218,13 +219,12 @@ void add_wrap(std::string& svg, const wrap_view& wrap, std::optional<std::uint32
   svg += "<polyline class=\"wrap-wave\" points=\"" + points + "\"/>\n";
   using namespace kvxinfo_messages;
   constexpr encoding utf8 = encoding::utf8;
-  svg += text_at(layout::wrap_left, top - 6, "label",
-                 std::string(picture_wrap.view(utf8))
-                     .append(decimal_text(20.0 * std::log10(extent), 1))
-                     .append(picture_wrap_end.view(utf8)));
+  svg +=
+      svg_text(layout::wrap_left, top - 6, "label",
+               fill(picture_wrap.form(utf8), {decimal_at("level", 20.0 * std::log10(extent), 1)}));
   if (rate && step > 0.0) {
     add_time_scale(svg, wrap_x, static_cast<double>(*rate) / 1000.0 * step, layout::wrap_left,
-                   layout::wrap_left + layout::wrap_width, picture_milliseconds.view(utf8));
+                   layout::wrap_left + layout::wrap_width, picture_milliseconds.form(utf8), "ms");
   }
 }
 

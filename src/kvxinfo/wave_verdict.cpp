@@ -37,9 +37,7 @@ std::string wave_verdict(input_stream& in) {
   if (parts.empty()) {
     return std::string(wave_file.view());
   }
-  std::string text(wave_for_kvxprep_open.view());
-  text.append(parts);
-  return text.append(wave_for_kvxprep_close.view());
+  return fill(wave_for_kvxprep, {text_at("found", parts)});
 }
 
 }  // namespace rondo

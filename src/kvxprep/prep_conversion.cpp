@@ -41,24 +41,6 @@ constexpr std::size_t block_frames = 16384;
 // starts again with this many.
 using ended_at = std::optional<std::uint64_t>;
 
-// The buffers a conversion works in, kept from one file to the next by each thread: memory
-// that the kernel has backed once is used again, instead of fresh pages for every block and
-// every file.
-struct work_buffers {
-  std::vector<double> interleaved;
-  std::vector<std::int16_t> interleaved_levels;
-  std::vector<double> mono;
-  std::vector<std::int16_t> mono_levels;
-  std::vector<double> scaled;
-  std::vector<std::int16_t> levels;
-  std::vector<std::uint8_t> bytes;
-};
-
-work_buffers& buffers() {
-  thread_local work_buffers kept;
-  return kept;
-}
-
 template <typename T>
 std::span<T> sized(std::vector<T>& buffer, std::size_t size) {
   if (buffer.size() < size) {
@@ -72,8 +54,9 @@ std::span<T> sized(std::vector<T>& buffer, std::size_t size) {
 class body_writer {
  public:
   body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave,
-              const output_claim* claim)
+              const output_claim* claim, std::vector<std::uint8_t>& bytes)
       : out_(name, in.identity(), output_file::existing::replace, temporary_kind::unnamed, claim),
+        bytes_(bytes),
         width_(plan.width),
         wave_(wave),
         pad_(output_padded(plan, wave)),
@@ -100,8 +83,7 @@ class body_writer {
 
  private:
   std::span<const std::uint8_t> encoded(std::span<const std::int16_t> levels) {
-    const std::span<std::uint8_t> bytes =
-        sized(buffers().bytes, levels.size() * bytes_per_sample(width_));
+    const std::span<std::uint8_t> bytes = sized(bytes_, levels.size() * bytes_per_sample(width_));
     if (wave_) {
       encode_wave_levels(levels, static_cast<std::uint8_t>(width_), bytes);
     } else {
@@ -111,6 +93,7 @@ class body_writer {
   }
 
   output_file out_;
+  std::vector<std::uint8_t>& bytes_;
   sample_width width_;
   bool wave_;
   bool pad_;
@@ -129,9 +112,8 @@ struct non_finite_tally {
 // the end.
 template <typename Sample>
 std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, channel_choice choice,
-                                  std::size_t frames, non_finite_tally& tally) {
+                                  std::size_t frames, non_finite_tally& tally, work_buffers& work) {
   frames = in.block_frames(frames);
-  work_buffers& work = buffers();
   if constexpr (std::is_same_v<Sample, double>) {
     const std::span<double> interleaved = sized(work.interleaved, frames * channels);
     const std::size_t got = in.read(interleaved);
@@ -153,13 +135,14 @@ std::span<Sample> read_mono_block(sound_input& in, std::uint32_t channels, chann
 // Reads the plan's frames as mono samples in blocks, handing each block to `use`, up to the
 // input's end. Returns the frames read: fewer than planned where the input ended early.
 template <typename Sample, typename Use>
-std::uint64_t read_mono(sound_input& in, const prep_plan& plan, non_finite_tally& tally, Use use) {
+std::uint64_t read_mono(sound_input& in, const prep_plan& plan, non_finite_tally& tally,
+                        work_buffers& work, Use use) {
   std::uint64_t done = 0;
   while (done < plan.frames) {
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(block_frames, plan.frames - done));
     const std::span<Sample> block =
-        read_mono_block<Sample>(in, plan.channels, plan.channel, wanted, tally);
+        read_mono_block<Sample>(in, plan.channels, plan.channel, wanted, tally, work);
     if (block.empty()) {
       break;
     }
@@ -171,9 +154,10 @@ std::uint64_t read_mono(sound_input& in, const prep_plan& plan, non_finite_tally
 
 // The same for integer levels, which are all finite.
 template <typename Use>
-std::uint64_t read_mono_levels(sound_input& in, const prep_plan& plan, Use use) {
+std::uint64_t read_mono_levels(sound_input& in, const prep_plan& plan, work_buffers& work,
+                               Use use) {
   non_finite_tally none{non_finite_rule::written};
-  return read_mono<std::int16_t>(in, plan, none, use);
+  return read_mono<std::int16_t>(in, plan, none, work, use);
 }
 
 ended_at short_of(const prep_plan& plan, std::uint64_t read) {
@@ -185,7 +169,8 @@ ended_at short_of(const prep_plan& plan, std::uint64_t read) {
 // conversion to start again from.
 class seeking_source final : public mono_source {
  public:
-  seeking_source(sound_input& in, const prep_plan& plan) : in_(in), plan_(plan) {}
+  seeking_source(sound_input& in, const prep_plan& plan, work_buffers& work)
+      : in_(in), plan_(plan), work_(work) {}
 
   void read(std::uint64_t first, std::span<double> into) override {
     read(first, into, non_finite_rule::written);
@@ -204,7 +189,7 @@ class seeking_source final : public mono_source {
     while (!into.empty()) {
       non_finite_tally tally{rule};
       const auto block = read_mono_block<double>(in_, plan_.channels, plan_.channel,
-                                                 std::min(into.size(), block_frames), tally);
+                                                 std::min(into.size(), block_frames), tally, work_);
       if (block.empty()) {
         ended_ = position_;
         std::ranges::fill(into, 0.0);
@@ -221,6 +206,7 @@ class seeking_source final : public mono_source {
  private:
   sound_input& in_;
   const prep_plan& plan_;
+  work_buffers& work_;
   std::uint64_t position_ = 0;
   ended_at ended_;
 };
@@ -278,12 +264,12 @@ class spilled_source final : public mono_source {
 // The frames the input holds, decoded to the end (the declared count only bounds them), with
 // its mono mix spilled on the way where `spill` is given. Leaves the input at its start.
 std::uint64_t count_frames(sound_input& in, std::uint32_t channels, channel_choice choice,
-                           spilled_source* spill) {
+                           spilled_source* spill, work_buffers& work) {
   std::uint64_t frames = 0;
   non_finite_tally tally{non_finite_rule::written};
   for (;;) {
     const std::span<double> block =
-        read_mono_block<double>(in, channels, choice, block_frames, tally);
+        read_mono_block<double>(in, channels, choice, block_frames, tally, work);
     if (block.empty()) {
       break;
     }
@@ -299,19 +285,19 @@ std::uint64_t count_frames(sound_input& in, std::uint32_t channels, channel_choi
 // The samples on their way out: the gain, then the dither at their place in the output.
 class level_maker {
  public:
-  level_maker(sample_width width, double gain) : quantiser_(width), gain_(gain) {}
+  level_maker(sample_width width, double gain, work_buffers& work)
+      : quantiser_(width), gain_(gain), work_(work) {}
 
   std::span<const std::int16_t> levels_at(std::uint64_t first, std::span<const double> samples) {
-    work_buffers& work = buffers();
     // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
     // instructions of a long conversion.
     if (gain_ != 1.0) {
-      const std::span<double> scaled = sized(work.scaled, samples.size());
+      const std::span<double> scaled = sized(work_.scaled, samples.size());
       std::ranges::copy(samples, scaled.begin());
       apply_gain(scaled, gain_);
       samples = scaled;
     }
-    const std::span<std::int16_t> levels = sized(work.levels, samples.size());
+    const std::span<std::int16_t> levels = sized(work_.levels, samples.size());
     quantiser_.quantise_at(first, samples, levels);
     return levels;
   }
@@ -319,6 +305,7 @@ class level_maker {
  private:
   tpdf_quantiser quantiser_;
   double gain_;
+  work_buffers& work_;
 };
 
 // What a conversion measures on the way, for the warnings: the loop's seam at the output rate
@@ -437,12 +424,13 @@ class faded_source final : public mono_source {
 // Integers of at most the output's width pass as they are; libsndfile gives them at 16-bit
 // scale. Faded frames are quantised once, with the dither of their place in the output.
 ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
-                    const std::optional<faded_tail>& fade, conversion_measures& measures) {
+                    const std::optional<faded_tail>& fade, conversion_measures& measures,
+                    work_buffers& work) {
   tpdf_quantiser quantiser(plan.width);
   std::vector<double> values;
   std::vector<std::int16_t> faded_levels;
   std::uint64_t position = 0;
-  const std::uint64_t read = read_mono_levels(in, plan, [&](std::span<std::int16_t> block) {
+  const auto copy = [&](std::span<std::int16_t> block) {
     if (measures.seam || fade) {
       values.resize(block.size());
       for (std::size_t i = 0; i < block.size(); ++i) {
@@ -467,14 +455,15 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
     measures.add_written(position, block);
     out.write(block);
     position += block.size();
-  });
-  return short_of(plan, read);
+  };
+  return short_of(plan, read_mono_levels(in, plan, work, copy));
 }
 
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
 ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
-                          const std::optional<faded_tail>& fade, conversion_measures& measures) {
+                          const std::optional<faded_tail>& fade, conversion_measures& measures,
+                          work_buffers& work) {
   std::uint64_t position = 0;
   const auto faded = [&](std::span<double> block) {
     if (fade) {
@@ -489,8 +478,9 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
     const auto track = [&](std::span<const double> samples) { peak.add(samples); };
     stream_resampler first(plan.in_rate, plan.out_rate);
     non_finite_tally measured{non_finite_rule::measured};
-    const std::uint64_t read = read_mono<double>(
-        in, plan, measured, [&](std::span<double> block) { first.process(faded(block), track); });
+    const std::uint64_t read =
+        read_mono<double>(in, plan, measured, work,
+                          [&](std::span<double> block) { first.process(faded(block), track); });
     if (const ended_at ended = short_of(plan, read)) {
       return ended;
     }
@@ -500,7 +490,7 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
     position = 0;
   }
   stream_resampler resampler(plan.in_rate, plan.out_rate);
-  level_maker levels(plan.width, gain);
+  level_maker levels(plan.width, gain, work);
   std::uint64_t made = 0;
   const auto emit = [&](std::span<const double> samples) {
     // A normalised conversion peaks below full scale.
@@ -511,8 +501,9 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
     made += samples.size();
   };
   non_finite_tally written{non_finite_rule::written};
-  const std::uint64_t read = read_mono<double>(
-      in, plan, written, [&](std::span<double> block) { resampler.process(faded(block), emit); });
+  const std::uint64_t read =
+      read_mono<double>(in, plan, written, work,
+                        [&](std::span<double> block) { resampler.process(faded(block), emit); });
   if (const ended_at ended = short_of(plan, read)) {
     return ended;
   }
@@ -533,8 +524,12 @@ class peak_output final : public placed_output {
 
 class level_output final : public placed_output {
  public:
-  level_output(body_writer& out, const prep_plan& plan, double gain, conversion_measures& measures)
-      : out_(out), levels_(plan.width, gain), normalize_(plan.normalize), measures_(measures) {}
+  level_output(body_writer& out, const prep_plan& plan, double gain, conversion_measures& measures,
+               work_buffers& work)
+      : out_(out),
+        levels_(plan.width, gain, work),
+        normalize_(plan.normalize),
+        measures_(measures) {}
   void put(std::uint64_t first, std::span<const double> samples) override {
     measures_.add(first, samples, !normalize_);
     const std::span<const std::int16_t> written = levels_.levels_at(first, samples);
@@ -556,9 +551,10 @@ class level_output final : public placed_output {
 // ended early; the looped source keeps its own end.
 ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& input_source,
                         mono_source& measured_input, body_writer& out,
-                        const std::optional<faded_tail>& fade, conversion_measures& measures) {
+                        const std::optional<faded_tail>& fade, conversion_measures& measures,
+                        work_buffers& work) {
   if (plan.in_rate == plan.out_rate) {
-    return convert_streamed(in, plan, out, fade, measures);
+    return convert_streamed(in, plan, out, fade, measures, work);
   }
   std::optional<faded_source> faded;
   std::optional<faded_source> faded_measured;
@@ -574,7 +570,7 @@ ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& inp
                     *plan.loop, plan.in_rate, plan.out_rate, peak);
     gain = normalize_gain(peak.peak());
   }
-  level_output levels(out, plan, gain, measures);
+  level_output levels(out, plan, gain, measures, work);
   resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
   return std::nullopt;
 }
@@ -582,13 +578,13 @@ ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& inp
 // The samples that were not finite among those the output is made from, the frames of the plan
 // in the channels it mixes. The conversion reads some frames several times and some not at all,
 // so only an input whose reads met any is read once more, from its start, to count them.
-std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan) {
+std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan, work_buffers& work) {
   if (!in.met_non_finite()) {
     return 0;
   }
   in.rewind();
   non_finite_tally tally{non_finite_rule::written};
-  read_mono<double>(in, plan, tally, [](std::span<double>) {});
+  read_mono<double>(in, plan, tally, work, [](std::span<double>) {});
   return tally.met;
 }
 
@@ -672,8 +668,8 @@ struct settled_count {
 };
 
 settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
-                                 const prep_options& options,
-                                 std::optional<spilled_source>& spill) {
+                                 const prep_options& options, std::optional<spilled_source>& spill,
+                                 work_buffers& work) {
   const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
   if (in.count_bounded_by_size() || info.channels == 0 || !rate_accepted) {
     return {};
@@ -694,7 +690,7 @@ settled_count settle_frame_count(const std::string& input, sound_input& in, soun
   }
   const std::uint64_t counted =
       count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
-                   spill ? &*spill : nullptr);
+                   spill ? &*spill : nullptr, work);
   const bool counted_fewer = counted < info.frames;
   if (counted_fewer || info.frames == 0) {
     info.frames = counted;
@@ -720,12 +716,12 @@ std::string note_text(plan_note note, const std::string& input, std::size_t loop
 ended_at write_output(const std::string& input, const std::string& output,
                       const output_claim* claim, sound_input& in, const prep_plan& plan,
                       const prep_options& options, spilled_source* spill, std::uint64_t fade_frames,
-                      std::vector<std::string>& warnings) {
+                      std::vector<std::string>& warnings, work_buffers& work) {
   std::optional<faded_tail> fade;
   if (fade_frames > 0 && spill != nullptr) {
     fade.emplace(*spill, *plan.loop, fade_frames, input);
   } else if (fade_frames > 0) {
-    seeking_source source(in, plan);
+    seeking_source source(in, plan, work);
     fade.emplace(source, *plan.loop, fade_frames, input);
     in.rewind();
     if (const ended_at ended = source.ended()) {
@@ -736,28 +732,28 @@ ended_at write_output(const std::string& input, const std::string& output,
   if (options.recursive && options.output_dir) {
     make_directories(folder_of(output));
   }
-  body_writer out(output, in, plan, options.wave, claim);
+  body_writer out(output, in, plan, options.wave, claim, work.bytes);
   conversion_measures measures(plan);
   ended_at ended;
   if (plan.exact) {
-    ended = copy_exact(in, plan, out, fade, measures);
+    ended = copy_exact(in, plan, out, fade, measures, work);
   } else if (plan.loop && spill != nullptr) {
     // The spilled mix holds the samples as they are written.
-    ended = convert_looped(in, plan, *spill, *spill, out, fade, measures);
+    ended = convert_looped(in, plan, *spill, *spill, out, fade, measures, work);
   } else if (plan.loop) {
-    seeking_source source(in, plan);
+    seeking_source source(in, plan, work);
     measured_source measured(source);
-    ended = convert_looped(in, plan, source, measured, out, fade, measures);
+    ended = convert_looped(in, plan, source, measured, out, fade, measures, work);
     if (!ended) {
       ended = source.ended();
     }
   } else {
-    ended = convert_streamed(in, plan, out, fade, measures);
+    ended = convert_streamed(in, plan, out, fade, measures, work);
   }
   if (ended) {
     return ended;
   }
-  if (const std::uint64_t samples = non_finite_samples(in, plan); samples > 0) {
+  if (const std::uint64_t samples = non_finite_samples(in, plan, work); samples > 0) {
     warnings.push_back(prep_messages::not_finite(input, samples));
   }
   out.close();
@@ -779,12 +775,14 @@ ended_at write_output(const std::string& input, const std::string& output,
 }  // namespace
 
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
-                                      const prep_options& options, const output_claim* claim) {
+                                      const prep_options& options, work_buffers& work,
+                                      const output_claim* claim) {
   sound_input in(input);
   sound_info info = in.info();
   std::vector<std::string> warnings;
   std::optional<spilled_source> spill;
-  const auto [counted_fewer, holds_last] = settle_frame_count(input, in, info, options, spill);
+  const auto [counted_fewer, holds_last] =
+      settle_frame_count(input, in, info, options, spill, work);
   if (options.find_loop && options.find_loop->range && info.frames > 0) {
     const auto [from, to] = *options.find_loop->range;
     if (from >= info.frames) {
@@ -839,8 +837,9 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
                               ? std::optional(ended_warning(input, in, info.frames, holds_last))
                               : std::nullopt);
     }
-    if (const ended_at ended = write_output(input, output, claim, in, plan, options,
-                                            spill ? &*spill : nullptr, fade_frames, warnings)) {
+    if (const ended_at ended =
+            write_output(input, output, claim, in, plan, options, spill ? &*spill : nullptr,
+                         fade_frames, warnings, work)) {
       info.frames = *ended;
       in.rewind();
       continue;

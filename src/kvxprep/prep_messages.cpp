@@ -12,61 +12,8 @@ namespace rondo::prep_messages {
 
 namespace {
 
-// The accepted rates stand between the two parts.
-constexpr auto usage_head = message(
-    u8"usage: kvxprep [options] INPUT...\n"
-    u8"  -r, --rate HZ          出力の周波数: ",
-    "usage: kvxprep [options] INPUT...\n"
-    "  -r, --rate HZ          the output rate: ");
-constexpr auto usage_tail = message(
-    u8"。省略すると入力にいちばん近い周波数\n"
-    u8"  -b, --bits 8|16        出力のビット数。省略すると16 (8ビットの入力は8)\n"
-    u8"  -c, --channel N        全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う\n"
-    u8"  -l, --loop START[:END]|none\n"
-    u8"                         ループ開始 (と終端) "
-    u8"(入力のフレーム)。省略すると入力の最初のループ\n"
-    u8"      --find-loop[=FROM:TO]\n"
-    u8"                         持続部分 (またはFROMからTOまで) からループを探して使う\n"
-    u8"      --crossfade MS     ループの終わりのMSミリ秒をループ開始の前へクロスフェードする\n"
-    u8"      --keep-tail        ループ終端より後ろのフレームも残す (そこまでループする)\n"
-    u8"      --normalize        ピークを-0.1dBFSにそろえる\n"
-    u8"      --fit BYTES        データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする\n"
-    u8"  -w, --wave             kvxの代わりに、RONDOが受け付けるWAVEファイルを書き出す\n"
-    u8"  -o, --output FILE      出力ファイル名 (入力が1つのとき)\n"
-    u8"  -d, --output-dir DIR   出力先のフォルダー (すでにあるもの)\n"
-    u8"  -j, --jobs N           同時に変換するファイルの数。省略するとプロセッサーの数\n"
-    u8"  -q, --quiet            警告と進み具合を表示しない (エラーは表示する)\n"
-    u8"  -v, --verbose          ファイルそれぞれの出力の周波数、ビット数、フレーム数、バイト数と"
-    u8"ループを表示する\n"
-    u8"  -n, --dry-run          書き出さずに、-vと同じ行を表示する\n"
-    u8"  -R, --recursive        フォルダーの中のフォルダーにも入る "
-    u8"(-dの中にも同じフォルダーに分けて"
-    u8"書き出す)\n"
-    u8"      --help             この説明を表示する\n"
-    u8"      --version          バージョンを表示する\n",
-    "; by default the nearest to the input's\n"
-    "  -b, --bits 8|16        the output's bits; by default 16 (8 for an 8-bit input)\n"
-    "  -c, --channel N        the Nth channel (from 1) rather than the mean of all\n"
-    "  -l, --loop START[:END]|none\n"
-    "                         the loop start (and end) (input frames); by default the input's "
-    "first loop\n"
-    "      --find-loop[=FROM:TO]\n"
-    "                         find a loop in the sustained part (or from FROM to TO) and use it\n"
-    "      --crossfade MS     crossfade the last MS milliseconds of the loop into what precedes "
-    "its start\n"
-    "      --keep-tail        keep the frames behind the loop end (the loop runs to there)\n"
-    "      --normalize        bring the peak to -0.1 dBFS\n"
-    "      --fit BYTES        the highest rate at which the data fits in BYTES (K, M: 1024 times)\n"
-    "  -w, --wave             write the WAVE file RONDO accepts instead of a kvx file\n"
-    "  -o, --output FILE      the output file (for one input)\n"
-    "  -d, --output-dir DIR   the folder for the outputs (one that exists)\n"
-    "  -j, --jobs N           files converted at once; by default the number of processors\n"
-    "  -q, --quiet            no warnings and no progress (errors are shown)\n"
-    "  -v, --verbose          a line per file: the output's rate, bits, frames, bytes and loop\n"
-    "  -n, --dry-run          the lines of -v, and nothing written\n"
-    "  -R, --recursive        enter the folders in folders too (-d keeps their tree)\n"
-    "      --help             show this text\n"
-    "      --version          show the version\n");
+constexpr auto usage_line =
+    message(u8"usage: kvxprep [options] INPUT...\n", "usage: kvxprep [options] INPUT...\n");
 
 constexpr auto not_sound_infix =
     message(u8"]は音声ファイルとして読めません (", "] cannot be read as sound (");
@@ -245,10 +192,56 @@ std::string file_message(std::string_view name, const Parts&... parts) {
   return text;
 }
 
+// Where a help line holds the accepted rates. The second byte of a Shift_JIS character may be
+// an ASCII letter or brace, so there the place is sought only where a character starts.
+std::size_t rate_list_place_in(std::string_view line) {
+  if (message_encoding() != encoding::shift_jis) {
+    return line.find(rate_list_place);
+  }
+  for (std::size_t at = 0; at < line.size();
+       at += static_cast<unsigned char>(line[at]) < 0x80 ? 1U : 2U) {
+    if (line.substr(at).starts_with(rate_list_place)) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// "  -r, --rate HZ" and the spaces up to the explanations' column, or a line of its own where
+// it reaches that column.
+std::string option_names(const prep_option& o) {
+  std::string names = o.letter != '\0' ? std::string("  -").append(1, o.letter).append(", --")
+                                       : std::string("      --");
+  names.append(o.name);
+  if (o.argument == option_argument::required) {
+    names.append(" ").append(o.value_name);
+  } else if (o.argument == option_argument::optional) {
+    names.append("[=").append(o.value_name).append("]");
+  }
+  if (names.size() < usage_help_column) {
+    return names.append(usage_help_column - names.size(), ' ');
+  }
+  return names.append("\n").append(usage_help_column, ' ');
+}
+
 }  // namespace
 
 std::string usage() {
-  return std::string(usage_head.view()).append(accepted_rate_list.view()).append(usage_tail.view());
+  std::string text(usage_line.view());
+  for (const prep_option& o : prep_option_table()) {
+    const std::string_view help = o.help();
+    const std::size_t place = rate_list_place_in(help);
+    text.append(option_names(o));
+    if (place == std::string_view::npos) {
+      text.append(help);
+    } else {
+      text.append(help.substr(0, place))
+          .append(accepted_rate_list.view())
+          .append(help.substr(place + rate_list_place.size()));
+    }
+    text.append("\n");
+  }
+  return text;
 }
 
 std::string version() {
@@ -256,7 +249,7 @@ std::string version() {
 }
 
 std::string missing_output_dir(std::string_view dir) {
-  return bracketed_text(messages::folder_prefix, dir, messages::folder_not_found);
+  return fill(messages::folder_not_found, {name_at("folder", dir)});
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {

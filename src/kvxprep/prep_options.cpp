@@ -2,42 +2,17 @@
 
 #include <getopt.h>
 
+#include <iterator>
 #include <limits>
 
 #include "kvx/header_layout.hpp"
 #include "util/long_options.hpp"
+#include "util/message_text.hpp"
 #include "util/number_text.hpp"
 
 namespace rondo {
 
 namespace {
-
-enum long_only : int { keep_tail = 256, normalize, fit, help, version, find_loop, crossfade };
-
-constexpr const char* short_options = ":r:b:c:l:wo:d:j:qvnR";
-
-const option long_option_table[] = {
-    {"rate", required_argument, nullptr, 'r'},
-    {"bits", required_argument, nullptr, 'b'},
-    {"channel", required_argument, nullptr, 'c'},
-    {"loop", required_argument, nullptr, 'l'},
-    {"keep-tail", no_argument, nullptr, keep_tail},
-    {"normalize", no_argument, nullptr, normalize},
-    {"fit", required_argument, nullptr, fit},
-    {"wave", no_argument, nullptr, 'w'},
-    {"output", required_argument, nullptr, 'o'},
-    {"output-dir", required_argument, nullptr, 'd'},
-    {"jobs", required_argument, nullptr, 'j'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"dry-run", no_argument, nullptr, 'n'},
-    {"recursive", no_argument, nullptr, 'R'},
-    {"find-loop", optional_argument, nullptr, find_loop},
-    {"crossfade", required_argument, nullptr, crossfade},
-    {"help", no_argument, nullptr, help},
-    {"version", no_argument, nullptr, version},
-    {nullptr, 0, nullptr, 0},
-};
 
 usage_error bad_value(std::string_view option, std::string_view value) {
   return {usage_error::kind::bad_value, std::string(option), std::string(value)};
@@ -65,7 +40,240 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> frame_pair(std::string_vi
   return std::pair(*first, *second);
 }
 
+using option_value = std::optional<std::string_view>;
+
+// The readers of the table. getopt_long refuses an option that needs a value without one, so
+// the empty value stands in only for a row whose reader wants a value it does not take.
+
+bool read_rate(parsed_command_line& line, option_value value) {
+  const auto rate = whole_number<std::uint32_t>(value.value_or(""));
+  if (!rate || !rate_code_for(*rate)) {
+    return false;
+  }
+  line.options.rate = *rate;
+  return true;
+}
+
+// Read as every other number is, so that "016" is 16 here as it is for --rate.
+bool read_bits(parsed_command_line& line, option_value value) {
+  const auto bits = whole_number<std::uint8_t>(value.value_or(""));
+  if (!bits || (*bits != 8 && *bits != 16)) {
+    return false;
+  }
+  line.options.bits = *bits;
+  return true;
+}
+
+bool read_channel(parsed_command_line& line, option_value value) {
+  const auto channel = whole_number<std::uint32_t>(value.value_or(""));
+  if (!channel || *channel == 0) {
+    return false;
+  }
+  line.options.channel = *channel - 1;
+  return true;
+}
+
+bool read_loop(parsed_command_line& line, option_value value) {
+  prep_options& options = line.options;
+  const std::string_view text = value.value_or("");
+  options.loop_last.reset();
+  if (text == "none") {
+    options.loop = no_loop{};
+  } else if (const auto start = whole_number<std::uint64_t>(text)) {
+    options.loop = *start;
+  } else if (const auto span = frame_pair(text)) {
+    options.loop = span->first;
+    options.loop_last = span->second;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Without a value, the sustained part; "--find-loop=" is a range that is not one.
+bool read_find_loop(parsed_command_line& line, option_value value) {
+  loop_search_request search;
+  if (value) {
+    search.range = frame_pair(*value);
+    if (!search.range || search.range->second <= search.range->first) {
+      return false;
+    }
+  }
+  line.options.find_loop = search;
+  return true;
+}
+
+bool read_crossfade(parsed_command_line& line, option_value value) {
+  const auto milliseconds = whole_number<std::uint32_t>(value.value_or(""));
+  if (!milliseconds || *milliseconds == 0) {
+    return false;
+  }
+  line.options.crossfade_ms = *milliseconds;
+  return true;
+}
+
+bool read_fit(parsed_command_line& line, option_value value) {
+  const auto bytes = parse_byte_count(value.value_or(""));
+  if (!bytes) {
+    return false;
+  }
+  line.options.fit_bytes = *bytes;
+  return true;
+}
+
+bool read_jobs(parsed_command_line& line, option_value value) {
+  const auto jobs = whole_number<unsigned>(value.value_or(""));
+  if (!jobs || *jobs == 0) {
+    return false;
+  }
+  line.options.jobs = *jobs;
+  return true;
+}
+
+template <std::optional<std::string> prep_options::*Name>
+bool read_name(parsed_command_line& line, option_value value) {
+  line.options.*Name = std::string(value.value_or(""));
+  return true;
+}
+
+template <bool prep_options::*Flag>
+bool set_flag(parsed_command_line& line, option_value /*none*/) {
+  line.options.*Flag = true;
+  return true;
+}
+
+template <prep_request Request>
+bool set_request(parsed_command_line& line, option_value /*none*/) {
+  line.request = Request;
+  return true;
+}
+
+template <auto Text>
+std::string_view help() {
+  return Text.view();
+}
+
+constexpr auto none = option_argument::none;
+constexpr auto required = option_argument::required;
+
+constexpr prep_option option_table[] = {
+    {'r', "rate", required, "HZ",
+     help<message(u8"出力の周波数: {rates}。省略すると入力にいちばん近い周波数",
+                  "the output rate: {rates}; by default the nearest to the input's")>,
+     read_rate},
+    {'b', "bits", required, "8|16",
+     help<message(u8"出力のビット数。省略すると16 (8ビットの入力は8)",
+                  "the output's bits; by default 16 (8 for an 8-bit input)")>,
+     read_bits},
+    {'c', "channel", required, "N",
+     help<message(u8"全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う",
+                  "the Nth channel (from 1) rather than the mean of all")>,
+     read_channel},
+    {'l', "loop", required, "START[:END]|none",
+     help<message(u8"ループ開始 (と終端) (入力のフレーム)。省略すると入力の最初のループ",
+                  "the loop start (and end) (input frames); by default the input's first loop")>,
+     read_loop},
+    {'\0', "find-loop", option_argument::optional, "FROM:TO",
+     help<message(u8"持続部分 (またはFROMからTOまで) からループを探して使う",
+                  "find a loop in the sustained part (or from FROM to TO) and use it")>,
+     read_find_loop},
+    {'\0', "crossfade", required, "MS",
+     help<message(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする",
+                  "crossfade the last MS milliseconds of the loop into what precedes its start")>,
+     read_crossfade},
+    {'\0', "keep-tail", none, "",
+     help<message(u8"ループ終端より後ろのフレームも残す (そこまでループする)",
+                  "keep the frames behind the loop end (the loop runs to there)")>,
+     set_flag<&prep_options::keep_tail>},
+    {'\0', "normalize", none, "",
+     help<message(u8"ピークを-0.1dBFSにそろえる", "bring the peak to -0.1 dBFS")>,
+     set_flag<&prep_options::normalize>},
+    {'\0', "fit", required, "BYTES",
+     help<message(u8"データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする",
+                  "the highest rate at which the data fits in BYTES (K, M: 1024 times)")>,
+     read_fit},
+    {'w', "wave", none, "",
+     help<message(u8"kvxの代わりに、RONDOが受け付けるWAVEファイルを書き出す",
+                  "write the WAVE file RONDO accepts instead of a kvx file")>,
+     set_flag<&prep_options::wave>},
+    {'o', "output", required, "FILE",
+     help<message(u8"出力ファイル名 (入力が1つのとき)", "the output file (for one input)")>,
+     read_name<&prep_options::output>},
+    {'d', "output-dir", required, "DIR",
+     help<message(u8"出力先のフォルダー (すでにあるもの)",
+                  "the folder for the outputs (one that exists)")>,
+     read_name<&prep_options::output_dir>},
+    {'j', "jobs", required, "N",
+     help<message(u8"同時に変換するファイルの数。省略するとプロセッサーの数",
+                  "files converted at once; by default the number of processors")>,
+     read_jobs},
+    {'q', "quiet", none, "",
+     help<message(u8"警告と進み具合を表示しない (エラーは表示する)",
+                  "no warnings and no progress (errors are shown)")>,
+     set_flag<&prep_options::quiet>},
+    {'v', "verbose", none, "",
+     help<message(
+         u8"ファイルそれぞれの出力の周波数、ビット数、フレーム数、バイト数とループを表示する",
+         "a line per file: the output's rate, bits, frames, bytes and loop")>,
+     set_flag<&prep_options::verbose>},
+    {'n', "dry-run", none, "",
+     help<message(u8"書き出さずに、-vと同じ行を表示する", "the lines of -v, and nothing written")>,
+     set_flag<&prep_options::dry_run>},
+    {'R', "recursive", none, "",
+     help<message(u8"フォルダーの中のフォルダーにも入る (-dの中にも同じフォルダーに分けて書き出す)",
+                  "enter the folders in folders too (-d keeps their tree)")>,
+     set_flag<&prep_options::recursive>},
+    {'\0', "help", none, "", help<message(u8"この説明を表示する", "show this text")>,
+     set_request<prep_request::help>},
+    {'\0', "version", none, "", help<message(u8"バージョンを表示する", "show the version")>,
+     set_request<prep_request::version>},
+};
+
+// Far above any character, so that the value getopt_long gives a long name alone is never a
+// letter or its '?' and ':'.
+constexpr int first_long_only = 256;
+
+int getopt_value(std::size_t row) {
+  const char letter = option_table[row].letter;
+  return letter != '\0' ? letter : first_long_only + static_cast<int>(row);
+}
+
+// getopt_long's own forms of the table: the short options behind ':', which makes it tell a
+// missing value from an unknown option, and the long ones behind a row of nulls.
+struct getopt_tables {
+  std::string letters = ":";
+  std::vector<option> names;
+
+  getopt_tables() {
+    for (std::size_t row = 0; row < std::size(option_table); ++row) {
+      const prep_option& o = option_table[row];
+      const int has_arg = o.argument == none       ? no_argument
+                          : o.argument == required ? required_argument
+                                                   : optional_argument;
+      if (o.letter != '\0') {
+        letters.push_back(o.letter);
+        letters.append(o.argument == none ? "" : o.argument == required ? ":" : "::");
+      }
+      names.push_back({o.name, has_arg, nullptr, getopt_value(row)});
+    }
+    names.push_back({nullptr, 0, nullptr, 0});
+  }
+};
+
+const prep_option* row_of(int found) {
+  for (std::size_t row = 0; row < std::size(option_table); ++row) {
+    if (getopt_value(row) == found) {
+      return &option_table[row];
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::span<const prep_option> prep_option_table() {
+  return option_table;
+}
 
 std::optional<std::uint64_t> parse_byte_count(std::string_view text) {
   std::uint64_t unit = 1;
@@ -90,123 +298,17 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
 
   parsed_command_line parsed;
   prep_options& options = parsed.options;
+  getopt_tables tables;
   restart_getopt();
-  for (;;) {
-    const int option = getopt_long(argc, argv.data(), short_options, long_option_table, nullptr);
-    if (option == -1) {
-      break;
+  for (int found = 0; (found = getopt_long(argc, argv.data(), tables.letters.c_str(),
+                                           tables.names.data(), nullptr)) != -1;) {
+    const prep_option* row = row_of(found);
+    if (row == nullptr) {
+      return refused_option(argv, optind, found, tables.letters);
     }
-    const std::string_view value = optarg != nullptr ? std::string_view(optarg) : "";
-    switch (option) {
-      case 'r': {
-        const auto rate = whole_number<std::uint32_t>(value);
-        if (!rate || !rate_code_for(*rate)) {
-          return bad_value("--rate", value);
-        }
-        options.rate = *rate;
-        break;
-      }
-      case 'b': {
-        // Read as every other number is, so that "016" is 16 here as it is for --rate.
-        const auto bits = whole_number<std::uint8_t>(value);
-        if (!bits || (*bits != 8 && *bits != 16)) {
-          return bad_value("--bits", value);
-        }
-        options.bits = *bits;
-        break;
-      }
-      case 'c': {
-        const auto channel = whole_number<std::uint32_t>(value);
-        if (!channel || *channel == 0) {
-          return bad_value("--channel", value);
-        }
-        options.channel = *channel - 1;
-        break;
-      }
-      case 'l': {
-        options.loop_last.reset();
-        if (value == "none") {
-          options.loop = no_loop{};
-        } else if (const auto start = whole_number<std::uint64_t>(value)) {
-          options.loop = *start;
-        } else if (const auto span = frame_pair(value)) {
-          options.loop = span->first;
-          options.loop_last = span->second;
-        } else {
-          return bad_value("--loop", value);
-        }
-        break;
-      }
-      case find_loop: {
-        loop_search_request search;
-        if (optarg != nullptr) {
-          search.range = frame_pair(value);
-          if (!search.range || search.range->second <= search.range->first) {
-            return bad_value("--find-loop", value);
-          }
-        }
-        options.find_loop = search;
-        break;
-      }
-      case crossfade: {
-        const auto milliseconds = whole_number<std::uint32_t>(value);
-        if (!milliseconds || *milliseconds == 0) {
-          return bad_value("--crossfade", value);
-        }
-        options.crossfade_ms = *milliseconds;
-        break;
-      }
-      case keep_tail:
-        options.keep_tail = true;
-        break;
-      case normalize:
-        options.normalize = true;
-        break;
-      case fit: {
-        const auto bytes = parse_byte_count(value);
-        if (!bytes) {
-          return bad_value("--fit", value);
-        }
-        options.fit_bytes = *bytes;
-        break;
-      }
-      case 'w':
-        options.wave = true;
-        break;
-      case 'o':
-        options.output = std::string(value);
-        break;
-      case 'd':
-        options.output_dir = std::string(value);
-        break;
-      case 'j': {
-        const auto jobs = whole_number<unsigned>(value);
-        if (!jobs || *jobs == 0) {
-          return bad_value("--jobs", value);
-        }
-        options.jobs = *jobs;
-        break;
-      }
-      case 'q':
-        options.quiet = true;
-        break;
-      case 'v':
-        options.verbose = true;
-        break;
-      case 'n':
-        options.dry_run = true;
-        break;
-      case 'R':
-        options.recursive = true;
-        break;
-      case help:
-        parsed.request = prep_request::help;
-        break;
-      case version:
-        parsed.request = prep_request::version;
-        break;
-      default:
-        return refused_option(argv, optind, option, short_options);
+    const option_value value = optarg != nullptr ? option_value(optarg) : std::nullopt;
+    if (!row->read(parsed, value)) {
+      return bad_value(std::string("--").append(row->name), value.value_or(""));
     }
   }
   if (parsed.request != prep_request::convert) {

@@ -63,6 +63,26 @@ struct parsed_command_line {
   prep_options options;
 };
 
+// How an option takes its value, as getopt_long's has_arg says.
+enum class option_argument : std::uint8_t { none, required, optional };
+
+// One of kvxprep's options: its names, its value, its line in the usage and how it is read. The
+// table of them is the one list of options: the parser and the usage are made from it.
+struct prep_option {
+  char letter;       // '\0' for an option with a long name only
+  const char* name;  // the long name without "--"; getopt_long reads it, so it ends in a null
+  option_argument argument;
+  std::string_view value_name;  // the value as the usage names it
+  // The explanation in the usage, in the language and encoding the process chose; a place
+  // written {rates} stands for the accepted rates.
+  std::string_view (*help)();
+  // Stores the value, none for an optional one not given; false refuses the value.
+  bool (*read)(parsed_command_line& line, std::optional<std::string_view> value);
+};
+
+// In the order the usage lists them.
+std::span<const prep_option> prep_option_table();
+
 // getopt_long's conventions: options anywhere, "--" ends them, "-j4", "-j 4", "--jobs=4" and
 // unambiguous abbreviations of long options.
 std::variant<parsed_command_line, usage_error> parse_prep_command_line(

@@ -13,11 +13,16 @@
 
 namespace rondo {
 
+// The column where the usage's explanations of the options start.
+inline constexpr std::size_t usage_help_column = 25;
+// Where an option's explanation holds the list.
+inline constexpr std::string_view rate_list_place = "{rates}";
+
 // The list runs past the option's first line after this many rates and goes on under the
 // column where the options' explanations start.
 inline constexpr std::size_t rates_on_first_line = 7;
 inline constexpr std::string_view rate_list_separator = ", ";
-inline constexpr std::string_view rate_list_line_break = ",\n                         ";
+inline constexpr std::string_view rate_list_line_break = ",\n";
 
 struct rate_list_text {
   std::array<char, 128> bytes{};
@@ -40,7 +45,14 @@ inline constexpr rate_list_text accepted_rate_list = [] {
   rate_list_text text;
   for (std::size_t i = 0; i < rates.size(); ++i) {
     if (i != 0) {
-      text.append(i == rates_on_first_line ? rate_list_line_break : rate_list_separator);
+      if (i == rates_on_first_line) {
+        text.append(rate_list_line_break);
+        for (std::size_t column = 0; column < usage_help_column; ++column) {
+          text.append(" ");
+        }
+      } else {
+        text.append(rate_list_separator);
+      }
     }
     std::array<char, 10> digits{};
     std::size_t count = 0;

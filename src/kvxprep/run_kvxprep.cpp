@@ -43,8 +43,8 @@ std::uint64_t written_bytes(const std::string& output) {
   }
 }
 
-job_result convert_one(const prep_job& job, const output_claim& claim,
-                       const prep_options& options) {
+job_result convert_one(const prep_job& job, const output_claim& claim, const prep_options& options,
+                       work_buffers& work) {
   job_result result;
   if (job.replaces_input) {
     result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
@@ -55,7 +55,8 @@ job_result convert_one(const prep_job& job, const output_claim& claim,
     return result;
   }
   try {
-    const conversion_outcome outcome = convert_sound_file(job.input, job.output, options, &claim);
+    const conversion_outcome outcome =
+        convert_sound_file(job.input, job.output, options, work, &claim);
     for (const std::string& warning : outcome.warnings) {
       if (!options.quiet) {
         result.messages += warning;
@@ -188,10 +189,12 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
   placed_outputs placed(prep_messages::same_output);
   report_printer printer(out, diagnostics, jobs, placed, on_terminal);
   std::atomic<std::size_t> next{0};
+  // Each worker's buffers live in its own scope and are gone before the thread ends.
   const auto work = [&] {
+    work_buffers buffers;
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       printer.started(jobs[i].input);
-      printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options));
+      printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options, buffers));
     }
   };
   std::vector<std::jthread> threads;

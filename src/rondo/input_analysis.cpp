@@ -13,9 +13,7 @@ namespace rondo {
 namespace {
 
 void print_loop_address(std::FILE* console, std::uint32_t loop_address) {
-  print(console, kvx_messages::loop_address_prefix);
-  print(console, number_text(loop_address, 16));
-  print(console, kvx_messages::loop_address_suffix);
+  print(console, fill(kvx_messages::loop_address, {number_at("address", loop_address, 16)}));
 }
 
 }  // namespace

@@ -86,10 +86,9 @@ encoding companion_encoding(std::FILE* diagnostics) {
   }
   const encoding chosen = locale_encoding();
   if (!value.empty() && diagnostics != nullptr) {
-    std::string line(messages::encoding_unknown_prefix.view(chosen));
     // Its control characters come as escapes, as the companions show names.
-    line.append(with_controls_shown(value)).append(messages::encoding_unknown_suffix.view(chosen));
-    print(diagnostics, line);
+    print(diagnostics, fill(messages::encoding_unknown.form(chosen, message_language()),
+                            {text_at("value", with_controls_shown(value))}));
   }
   return chosen;
 }

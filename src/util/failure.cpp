@@ -9,7 +9,7 @@ namespace rondo {
 
 namespace {
 
-std::string_view file_suffix(file_error kind) {
+sentence_form file_sentence(file_error kind) {
   using namespace messages;
   switch (kind) {
     case file_error::input_not_found:
@@ -27,7 +27,7 @@ std::string_view file_suffix(file_error kind) {
 }  // namespace
 
 std::string file_error_text(file_error kind, std::string_view file_name) {
-  return file_text(file_name, file_suffix(kind));
+  return fill(file_sentence(kind), {name_at("file", file_name)});
 }
 
 void report_failure(int status, std::string text) {

@@ -6,28 +6,28 @@
 
 #include "util/failure.hpp"
 #include "util/input_stream.hpp"
-#include "util/message_text.hpp"
 #include "util/messages.hpp"
 
 namespace rondo {
 
-// Behind "ファイル[" and the name, for each cause that keeps an input from being read; a file
-// that is not there has RONDO's own "]が見つかりません。".
+// For each cause that keeps an input from being read; a file that is not there has RONDO's own
+// "ファイル[…]が見つかりません。".
 namespace input_cause_messages {
 
-inline constexpr auto not_regular =
-    message(u8"]は通常のファイルではありません。\n", "] is not a regular file.\n");
-inline constexpr auto no_permission =
-    message(u8"]を読む権限がありません。\n", "] may not be read (no permission).\n");
+inline constexpr auto not_regular = sentence(u8"ファイル[{file}]は通常のファイルではありません。\n",
+                                             "File [{file}] is not a regular file.\n");
+inline constexpr auto no_permission = sentence(u8"ファイル[{file}]を読む権限がありません。\n",
+                                               "File [{file}] may not be read (no permission).\n");
 inline constexpr auto no_descriptors =
-    message(u8"]を開けません (開いているファイルの数が上限です)。\n",
-            "] cannot be opened (the number of open files is at its limit).\n");
-inline constexpr auto read_failed = message(u8"]が読めません。\n", "] cannot be read.\n");
+    sentence(u8"ファイル[{file}]を開けません (開いているファイルの数が上限です)。\n",
+             "File [{file}] cannot be opened (the number of open files is at its limit).\n");
+inline constexpr auto read_failed =
+    sentence(u8"ファイル[{file}]が読めません。\n", "File [{file}] cannot be read.\n");
 
 }  // namespace input_cause_messages
 
-// The text behind "ファイル[" and the name for each cause, "]" to the line break.
-inline std::string_view input_cause_suffix(input_cause cause) {
+// The sentence for each cause.
+inline sentence_form input_cause_sentence(input_cause cause) {
   using namespace input_cause_messages;
   switch (cause) {
     case input_cause::missing:
@@ -46,7 +46,7 @@ inline std::string_view input_cause_suffix(input_cause cause) {
 
 // The message of the companions for an input that cannot be read, naming the cause.
 inline std::string unreadable_input_text(std::string_view name, input_cause cause) {
-  return file_text(name, input_cause_suffix(cause));
+  return fill(input_cause_sentence(cause), {name_at("file", name)});
 }
 
 // Opens an input as the companions do: a file that cannot be read fails with the text that

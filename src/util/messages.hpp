@@ -6,6 +6,7 @@
 
 #include "util/message_text.hpp"
 #include "util/name_text.hpp"
+#include "util/sentence.hpp"
 
 // The texts that more than one program prints, in Japanese (Shift_JIS or UTF-8) and in English.
 // Each program keeps its own texts in its own folder.
@@ -19,21 +20,25 @@ inline constexpr auto banner_notice = message(u8"Copyright (C) 2026 the RONDO de
 inline constexpr auto premature_end =
     message(u8"エラーです\n", "Error: the file ends too early.\n");
 
-// File messages enclose the file name: "ファイル[" name "]…".
-inline constexpr auto file_prefix = message(u8"ファイル[", "File [");
-inline constexpr auto input_not_found = message(u8"]が見つかりません。\n", "] not found.\n");
-inline constexpr auto output_not_opened = message(u8"]が開けません。\n", "] cannot be opened.\n");
+// What became of a file or a folder, by its name.
+inline constexpr auto input_not_found =
+    sentence(u8"ファイル[{file}]が見つかりません。\n", "File [{file}] not found.\n");
+inline constexpr auto output_not_opened =
+    sentence(u8"ファイル[{file}]が開けません。\n", "File [{file}] cannot be opened.\n");
 inline constexpr auto output_not_written =
-    message(u8"]に書き込めません。\n", "] cannot be written.\n");
-inline constexpr auto output_exists = message(u8"]はすでにあります。\n", "] already exists.\n");
-// Folder messages enclose the folder's name likewise.
+    sentence(u8"ファイル[{file}]に書き込めません。\n", "File [{file}] cannot be written.\n");
+inline constexpr auto output_exists =
+    sentence(u8"ファイル[{file}]はすでにあります。\n", "File [{file}] already exists.\n");
+// The fragments that kvxprep's messages are still glued from.
+inline constexpr auto file_prefix = message(u8"ファイル[", "File [");
 inline constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
-inline constexpr auto folder_not_found = message(u8"]が見つかりません。\n", "] not found.\n");
-// An output of kvxinfo or kvxprep that would be another input of the same run, behind the
-// output's name and before the input's.
+// An output of kvxprep that would be another input of the same run, behind the output's name
+// and before the input's.
 inline constexpr auto same_file_as_input =
     message(u8"]は、入力[", "] is the same file as the input [");
 inline constexpr auto same_file_as_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
+inline constexpr auto folder_not_found =
+    sentence(u8"フォルダー[{folder}]が見つかりません。\n", "Folder [{folder}] not found.\n");
 
 // A program that cannot start safely ends with one of these, before it opens anything.
 inline constexpr auto no_null_device =
@@ -46,13 +51,12 @@ inline constexpr auto signal_thread_not_started =
 inline constexpr auto common_options =
     message(u8"       --help で使い方を、--version で版を表示します。\n",
             "       --help shows the usage, --version the version.\n");
-// Around the value of RONDO_ENCODING when it names no encoding.
-inline constexpr auto encoding_unknown_prefix =
-    message(u8"環境変数RONDO_ENCODINGの値[", "The value [");
-inline constexpr auto encoding_unknown_suffix =
-    message(u8"]は使えません(SHIFT_JISかUTF-8のみ)。ロケールの文字コードで表示します。\n",
-            "] of RONDO_ENCODING cannot be used (SHIFT_JIS or UTF-8 only); the locale\'s codeset "
-            "is used.\n");
+// The value of RONDO_ENCODING when it names no encoding.
+inline constexpr auto encoding_unknown = sentence(
+    u8"環境変数RONDO_ENCODINGの値[{value}]は使えません(SHIFT_JISかUTF-8のみ)。"
+    u8"ロケールの文字コードで表示します。\n",
+    "The value [{value}] of RONDO_ENCODING cannot be used (SHIFT_JIS or UTF-8 only); "
+    "the locale\'s codeset is used.\n");
 
 inline constexpr auto complete = message(u8"Complete.\n", "Complete.\n");
 

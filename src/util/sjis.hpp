@@ -159,6 +159,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u544A', 0x8D90},  // 告
     sjis_mapping{U'\u5468', 0x8EFC},  // 周
     sjis_mapping{U'\u56DE', 0x89F1},  // 回
+    sjis_mapping{U'\u56F3', 0x907D},  // 図
     sjis_mapping{U'\u5727', 0x88B3},  // 圧
     sjis_mapping{U'\u5747', 0x8BCF},  // 均
     sjis_mapping{U'\u5883', 0x8BAB},  // 境
@@ -194,6 +195,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u6642', 0x8E9E},  // 時
     sjis_mapping{U'\u66F8', 0x8F91},  // 書
     sjis_mapping{U'\u6700', 0x8DC5},  // 最
+    sjis_mapping{U'\u672C', 0x967B},  // 本
     sjis_mapping{U'\u6A29', 0x8CA0},  // 権
     sjis_mapping{U'\u6B62', 0x8E7E},  // 止
     sjis_mapping{U'\u6B63', 0x90B3},  // 正
@@ -272,12 +274,11 @@ constexpr std::uint16_t sjis_of(char32_t code_point) {
   throw "character has no entry in sjis_mappings";
 }
 
-// Shift_JIS never needs more bytes than UTF-8 for the same text, so the UTF-8 length bounds it.
+// Appends the Shift_JIS form of some UTF-8 text. Shift_JIS never needs more bytes than UTF-8
+// for the same text, so a capacity of the UTF-8 length is always enough.
 template <std::size_t N>
-constexpr sjis_text<N> encode_sjis(const char8_t (&utf8)[N]) {
-  sjis_text<N> out;
+constexpr void append_sjis(sjis_text<N>& out, std::u8string_view text) {
   std::size_t i = 0;
-  const std::u8string_view text(utf8, N - 1);
   while (i < text.size()) {
     const utf8_sequence sequence = first_sequence(text.substr(i));
     if (!sequence.well_formed || sequence.length > 3) {
@@ -293,6 +294,12 @@ constexpr sjis_text<N> encode_sjis(const char8_t (&utf8)[N]) {
       out.bytes[out.size++] = static_cast<char>(sjis & 0xFF);
     }
   }
+}
+
+template <std::size_t N>
+constexpr sjis_text<N> encode_sjis(const char8_t (&utf8)[N]) {
+  sjis_text<N> out;
+  append_sjis(out, std::u8string_view(utf8, N - 1));
   return out;
 }
 

@@ -1,8 +1,7 @@
 #include "util/usage_error.hpp"
 
 #include "util/message_text.hpp"
-#include "util/messages.hpp"
-#include "util/name_text.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo {
 
@@ -10,57 +9,57 @@ namespace {
 
 // Each sentence stands without its full stop's line end: the pointer to --help follows it on
 // the same line.
-constexpr auto option_prefix = message(u8"オプション[", "Option [");
-constexpr auto unknown_option_suffix = message(u8"]は使えません。", "] is not known.");
-constexpr auto missing_value_suffix = message(u8"]には値が必要です。", "] needs a value.");
-constexpr auto value_infix = message(u8"]の値[", "]: the value [");
-constexpr auto bad_value_suffix = message(u8"]は使えません。", "] cannot be used.");
+constexpr auto unknown_option =
+    sentence(u8"オプション[{option}]は使えません。", "Option [{option}] is not known.");
+constexpr auto missing_value =
+    sentence(u8"オプション[{option}]には値が必要です。", "Option [{option}] needs a value.");
+constexpr auto bad_value = sentence(u8"オプション[{option}]の値[{value}]は使えません。",
+                                    "Option [{option}]: the value [{value}] cannot be used.");
 constexpr auto no_input_text = message(u8"入力ファイルがありません。", "No input file.");
-constexpr auto extra_prefix = message(u8"[", "The word [");
-constexpr auto extra_suffix = message(u8"]は余分です。", "] is one too many.");
-constexpr auto conflict_infix = message(u8"]と[", "] and [");
-constexpr auto conflict_suffix = message(u8"]は同時に使えません。", "] cannot be used together.");
-constexpr auto one_input_suffix =
-    message(u8"]は入力が1つのときだけ使えます。", "] can be used only with one input.");
-constexpr auto folder_needed_suffix =
-    message(u8"]は、入力が複数あるときは/で終わるフォルダーの名前にします。",
-            "] must name a folder, ending in /, when there are several inputs.");
-constexpr auto help_prefix = message(u8"使い方は「", " See '");
-constexpr auto help_suffix = message(u8" --help」で表示します。\n", " --help' for the usage.\n");
+constexpr auto extra_operand =
+    sentence(u8"[{word}]は余分です。", "The word [{word}] is one too many.");
+constexpr auto options_conflict =
+    sentence(u8"オプション[{option}]と[{other}]は同時に使えません。",
+             "Option [{option}] and [{other}] cannot be used together.");
+constexpr auto one_input_only = sentence(u8"オプション[{option}]は入力が1つのときだけ使えます。",
+                                         "Option [{option}] can be used only with one input.");
+constexpr auto folder_needed = sentence(
+    u8"オプション[{option}]の値[{value}]は、入力が複数あるときは/"
+    u8"で終わるフォルダーの名前にします。",
+    "Option [{option}]: the value [{value}] must name a folder, ending in /, when there are "
+    "several "
+    "inputs.");
+constexpr auto help_pointer = sentence(u8"使い方は「{program} --help」で表示します。\n",
+                                       " See '{program} --help' for the usage.\n");
 
 std::string reason(const usage_error& error) {
   using kind = usage_error::kind;
+  const place_value option = name_at("option", error.option);
   switch (error.what) {
     case kind::unknown_option:
-      return bracketed_text(option_prefix, error.option, unknown_option_suffix);
+      return fill(unknown_option, {option});
     case kind::missing_value:
-      return bracketed_text(option_prefix, error.option, missing_value_suffix);
+      return fill(missing_value, {option});
     case kind::bad_value:
-      return bracketed_text(option_prefix, error.option, value_infix)
-          .append(displayed_name(error.value))
-          .append(bad_value_suffix.view());
+      return fill(bad_value, {option, name_at("value", error.value)});
     case kind::no_input:
       return std::string(no_input_text.view());
     case kind::extra_operand:
-      return bracketed_text(extra_prefix, error.value, extra_suffix);
+      return fill(extra_operand, {name_at("word", error.value)});
     case kind::options_conflict:
-      return bracketed_text(option_prefix, error.option, conflict_infix)
-          .append(displayed_name(error.value))
-          .append(conflict_suffix.view());
+      return fill(options_conflict, {option, name_at("other", error.value)});
     case kind::one_input_only:
-      return bracketed_text(option_prefix, error.option, one_input_suffix);
+      return fill(one_input_only, {option});
     case kind::folder_needed:
       break;
   }
-  return bracketed_text(option_prefix, error.option, value_infix)
-      .append(displayed_name(error.value))
-      .append(folder_needed_suffix.view());
+  return fill(folder_needed, {option, name_at("value", error.value)});
 }
 
 }  // namespace
 
 std::string usage_error_line(const usage_error& error, std::string_view program) {
-  return reason(error).append(help_prefix.view()).append(program).append(help_suffix.view());
+  return reason(error).append(fill(help_pointer, {text_at("program", program)}));
 }
 
 }  // namespace rondo

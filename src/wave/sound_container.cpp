@@ -92,7 +92,7 @@ std::string describe_container(sound_container container) {
   if (container == sound_container::wave) {
     return std::string(container_messages::wave_file.view());
   }
-  return std::string(names_of(container).title).append(container_messages::sound_file.view());
+  return fill(container_messages::sound_file, {text_at("format", names_of(container).title)});
 }
 
 }  // namespace rondo
