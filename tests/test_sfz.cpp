@@ -34,6 +34,8 @@ struct sfz_case {
   std::string bank = "bank.sfz";
 };
 
+using test::operator<<;
+
 std::string kind_name(sfz_problem_kind kind) {
   switch (kind) {
     case sfz_problem_kind::include_missing:
@@ -189,8 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                                         "#define $KEYS $KEY\n"
                                         "#define $DIR samples\n"
                                         "<region> sample=$DIR/a.wav key=$KEYS offset=$KEYS0\n")}},
-            .samples = {"0/1 a [samples/a.wav] first=620 frames=all loop=file root=62 "
-                        "players=62"}},
+            .samples = {"0/1 a [samples/a.wav] first=0 frames=all loop=file root=62 "
+                        "players=62"},
+            .problems = {"malformed_opcode bank.sfz:4 offset=$KEYS0"}},
         sfz_case{.name = "IncludesAreFoundFromTheIncludingFile",
                  .files = {{"a.wav", wave()},
                            {"b.wav", wave()},

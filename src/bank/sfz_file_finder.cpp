@@ -17,6 +17,13 @@ std::string below(const std::string& folder, std::string_view name) {
   return folder.empty() ? std::string(name) : joined_path(folder, std::string(name));
 }
 
+// The name as same_letters compares it.
+std::string lowered(std::string_view name) {
+  std::string letters(name);
+  std::transform(letters.begin(), letters.end(), letters.begin(), lower_ascii);
+  return letters;
+}
+
 }  // namespace
 
 std::optional<std::string> sfz_file_finder::find(const std::string& base,
@@ -55,15 +62,23 @@ std::optional<std::string> sfz_file_finder::find(const std::string& base,
   return folder;
 }
 
+const sfz_file_finder::listing& sfz_file_finder::listing_of(const std::string& folder) {
+  auto known = listings_.find(folder);
+  if (known == listings_.end()) {
+    listing made{folder_entries(folder.empty() ? "." : folder), {}};
+    std::sort(made.entries.begin(), made.entries.end(),
+              [](const folder_entry& a, const folder_entry& b) { return a.name < b.name; });
+    for (std::size_t i = 0; i < made.entries.size(); ++i) {
+      made.by_letters.emplace(lowered(made.entries[i].name), i);
+    }
+    known = listings_.emplace(folder, std::move(made)).first;
+  }
+  return known->second;
+}
+
 std::optional<std::string> sfz_file_finder::entry_for(const std::string& folder,
                                                       std::string_view part, bool want_file) {
-  auto listing = listings_.find(folder);
-  if (listing == listings_.end()) {
-    std::vector<folder_entry> entries = folder_entries(folder.empty() ? "." : folder);
-    std::sort(entries.begin(), entries.end(),
-              [](const folder_entry& a, const folder_entry& b) { return a.name < b.name; });
-    listing = listings_.emplace(folder, std::move(entries)).first;
-  }
+  const listing& found = listing_of(folder);
   // A link to a folder, or on Windows a junction, is listed as neither file nor folder.
   const auto fits = [&](const folder_entry& entry) {
     return want_file ? entry.what == folder_entry::kind::file
@@ -71,18 +86,17 @@ std::optional<std::string> sfz_file_finder::entry_for(const std::string& folder,
                            (entry.what == folder_entry::kind::other &&
                             is_directory(below(folder, entry.name)));
   };
-  const std::vector<folder_entry>& entries = listing->second;
-  const auto exact = std::find_if(entries.begin(), entries.end(), [&](const folder_entry& entry) {
-    return entry.name == part && fits(entry);
-  });
-  if (exact != entries.end()) {
+  const auto exact = std::lower_bound(
+      found.entries.begin(), found.entries.end(), part,
+      [](const folder_entry& entry, std::string_view name) { return entry.name < name; });
+  if (exact != found.entries.end() && exact->name == part && fits(*exact)) {
     return exact->name;
   }
-  const auto any_case = std::find_if(
-      entries.begin(), entries.end(),
-      [&](const folder_entry& entry) { return same_letters(entry.name, part) && fits(entry); });
-  if (any_case != entries.end()) {
-    return any_case->name;
+  const auto [first, last] = found.by_letters.equal_range(lowered(part));
+  for (auto candidate = first; candidate != last; ++candidate) {
+    if (fits(found.entries[candidate->second])) {
+      return found.entries[candidate->second].name;
+    }
   }
   return std::nullopt;
 }

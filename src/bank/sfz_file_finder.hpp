@@ -25,7 +25,14 @@ class sfz_file_finder {
   std::optional<std::string> entry_for(const std::string& folder, std::string_view part,
                                        bool want_file);
 
-  std::map<std::string, std::vector<folder_entry>, std::less<>> listings_;
+  struct listing {
+    std::vector<folder_entry> entries;  // in byte order of their names
+    // Each name in lower case, to the entries that have it in any case, in the order above.
+    std::multimap<std::string, std::size_t> by_letters;
+  };
+  const listing& listing_of(const std::string& folder);
+
+  std::map<std::string, listing, std::less<>> listings_;
 };
 
 }  // namespace rondo

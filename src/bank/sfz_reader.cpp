@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "bank/sfz_file_finder.hpp"
@@ -173,16 +174,21 @@ struct file_key {
   friend auto operator<=>(const file_key&, const file_key&) = default;
 };
 
-// A file's outputs: where they stand in the bank's list, and its first region's number.
+// How a region plays its file: the frames and the loop.
+using playing_way = std::tuple<std::uint64_t, std::optional<std::uint64_t>, bool, std::uint64_t,
+                               std::uint64_t, bool>;
+
+playing_way way_of(const played_sample& s) {
+  return {s.source.first_frame,       s.source.frames,          s.loop.has_value(),
+          s.loop ? s.loop->start : 0, s.loop ? s.loop->end : 0, s.loop_from_file};
+}
+
+// A file's outputs, each way it is played to where its output stands in the bank's list, and
+// its first region's number.
 struct file_outputs {
   std::uint32_t number = 0;
-  std::vector<std::size_t> outputs;
+  std::map<playing_way, std::size_t> outputs;
 };
-
-bool same_way(const played_sample& a, const played_sample& b) {
-  return a.source.first_frame == b.source.first_frame && a.source.frames == b.source.frames &&
-         a.loop == b.loop && a.loop_from_file == b.loop_from_file;
-}
 
 // Where a region's header stands, and its index among the regions of the bank.
 struct region_place {
@@ -285,35 +291,26 @@ class sfz_parser {
     return kept;
   }
 
-  // Every $NAME replaced by the value of the longest name defined so far that it starts with;
-  // none once the budget is spent.
+  // Every $NAME replaced by the value defined for it so far, the name running as far as letters,
+  // digits and "_" go; a name not defined stays as it stands. None once the budget is spent.
   std::optional<std::string> substitute(std::string_view text, const std::string& file,
                                         std::uint32_t line) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != '$') {
-        out.push_back(text[i]);
-        continue;
-      }
+    for (std::size_t i = 0; i < text.size();) {
       std::size_t end = i + 1;
-      while (end < text.size() && is_name_char(text[end])) {
+      while (text[i] == '$' && end < text.size() && is_name_char(text[end])) {
         ++end;
       }
-      bool replaced = false;
-      for (; end > i + 1 && !replaced; --end) {
-        const auto found = defines_.find(text.substr(i + 1, end - i - 1));
-        if (found != defines_.end()) {
-          if (!spend(found->second.size(), file, line)) {
-            return std::nullopt;
-          }
-          out += found->second;
-          i = end - 1;
-          replaced = true;
-        }
+      const auto found =
+          end > i + 1 ? defines_.find(text.substr(i + 1, end - i - 1)) : defines_.end();
+      if (found == defines_.end()) {
+        out.append(text.substr(i, end - i));
+      } else if (spend(found->second.size(), file, line)) {
+        out += found->second;
+      } else {
+        return std::nullopt;
       }
-      if (!replaced) {
-        out.push_back('$');
-      }
+      i = end;
     }
     return out;
   }
@@ -636,21 +633,16 @@ class sfz_parser {
     }
     file_outputs& outputs =
         files_.try_emplace(std::move(key), file_outputs{place.index, {}}).first->second;
-    for (const std::size_t index : outputs.outputs) {
-      played_sample& earlier = bank_.samples[index];
-      if (same_way(earlier, sample)) {
-        if (std::find(earlier.players.begin(), earlier.players.end(), players) ==
-            earlier.players.end()) {
-          earlier.players.push_back(std::move(players));
-        }
-        return;
-      }
+    const auto [way, fresh] = outputs.outputs.try_emplace(way_of(sample), bank_.samples.size());
+    if (fresh) {
+      sample.number = outputs.number;
+      sample.variant = static_cast<std::uint32_t>(outputs.outputs.size());
+      bank_.samples.push_back(std::move(sample));
+      players_.emplace_back();
     }
-    sample.number = outputs.number;
-    sample.variant = static_cast<std::uint32_t>(outputs.outputs.size() + 1);
-    sample.players.push_back(std::move(players));
-    outputs.outputs.push_back(bank_.samples.size());
-    bank_.samples.push_back(std::move(sample));
+    if (players_[way->second].insert(players).second) {
+      bank_.samples[way->second].players.push_back(std::move(players));
+    }
   }
 
   std::string base_;  // the folder that samples are named from
@@ -667,6 +659,7 @@ class sfz_parser {
   std::optional<region_place> region_;
   std::uint32_t region_count_ = 0;
   std::map<file_key, file_outputs> files_;
+  std::vector<std::set<std::string>> players_;  // each output's, to keep them once
 };
 
 }  // namespace
