@@ -23,8 +23,10 @@ case "$target" in
   # quarantine, ASan's shadow, its quarantine and libFuzzer's corpus come to about 110 MiB.
   fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=192
     asan_quarantine=16 ;;
-  # The reader's text may come to 16 MiB through #define; a string growing to it doubles.
-  fuzz_sfz) seeds=fuzz/sfz_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=256 ;;
+  # The reader's bank may come to 32 MiB through #define, and a string growing to it doubles;
+  # the process at most that twice over what the fuzzer holds, with ASan's quarantine small.
+  fuzz_sfz) seeds=fuzz/sfz_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=256
+    asan_quarantine=16 ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 

@@ -141,7 +141,7 @@ std::vector<std::pair<std::string, bytes>> include_chain(std::size_t files) {
 
 // A #define whose value doubles from one name to the next, to past the text's bound.
 std::string doubling_defines() {
-  std::string out = "<region> sample=a.wav\n#define $D0 " + std::string(1024, 'x') + "\n";
+  std::string out = "<region> sample=a.wav\n<group>\n#define $D0 " + std::string(1000, 'x') + "\n";
   for (int i = 1; i <= 15; ++i) {
     out += "#define $D" + std::to_string(i) + " $D" + std::to_string(i - 1) + "$D" +
            std::to_string(i - 1) + "\n";
@@ -395,8 +395,26 @@ INSTANTIATE_TEST_SUITE_P(
         sfz_case{.name = "TheTextIsBoundedWhateverDefinesMakeOfIt",
                  .files = {{"a.wav", wave()}, {"bank.sfz", text(doubling_defines())}},
                  .samples = {"0/1 a [a.wav] first=0 frames=all loop=file root=60 players=0-127"},
-                 .problems = {"text_too_large bank.sfz:16 16777216"}}),
+                 .problems = {"text_too_large bank.sfz:18 33554432"}}),
     test::case_name{});
+
+// A key written with a megabyte of leading zeros stands once in a group, but each region below
+// it would keep a copy: the copies count against the bound too.
+TEST_F(SfzReader, WhatRegionsInheritCountsAgainstTheBound) {
+  constexpr int regions = 40;
+  std::string bank =
+      "<group> sample=a.wav lokey=" + std::string(std::size_t{1} << 20, '0') + "60\n";
+  for (int i = 0; i < regions; ++i) {
+    bank += "<region> offset=" + std::to_string(i) + "\n";
+  }
+  write_file("a.wav", wave());
+  write_file("bank.sfz", text(bank));
+  const sfz_bank read = read_sfz(utf8(path("bank.sfz")));
+  ASSERT_FALSE(read.problems.empty());
+  EXPECT_EQ(read.problems.back().kind, sfz_problem_kind::text_too_large);
+  EXPECT_LT(read.samples.size(), static_cast<std::size_t>(regions));
+  EXPECT_GT(read.samples.size(), 0U);
+}
 
 TEST_F(SfzReader, ABankThatCannotBeReadIsAFailure) {
   EXPECT_THROW(read_sfz(utf8(path("gone.sfz"))), failure);

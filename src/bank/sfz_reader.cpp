@@ -213,8 +213,13 @@ class sfz_parser {
   }
 
  private:
+  // Each problem kept counts against the budget, but the one that says it is spent.
   void problem(sfz_problem_kind kind, const std::string& file, std::uint32_t line,
                std::string text) {
+    if (kind != sfz_problem_kind::text_too_large &&
+        !spend(sizeof(sfz_problem) + file.size() + text.size(), file, line)) {
+      return;
+    }
     bank_.problems.push_back({kind, file, line, std::move(text)});
   }
 
@@ -555,6 +560,15 @@ class sfz_parser {
     region_settings s = levels_[static_cast<std::size_t>(level::region)];
     for (std::size_t l = static_cast<std::size_t>(level::region); l-- > 0;) {
       s = inherited(std::move(s), levels_[l]);
+    }
+    // What a region takes from the headers above it, and keeps, counts as text of its own: a
+    // long name in a group stands once in the text, but is copied for every region below it.
+    const auto length = [](const auto& text) { return text ? text->size() : 0; };
+    const auto key_length = [](const auto& key) { return key ? key->written.size() : 0; };
+    if (!spend(sizeof(played_sample) + length(s.sample) + length(control_default_path_) +
+                   key_length(s.lokey) + key_length(s.hikey),
+               place.file, place.line)) {
+      return;
     }
     if (!s.sample) {
       problem(sfz_problem_kind::region_without_sample, place.file, place.line, {});

@@ -15,16 +15,17 @@ namespace rondo {
 // Nested #include deeper than this is refused: a text that includes itself through a chain of
 // names no cycle check sees (each name another link) stops here.
 inline constexpr std::size_t sfz_include_depth_limit = 16;
-// The bytes a bank's text may come to, its includes and what #define puts in counted, so that
-// the reader's memory follows this bound whatever the text nests or repeats.
-inline constexpr std::uint64_t sfz_text_limit = std::uint64_t{16} << 20;
+// The bytes a bank may come to: its text and includes, what #define puts in, what each region
+// takes from the headers above it and what the reader keeps of it, so that the reader's memory
+// and time follow this bound whatever the text nests, repeats or inherits.
+inline constexpr std::uint64_t sfz_text_limit = std::uint64_t{32} << 20;
 
 enum class sfz_problem_kind : std::uint8_t {
   // The bank's text is incomplete: the program must not take it as read.
   include_missing,   // #include names a file that is not there; text: the name as written
   include_cycle,     // #include of a file that is being read already; text: the name
   include_too_deep,  // #include beyond sfz_include_depth_limit; text: the name
-  text_too_large,    // the text came to more than sfz_text_limit; read up to there
+  text_too_large,    // the bank came to more than sfz_text_limit; read up to there
   // A region that plays nothing; the other regions go on.
   sample_missing,  // its sample file is not found; text: the sample as written
   // Text that is not SFZ; what it would have set is not taken.
