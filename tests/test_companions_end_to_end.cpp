@@ -41,11 +41,13 @@ using test::program_case;
 using test::ProgramRun;
 
 const std::u8string kvxinfo_usage =
-    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] kvx_file|folder...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
-    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n";
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n"
+    u8"       フォルダーはその中の .kvx ファイルを表します。\n"
+    u8"       -R (--recursive) をつけるとフォルダーの中のフォルダーにも入ります。\n";
 const std::u8string kvx2wav_usage =
     u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
@@ -158,13 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
         program_case{.name = "InfoUsageInEnglish",
                      .program = KVXINFO_PROGRAM,
                      .args = {"--help"},
-                     .out = u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] "
-                            u8"kvx_file...\n"
+                     .out = u8"usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot "
+                            u8"DIR/] kvx_file|folder...\n"
                             u8"       --json prints one line of JSON per file.\n"
                             u8"       --brief prints one line of a table per file.\n"
                             u8"       --plot draws the wave and the seam of the loop as an SVG "
                             u8"picture.\n"
                             u8"       For several files, into DIR/, each named with .svg added.\n"
+                            u8"       A folder stands for the .kvx files in it.\n"
+                            u8"       -R (--recursive) enters the folders in folders too.\n"
                             u8"       --help shows the usage, --version the version.\n",
                      .messages = english},
         program_case{.name = "Kvx2wavUsageInEnglish",
@@ -228,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .args = unreadable,
                      .out = u8"ファイル[none.kvx]が見つかりません。\n"
                             u8"ファイル[a.kvx/b.kvx]が見つかりません。\n"
-                            u8"ファイル[d.kvx]は通常のファイルではありません。\n"
+                            u8"フォルダー[d.kvx]にkvxファイルがありません。\n"
                             u8"ファイル[/proc/self/mem]が読めません。\n",
                      .status = 2,
                      .setup = make_folder},
@@ -246,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u8"\"missing\"}\n"
                    u8"{\"file\":\"a.kvx/b.kvx\",\"readable\":false,\"valid\":false,\"error\":"
                    u8"\"missing\"}\n"
-                   u8"{\"file\":\"d.kvx\",\"readable\":false,\"valid\":false,\"error\":"
-                   u8"\"not_regular\"}\n"
+                   u8"{\"folder\":\"d.kvx\",\"readable\":true,\"kvx_files\":0}\n"
                    u8"{\"file\":\"/proc/self/mem\",\"readable\":false,\"valid\":false,\"error\":"
                    u8"\"read_failed\"}\n",
             .status = 2,

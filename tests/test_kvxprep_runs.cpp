@@ -260,7 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {bytes_file("kit/notes.txt", not_sound), tone_file("kit/sub/a.wav")},
                  .args = {"kit"},
                  .status = 1,
-                 .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n",
+                 .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n"
+                        u8"フォルダー[kit]の中のフォルダーには音声ファイルが1個あります。"
+                        u8"-R (--recursive) をつけると変換します。\n",
                  .usage_follows = false,
                  .err_holds = false,
                  .files_after = {"kit/notes.txt", "kit/sub/a.wav"}},

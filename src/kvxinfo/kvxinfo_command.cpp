@@ -9,9 +9,10 @@
 namespace rondo {
 
 std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string_view> arguments) {
-  constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
+  constexpr std::array<std::string_view, 5> names{"json", "brief", "help", "version", "recursive"};
   constexpr std::array<std::string_view, 1> valued{"plot"};
-  const long_options options = parse_long_options(arguments, names, valued);
+  constexpr std::array<short_option, 1> letters{short_option{'R', "recursive"}};
+  const long_options options = parse_long_options(arguments, names, valued, letters);
   if (options.unknown) {
     return std::nullopt;
   }
@@ -22,6 +23,7 @@ std::optional<kvxinfo_command> parse_kvxinfo_command(std::span<const std::string
                           .brief = given("brief"),
                           .help = given("help"),
                           .version = given("version"),
+                          .recursive = given("recursive"),
                           .files = options.operands,
                           .plot = std::nullopt};
   if (command.json && command.brief) {

@@ -8,16 +8,20 @@
 namespace rondo::kvxinfo_messages {
 
 inline constexpr auto usage = message(
-    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] kvx_file|folder...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
-    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n",
-    "usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] kvx_file...\n"
+    u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n"
+    u8"       フォルダーはその中の .kvx ファイルを表します。\n"
+    u8"       -R (--recursive) をつけるとフォルダーの中のフォルダーにも入ります。\n",
+    "usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] kvx_file|folder...\n"
     "       --json prints one line of JSON per file.\n"
     "       --brief prints one line of a table per file.\n"
     "       --plot draws the wave and the seam of the loop as an SVG picture.\n"
-    "       For several files, into DIR/, each named with .svg added.\n");
+    "       For several files, into DIR/, each named with .svg added.\n"
+    "       A folder stands for the .kvx files in it.\n"
+    "       -R (--recursive) enters the folders in folders too.\n");
 // Behind "ファイル[" and the name, before the text that names a WAVE file.
 inline constexpr auto name_is = message(u8"]は", "] is ");
 inline constexpr auto width = message(u8"  サンプル幅: ", "  sample width: ");
@@ -56,6 +60,15 @@ inline constexpr auto same_picture_infix = message(u8"]の絵[", "]: the picture
 inline constexpr auto same_picture_middle =
     message(u8"]は、先のファイル[", "] has the name of the picture of the earlier file [");
 inline constexpr auto same_picture_suffix = message(u8"]の絵と同じ名前です。\n", "].\n");
+// Behind "フォルダー[" and the name of a folder of the command line that holds no .kvx file;
+// read without -R, the number its subfolders hold.
+inline constexpr auto no_kvx_files =
+    message(u8"]にkvxファイルがありません。\n", "] holds no kvx files.\n");
+inline constexpr auto kvx_below_infix =
+    message(u8"]の中のフォルダーにはkvxファイルが", "]: the folders in it hold ");
+inline constexpr auto kvx_below_suffix =
+    message(u8"個あります。-R (--recursive) をつけると表示します。\n",
+            " kvx files; -R (--recursive) shows them.\n");
 // The last line of --brief: the number of valid files and the bytes they take.
 inline constexpr auto brief_total = message(u8"全", "total: ");
 inline constexpr auto brief_files = message(u8"ファイル、", " files, ");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "kvx/header_layout.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/brief_table.hpp"
@@ -11,8 +12,11 @@
 #include "kvxinfo/loop_check.hpp"
 #include "kvxinfo/loop_picture.hpp"
 #include "kvxinfo/wave_verdict.hpp"
+#include "util/ascii_case.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/failure.hpp"
+#include "util/folder_inputs.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
@@ -98,6 +102,42 @@ void report_other_format(const kvxinfo_command& command, std::FILE* console, bri
   }
 }
 
+// A folder's file that kvxinfo reports: one whose own name ends in .kvx, in any case.
+bool is_kvx_name(std::string_view file) {
+  const std::string_view own = own_name_of(file);
+  return own.size() > kvx_extension.size() &&
+         same_letters(own.substr(own.size() - kvx_extension.size()), kvx_extension);
+}
+
+// A folder of the command line that gives no file to report, named in the view's own form: in
+// the text and --brief views a line, in JSON an object.
+int report_folder(const kvxinfo_command& command, std::FILE* console, const command_input& folder) {
+  using namespace kvxinfo_messages;
+  if (folder.what == command_input::kind::unreadable_folder) {
+    if (command.json) {
+      print_json_unreadable_folder(console, folder.name, folder.cause);
+    } else {
+      print(console, unreadable_folder_text(folder.name, folder.cause));
+    }
+    return kvxinfo_some_unreadable;
+  }
+  if (command.json) {
+    print_json_empty_folder(console, folder.name, folder.below);
+    return kvxinfo_some_unreadable;
+  }
+  std::string text(messages::folder_prefix.view());
+  text.append(displayed_name(folder.name)).append(no_kvx_files.view());
+  if (folder.below > 0) {
+    text.append(messages::folder_prefix.view())
+        .append(displayed_name(folder.name))
+        .append(kvx_below_infix.view())
+        .append(number_text(folder.below))
+        .append(kvx_below_suffix.view());
+  }
+  print(console, text);
+  return kvxinfo_some_unreadable;
+}
+
 }  // namespace
 
 int report_files(const kvxinfo_command& command, std::FILE* console) {
@@ -106,7 +146,14 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
   // The first file of the run that each picture is of: files of one own name in several
   // folders would otherwise draw over each other's picture.
   std::map<std::string, std::string> pictured;
-  for (const std::string& name : command.files) {
+  for (const command_input& found :
+       inputs_of_command(command.files, command.recursive, {}, is_kvx_name).inputs) {
+    const std::string& name = found.name;
+    if (found.what == command_input::kind::unreadable_folder ||
+        found.what == command_input::kind::empty_folder) {
+      status = std::max(status, report_folder(command, console, found));
+      continue;
+    }
     try {
       const auto input = open_input_file(name);
       const kvx_head head = read_kvx_head(*input);

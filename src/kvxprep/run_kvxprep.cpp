@@ -17,6 +17,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
 #include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/terminal.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 struct job_result {
   bool converted = false;
+  bool skipped = false;     // an entry of a folder that is no file to convert
   std::string messages;     // the warnings and the error, as printed
   std::uint64_t bytes = 0;  // of the output written
 };
@@ -43,6 +45,22 @@ std::uint64_t written_bytes(const std::string& output) {
 
 job_result convert_one(const prep_job& job, const prep_options& options) {
   job_result result;
+  switch (job.what) {
+    using kind = command_input::kind;
+    case kind::unreadable_folder:
+      result.messages = unreadable_folder_text(job.input, job.cause);
+      return result;
+    case kind::not_regular:
+    case kind::dangling:
+      result.skipped = true;
+      if (options.verbose) {
+        result.messages = prep_messages::skipped_entry(job.input, job.what == kind::dangling);
+      }
+      return result;
+    case kind::file:
+    case kind::empty_folder:
+      break;
+  }
   if (job.replaces_input) {
     result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
     return result;
@@ -112,18 +130,22 @@ class report_printer {
   }
 
   bool all_converted() const {
-    return std::ranges::all_of(results_, [](const job_result& r) { return r.converted; });
+    return std::ranges::all_of(results_,
+                               [](const job_result& r) { return r.converted || r.skipped; });
   }
 
   // What the run did, in one line: converted, failed, skipped and the bytes written.
   std::string summary(std::size_t skipped) const {
     std::size_t converted = 0;
+    std::size_t entries_skipped = 0;
     std::uint64_t bytes = 0;
     for (const job_result& r : results_) {
       converted += r.converted ? 1 : 0;
+      entries_skipped += r.skipped ? 1 : 0;
       bytes += r.bytes;
     }
-    return prep_messages::closing_line(converted, results_.size() - converted, skipped, bytes);
+    return prep_messages::closing_line(converted, results_.size() - converted - entries_skipped,
+                                       skipped + entries_skipped, bytes);
   }
 
  private:
@@ -211,15 +233,26 @@ int convert_inputs(const prep_options& options, std::FILE* diagnostics) {
   }
   const planned_jobs planned = plan_run(options);
   const std::vector<prep_job>& jobs = planned.jobs;
-  if (options.output && jobs.size() > 1) {
+  const auto is_a = [](command_input::kind what) {
+    return [what](const prep_job& job) { return job.what == what; };
+  };
+  if (options.output && std::ranges::count_if(jobs, is_a(command_input::kind::file)) > 1) {
     const usage_error error{usage_error::kind::output_with_many_inputs, {}, {}};
     print(diagnostics, prep_messages::usage_error_text(error) + prep_messages::usage());
     return kvxprep_usage;
   }
-  // Only folders can give no job at all: each is named.
-  if (jobs.empty()) {
-    for (const std::string& input : options.inputs) {
-      print(diagnostics, prep_messages::no_sound_files(input));
+  // Only folders can give nothing to convert: each is named, with -R where its subfolders hold
+  // what it does not.
+  if (std::ranges::none_of(jobs, is_a(command_input::kind::file)) &&
+      std::ranges::none_of(jobs, is_a(command_input::kind::unreadable_folder))) {
+    for (const prep_job& job : jobs) {
+      print(diagnostics, convert_one(job, options).messages);
+    }
+    for (const command_input& folder : planned.empty_folders) {
+      print(diagnostics, prep_messages::no_sound_files(folder.name));
+      if (folder.below > 0) {
+        print(diagnostics, prep_messages::sound_files_below(folder.name, folder.below));
+      }
     }
     return kvxprep_some_failed;
   }

@@ -49,6 +49,13 @@ inline std::string unreadable_input_text(std::string_view name, input_cause caus
   return file_text(name, input_cause_suffix(cause));
 }
 
+// A folder that kvxprep or kvxinfo stands for its files and cannot read, with the cause: the
+// words are those for a file, behind "フォルダー[" and the name.
+inline std::string unreadable_folder_text(std::string_view name, input_cause cause) {
+  std::string text(messages::folder_prefix.view());
+  return text.append(displayed_name(name)).append(input_cause_suffix(cause));
+}
+
 // Opens an input as the companions do: a file that cannot be read fails with the text that
 // names its cause, where RONDO says of every such file that it is not found.
 inline std::unique_ptr<input_stream> open_input_naming_cause(const std::string& name) {

@@ -19,8 +19,9 @@ inline constexpr auto banner_notice = message(u8"Copyright (C) 2026 the RONDO de
 inline constexpr auto premature_end =
     message(u8"エラーです\n", "Error: the file ends too early.\n");
 
-// File messages enclose the file name: "ファイル[" name "]…".
+// File messages enclose the file name: "ファイル[" name "]…"; folder messages the folder's.
 inline constexpr auto file_prefix = message(u8"ファイル[", "File [");
+inline constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
 inline constexpr auto input_not_found = message(u8"]が見つかりません。\n", "] not found.\n");
 inline constexpr auto output_not_opened = message(u8"]が開けません。\n", "] cannot be opened.\n");
 inline constexpr auto output_not_written =

@@ -13,6 +13,7 @@
 #include "util/wide_text.hpp"
 #include "util/windows/file_identity.hpp"
 #include "util/windows/handle_io.hpp"
+#include "util/windows/system_name.hpp"
 
 namespace rondo {
 
@@ -108,7 +109,7 @@ void aside_output::write_at(std::uint64_t offset, std::span<const std::uint8_t> 
 // new one, never a part. Under the default name of kvx2wav the move fails when that name has
 // come into being meanwhile. An interrupt finds the file either hidden or in place.
 void aside_output::close() {
-  const std::wstring wide_name = utf16_of<wchar_t>(name_);
+  const std::wstring wide_name = system_name(name_);
   finished_ = true;
   const DWORD error = pending_.settle([&]() -> DWORD {
     const bool closed = ::CloseHandle(handle_) != 0;
@@ -137,7 +138,7 @@ unsigned next_serial() {
 std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<file_identity>& input,
                                        output_file::existing policy, temporary_kind temporary) {
   static_cast<void>(temporary);
-  const std::wstring wide_name = utf16_of<wchar_t>(name);
+  const std::wstring wide_name = system_name(name);
   if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (policy == output_file::existing::keep) {
       report_file_error(file_error::output_exists, name);
@@ -151,7 +152,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
                            std::to_string(::GetCurrentProcessId()) + "-";
   for (;;) {
     auto output = std::make_unique<aside_output>(
-        name, utf16_of<wchar_t>(stem + std::to_string(next_serial()) + ".tmp"), policy);
+        name, system_name(stem + std::to_string(next_serial()) + ".tmp"), policy);
     switch (output->create()) {
       case aside_output::creation::created:
         return output;
