@@ -15,6 +15,7 @@
 #include "kvx/header.hpp"
 #include "support/case_table.hpp"
 #include "support/companion_files.hpp"
+#include "support/deep_tree.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/platform.hpp"
 #include "support/program_runs.hpp"
@@ -124,9 +125,95 @@ const std::u8string a_report_in_english =
     u8"  a valid kvx file.\n";
 const test::message_settings english{.language = "en"};
 
+// A name found below a folder, as the programs join it: with a backslash on Windows.
+std::u8string below(std::u8string_view folder, std::u8string_view name) {
+  return std::u8string(folder) + (test::on_windows ? u8"\\" : u8"/") + std::u8string(name);
+}
+// kvx's line of --brief behind its name.
+const std::u8string kvx_brief_row = u8"  8  11025  3  0.000  2  259\n";
+const auto no_file_entries = [](const fs::path& dir) {
+  fs::create_directory(dir / "set");
+  test::make_fifo(dir / "set/f.kvx");
+  test::make_socket(dir / "set/s.kvx");
+  test::make_symlink("nowhere", dir / "set/d.kvx");
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Companions, ProgramRun,
     ::testing::Values(
+        // A folder stands for its .kvx files, in byte order of their names; -R for its tree's.
+        program_case{.name = "InfoFolderStandsForItsKvxFiles",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/a.kvx", kvx},
+                               {"set/B.KVX", kvx},
+                               {"set/notes.txt", wave_file},
+                               {"set/sub/c.kvx", kvx}},
+                     .args = {"--brief", "set"},
+                     .out = below(u8"set", u8"B.KVX") + kvx_brief_row + below(u8"set", u8"a.kvx") +
+                            kvx_brief_row + u8"total: 2 files, 518 bytes\n",
+                     .messages = english},
+        program_case{.name = "InfoRecursiveStandsForTheTree",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/a.kvx", kvx}, {"set/sub/c.kvx", kvx}, {"set/sub/d.wav", kvx}},
+                     .args = {"-R", "--brief", "set"},
+                     .out = below(u8"set", u8"a.kvx") + u8"    " + kvx_brief_row +
+                            below(below(u8"set", u8"sub"), u8"c.kvx") + kvx_brief_row +
+                            u8"total: 2 files, 518 bytes\n",
+                     .messages = english},
+        program_case{.name = "InfoRecursiveInEveryView",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/sub/a.kvx", kvx}},
+                     .args = {"--recursive", "set"},
+                     .out = renamed(a_report, below(below(u8"set", u8"sub"), u8"a.kvx")) + valid,
+                     .status = 0},
+        // Without -R, a folder whose .kvx files all stand in its subfolders says so.
+        program_case{.name = "InfoFolderWithItsKvxFilesBelow",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/sub/c.kvx", kvx}, {"set/d.wav", wave_file}},
+                     .args = {"set"},
+                     .out = u8"Folder [set] holds no kvx files.\n"
+                            u8"Folder [set]: its subfolders hold kvx files (1 in all); "
+                            u8"-R (--recursive) shows them.\n",
+                     .status = 2,
+                     .messages = english},
+        program_case{.name = "InfoFolderWithItsKvxFilesBelowInJson",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/sub/c.kvx", kvx}, {"set/sub/deeper/e.kvx", kvx}},
+                     .args = {"--json", "set"},
+                     .out = u8"{\"folder\":\"set\",\"readable\":true,\"kvx_files\":0,"
+                            u8"\"kvx_files_below\":2}\n",
+                     .status = 2},
+        // An entry named as a .kvx file that is no file is named as a file named so is.
+        program_case{.name = "InfoFolderEntriesThatAreNoFiles",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"set"},
+                     .out = u8"ファイル[set/d.kvx]が見つかりません。\n"
+                            u8"ファイル[set/f.kvx]は通常のファイルではありません。\n"
+                            u8"ファイル[set/s.kvx]は通常のファイルではありません。\n"
+                            u8"フォルダー[set]にkvxファイルがありません。\n",
+                     .status = 2,
+                     .setup = no_file_entries},
+        program_case{.name = "InfoSocketNamed",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"set/s.kvx"},
+                     .out = u8"ファイル[set/s.kvx]は通常のファイルではありません。\n",
+                     .status = 2,
+                     .setup = no_file_entries},
+        // Folders whose names Windows' own rules would change are read by their letters.
+        program_case{.name = "InfoFoldersOfNamesWindowsChanges",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"--brief", "-R", "set"},
+                     .out = below(below(u8"set", u8"con"), u8"c.kvx") + u8" " + kvx_brief_row +
+                            below(below(u8"set", u8"sub "), u8"a.kvx") + kvx_brief_row +
+                            below(below(u8"set", u8"sub."), u8"b.kvx") + kvx_brief_row +
+                            u8"total: 3 files, 777 bytes\n",
+                     .setup =
+                         [](const fs::path& dir) {
+                           test::write_literally(dir, {"set", "sub "}, "a.kvx", kvx);
+                           test::write_literally(dir, {"set", "sub."}, "b.kvx", kvx);
+                           test::write_literally(dir, {"set", "con"}, "c.kvx", kvx);
+                         },
+                     .messages = english},
         // The companions follow the locale's language; RONDO_LANG comes first. A locale that is
         // not installed still names its codeset.
         program_case{.name = "InfoInEnglishUnderAnEnglishLocale",
@@ -586,6 +673,23 @@ INSTANTIATE_TEST_SUITE_P(
                   test::need(test::missing::code_page_932_names);
                 }}),
     test::case_name());
+
+class CompanionFolders : public test::temp_dir_test {};
+
+// A tree deeper than any name the system takes in one call is walked and read to its end.
+TEST_F(CompanionFolders, ATreeDeeperThanANameReachesIsReadToItsEnd) {
+  test::make_deep_tree(dir_, "deep", "a.kvx", test::companion_kvx);
+  if (IsSkipped()) {
+    return;
+  }
+  const std::string name = test::deep_tree_name("deep", test::deep_tree_depth) + "/a.kvx";
+  const test::program_result result =
+      test::run_program(KVXINFO_PROGRAM, {"--brief", "-R", "deep"},
+                        {.directory = dir_, .environment = {{"RONDO_LANG", "en"}}});
+  EXPECT_EQ(result.exit_status, 0) << result.out.substr(0, 200);
+  EXPECT_EQ(result.out, name + "  8  11025  3  0.000  2  259\ntotal: 1 files, 259 bytes\n");
+  test::remove_deep_tree(dir_, "deep");
+}
 
 }  // namespace
 }  // namespace rondo

@@ -65,10 +65,10 @@ inline constexpr auto same_picture_suffix = message(u8"]の絵と同じ名前で
 inline constexpr auto no_kvx_files =
     message(u8"]にkvxファイルがありません。\n", "] holds no kvx files.\n");
 inline constexpr auto kvx_below_infix =
-    message(u8"]の中のフォルダーにはkvxファイルが", "]: the folders in it hold ");
+    message(u8"]の中のフォルダーにはkvxファイルが", "]: its subfolders hold kvx files (");
 inline constexpr auto kvx_below_suffix =
     message(u8"個あります。-R (--recursive) をつけると表示します。\n",
-            " kvx files; -R (--recursive) shows them.\n");
+            " in all); -R (--recursive) shows them.\n");
 // The last line of --brief: the number of valid files and the bytes they take.
 inline constexpr auto brief_total = message(u8"全", "total: ");
 inline constexpr auto brief_files = message(u8"ファイル、", " files, ");

@@ -141,10 +141,10 @@ constexpr auto no_sound_files_suffix =
     message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
 // Behind "フォルダー[", the folder's name and the number of sound files in its subfolders.
 constexpr auto recursive_hint_infix =
-    message(u8"]の中のフォルダーには音声ファイルが", "]: the folders in it hold ");
+    message(u8"]の中のフォルダーには音声ファイルが", "]: its subfolders hold sound files (");
 constexpr auto recursive_hint_suffix =
     message(u8"個あります。-R (--recursive) をつけると変換します。\n",
-            " sound files; -R (--recursive) converts them.\n");
+            " in all); -R (--recursive) converts them.\n");
 // Under --verbose, an entry of a folder taken by its name that is no file to convert.
 constexpr auto skipped_not_regular_suffix = message(
     u8"]は通常のファイルではないので変換しません。\n", "] is not a regular file; it is skipped.\n");

@@ -35,30 +35,47 @@ struct pending_folder {
     }
   }
 
-  std::string relative;
+  // One of the folders inside this one has been opened: once none waits, this one is let go.
+  void one_opened() {
+    if (--waiting == 0) {
+      keep(nullptr);
+    }
+  }
+
+  std::string relative;  // given up once the folder has been read
   std::string own;
   std::shared_ptr<pending_folder> parent;  // none for the folder named
   std::unique_ptr<open_folder> opened;
-  std::size_t& held;  // how many of the run's pending folders are open
+  std::size_t waiting = 0;  // folders inside this one still to open
+  std::size_t& held;        // how many of the run's pending folders are open
 };
 
-// The folder opened inside the nearest folder above it that is still open.
-std::unique_ptr<open_folder> reopen(const pending_folder& folder, input_cause& cause) {
-  std::vector<const pending_folder*> way;
-  const pending_folder* open_above = folder.parent.get();
-  for (; !open_above->opened; open_above = open_above->parent.get()) {
-    way.push_back(open_above);
+// The folder opened inside the nearest folder above it that is still open, or, where none is,
+// inside the folder named, opened again by its name.
+std::unique_ptr<open_folder> reopen(const pending_folder& folder, const std::string& name,
+                                    input_cause& cause) {
+  std::vector<const pending_folder*> way{&folder};
+  const pending_folder* above = folder.parent.get();
+  for (; !above->opened && above->parent; above = above->parent.get()) {
+    way.push_back(above);
   }
   std::unique_ptr<open_folder> at;
-  const open_folder* from = open_above->opened.get();
-  for (auto step = way.rbegin(); step != way.rend(); ++step) {
-    at = from->open_inside((*step)->own, cause);
+  if (!above->opened) {
+    at = open_folder::open(name, cause);
     if (!at) {
       return nullptr;
     }
+  }
+  const open_folder* from = at ? at.get() : above->opened.get();
+  for (auto step = way.rbegin(); step != way.rend(); ++step) {
+    std::unique_ptr<open_folder> inside = from->open_inside((*step)->own, cause);
+    if (!inside) {
+      return nullptr;
+    }
+    at = std::move(inside);
     from = at.get();
   }
-  return from->open_inside(folder.own, cause);
+  return at;
 }
 
 // Where an entry stands in the listing: a folder that cannot be read where its entries would.
@@ -81,7 +98,10 @@ std::vector<found_entry> walk_folder(const std::string& name, bool recursive,
     folders.pop_back();
     input_cause cause = input_cause::read_failed;
     std::unique_ptr<open_folder> opened =
-        folder == top ? open_folder::open(name, cause) : reopen(*folder, cause);
+        folder == top ? open_folder::open(name, cause) : reopen(*folder, name, cause);
+    if (folder != top) {
+      folder->parent->one_opened();
+    }
     // The folder named is read whatever it is; one below it only once, and none left out.
     if (opened) {
       const std::optional<file_identity> identity = opened->identity();
@@ -96,7 +116,6 @@ std::vector<found_entry> walk_folder(const std::string& name, bool recursive,
       found.push_back({folder->relative, folder_entry::kind::folder, cause});
       continue;
     }
-    bool waiting = false;
     for (folder_entry& entry : entries) {
       std::string below =
           folder->relative.empty() ? entry.name : joined_path(folder->relative, entry.name);
@@ -104,15 +123,16 @@ std::vector<found_entry> walk_folder(const std::string& name, bool recursive,
         if (recursive) {
           folders.push_back(std::make_shared<pending_folder>(std::move(below),
                                                              std::move(entry.name), folder, held));
-          waiting = true;
+          ++folder->waiting;
         }
       } else if (entry.what != folder_entry::kind::folder_link) {
         found.push_back({std::move(below), entry.what});
       }
     }
-    if (waiting && (folder == top || held < held_folders)) {
+    if (folder->waiting > 0 && held < held_folders) {
       folder->keep(std::move(opened));
     }
+    folder->relative = std::string();
   }
   std::ranges::sort(found, {}, order_key);
   return found;
