@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "util/path_text.hpp"
 #include "util/wide_text.hpp"
@@ -153,10 +153,24 @@ bool is_directory(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// One folder at a time by the names the other calls take, since the C library's folder calls
+// (and std::filesystem's through them) apply Windows' rules to a folder named "sub.".
 bool make_directories(const std::string& name) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(system_name(name)), error);
-  return is_directory(name);
+  std::vector<std::string> missing;
+  for (std::string at = name; !at.empty() && !is_directory(joined_path(at, ""));) {
+    missing.push_back(at);
+    std::string above = folder_of(at);
+    if (above.size() >= at.size()) {
+      break;
+    }
+    at = std::move(above);
+  }
+  // Behind a separator, a folder "sub." is no last part of a name, which Windows' rules would
+  // read as "sub".
+  for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+    ::CreateDirectoryW(system_name(joined_path(*folder, "")).c_str(), nullptr);
+  }
+  return is_directory(joined_path(name, ""));
 }
 
 // Joined with a backslash, as Windows shows a name; a folder ending in either separator or
