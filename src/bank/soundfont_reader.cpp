@@ -111,6 +111,7 @@ constexpr std::array placing_generators{
 };
 struct zone_values {
   std::array<std::optional<std::uint16_t>, placing_generators.size()> given{};
+  std::uint64_t sample_record = 0;  // the generator record that names the sample
 
   static std::optional<std::size_t> slot(std::uint16_t generator) {
     const auto at = std::find(placing_generators.begin(), placing_generators.end(), generator);
@@ -420,8 +421,12 @@ class bank_reader {
     zone_values zone;
     for (std::uint64_t g = gens.begin; g < gens.end; ++g) {
       const byte_span record = generators_.record(g, sf::instrument_generators.record_bytes);
-      if (const auto slot = zone_values::slot(u16_at(record, 0))) {
+      const std::uint16_t generator = u16_at(record, 0);
+      if (const auto slot = zone_values::slot(generator)) {
         zone.given[*slot] = u16_at(record, 2);
+      }
+      if (generator == sf::sample_id) {
+        zone.sample_record = g;
       }
     }
     return zone;
@@ -451,7 +456,7 @@ class bank_reader {
         if (*sample >= sample_headers_.size()) {
           note({.check = soundfont_check::index_outside_table,
                 .table = std::string(sf::instrument_generators.id),
-                .record = static_cast<std::uint32_t>(z),
+                .record = static_cast<std::uint32_t>(zone.sample_record),
                 .first = *sample,
                 .second = static_cast<std::int64_t>(sample_headers_.size())});
           continue;
