@@ -201,7 +201,7 @@ const std::vector<reading_case> reading_rows{
                  .players = {"Grand"}}}},
     {.name = "ZoneWithoutSampleAfterTheFirstIsNoGlobalZone",
      .bank = {.samples = {piano},
-              .instruments = {{"Grand", {zone_of(0), {looped}}}}},
+              .instruments = {{"Grand", {zone_of(0), {looped}, zone_of(0)}}}},
      .listed = {piano_played({})}},
     // Ways of playing one sample, numbered by the first zone that plays each; an instrument
     // is named once per way, in the bank's order.
