@@ -9,6 +9,7 @@
 #   bash fuzz/run.sh 600                       # ten minutes
 #   bash fuzz/run.sh 60 fuzz_kvx_round_trip    # kvx2wav and back through RONDO
 #   bash fuzz/run.sh 30 fuzz_kvxprep           # kvxprep over small files of each container
+#   bash fuzz/run.sh 30 fuzz_soundfont         # the SoundFont reader over small banks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -22,6 +23,7 @@ case "$target" in
   # quarantine, ASan's shadow, its quarantine and libFuzzer's corpus come to about 110 MiB.
   fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=192
     asan_quarantine=16 ;;
+  fuzz_soundfont) seeds=fuzz/soundfont_corpus options=(-max_len=8192) ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 
