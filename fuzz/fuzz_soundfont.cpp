@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     listing = rondo::read_soundfont(in, "bank.sf2");
   } catch (const rondo::failure& error) {
-    if ((error.status != rondo::file_error_status &&
-         error.status != rondo::premature_end_status) ||
+    if ((error.status != rondo::file_error_status && error.status != rondo::premature_end_status) ||
         error.text.empty()) {
       std::abort();
     }

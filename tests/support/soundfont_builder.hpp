@@ -38,7 +38,7 @@ struct sf_instrument {
 };
 
 struct soundfont_spec {
-  std::uint32_t data_bytes = 2000;         // the smpl chunk's length
+  std::uint32_t data_bytes = 2000;           // the smpl chunk's length
   std::optional<std::uint32_t> low_bytes{};  // an sm24 chunk of this length
   std::vector<sf_sample> samples{};
   std::vector<sf_instrument> instruments{};
