@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 
 #include "bank/soundfont_problem_text.hpp"
@@ -16,6 +17,7 @@
 #include "support/allocation_tracker.hpp"
 #include "support/soundfont_builder.hpp"
 #include "support/temp_dir.hpp"
+#include "util/little_endian.hpp"
 
 namespace rondo {
 namespace {
@@ -43,9 +45,7 @@ TEST_F(LargeBank, ListsInTheMemoryItsTablesTake) {
   const std::size_t smpl = test::chunk_offset(bank, "smpl");
   const std::size_t sdta = test::chunk_offset(bank, "sdta") - 8;
   const auto grown = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(bank[at] | (bank[at + 1] << 8) | (bank[at + 2] << 16) |
-                                      (std::uint32_t{bank[at + 3]} << 24)) +
-           data_bytes;
+    return load_u32le(std::span<const std::uint8_t>(bank).subspan(at).first<4>()) + data_bytes;
   };
   bank = test::with_chunk_size(bank, "RIFF", grown(4));
   bank = test::with_chunk_size(bank, "smpl", data_bytes);

@@ -145,9 +145,10 @@ class bank_reader {
     read_sample_headers();
     read_instruments();
     list_unused_samples();
-    std::stable_sort(
-        listing_.samples.begin(), listing_.samples.end(),
-        [](const played_sample& a, const played_sample& b) { return a.number < b.number; });
+    // Each sample's variants are numbered apart, so the order is whole without a stable sort.
+    std::ranges::sort(listing_.samples, [](const played_sample& a, const played_sample& b) {
+      return std::pair(a.number, a.variant) < std::pair(b.number, b.variant);
+    });
     find_pairs();
     return std::move(listing_);
   }
