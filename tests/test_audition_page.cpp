@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                           u8"</div><div><dt>段差</dt><dd>—</dd>")),
                                      std::string::npos);
                          }},
+        // The page never takes the name of a picture of the same run: the picture is drawn.
+        program_case{.name = "APageNeverTakesThePicturesName",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--plot", "p.svg", "--html", "p.svg", "a.kvx"},
+                     .out = u8"ファイル[p.svg]が開けません。\n" + a_report,
+                     .status = 4,
+                     .folder = std::vector<std::string>{"a.kvx", "p.svg"},
+                     .verify =
+                         [](const fs::path& dir) {
+                           EXPECT_TRUE(page_of(dir, "p.svg").starts_with("<?xml"));
+                         }},
         program_case{.name = "APageNamesHostileNamesEscaped",
                      .program = KVXINFO_PROGRAM,
                      .args = {"--html", "page.html", hostile},
@@ -272,6 +284,25 @@ INSTANTIATE_TEST_SUITE_P(
                      .status = 4,
                      .folder = std::vector<std::string>{"a.kvx"}}),
     test::case_name());
+
+// A page or a picture sent to standard output itself: the reports go to standard error, and the
+// output is whole.
+class OutputOnStandardOutput : public test::temp_dir_test {};
+
+TEST_F(OutputOnStandardOutput, TakesTheReportsToStandardError) {
+  if (test::on_windows) {
+    GTEST_SKIP() << "Windows has no /dev/stdout";
+  }
+  write_file("a.kvx", kvx);
+  for (const char* option : {"--html", "--plot"}) {
+    const test::program_result run =
+        test::run_program(KVXINFO_PROGRAM, {option, "/dev/stdout", "a.kvx"}, {.directory = dir_});
+    EXPECT_EQ(run.exit_status, 0) << option;
+    EXPECT_TRUE(run.out.starts_with(option == std::string("--html") ? "<!DOCTYPE html>" : "<?xml"))
+        << option;
+    EXPECT_NE(run.err.find("a.kvx]"), std::string::npos) << option << run.err;
+  }
+}
 
 }  // namespace
 }  // namespace rondo

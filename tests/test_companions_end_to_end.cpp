@@ -852,6 +852,15 @@ INSTANTIATE_TEST_SUITE_P(
                                          u8"/で終わるフォルダーの名前にします。"
                                          u8"使い方は「kvxinfo --help」で表示します。\n"},
                      .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
+        // A picture not written outweighs a later file that cannot be read.
+        program_case{.name = "InfoPlotNotWrittenBeforeAMissingFile",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--plot", "none/", "a.kvx", "missing.kvx"},
+                     .out = a_report + valid + u8"ファイル[missing.kvx]が見つかりません。\n",
+                     .status = 4,
+                     .messages = {.err = u8"フォルダー[none/]が見つかりません。\n"},
+                     .folder = std::vector<std::string>{"a.kvx"}},
         // A folder of pictures that is not there is named once; the reports are given.
         program_case{.name = "InfoPlotIntoAMissingFolder",
                      .program = KVXINFO_PROGRAM,

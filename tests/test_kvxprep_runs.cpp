@@ -714,6 +714,16 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
                         u8"の出力と同じ名前です。\n",
                  .files_after = {"kick.aiff", "kick.wav"}},
+        // Two names of one output are one output before either is written.
+        run_case{.name = "dry_run_same_output_by_another_spelling",
+                 .setup = {tone_file("kick.wav")},
+                 .args = {"-n", "kick.wav", "./kick.wav"},
+                 .status = 1,
+                 .out = u8"kick.wav -> kick.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                        u8"ループなし\n",
+                 .err = u8"ファイル[./kick.wav]の出力[./kick.kvx]は、先の入力[kick.wav]"
+                        u8"の出力と同じ名前です。\n",
+                 .files_after = {"kick.wav"}},
         run_case{.name = "dry_run_same_output_name_but_for_case",
                  .setup = {tone_file("Kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
                  .args = {"-n", "Kick.wav", "kick.aiff"},

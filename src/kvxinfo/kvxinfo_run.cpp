@@ -21,6 +21,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
 #include "util/folder_inputs.hpp"
 #include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
@@ -96,6 +97,14 @@ class run_pictures {
     }
     return write_picture(picture, output_claim{placed_, pictured_.size(), name}, input, summary,
                          look, console);
+  }
+
+  // Whether an output of the run by this name would be one of the pictures of these files.
+  bool would_draw(const std::string& name, const std::vector<std::string>& files) const {
+    const std::string key = output_name_key(name);
+    return std::ranges::any_of(files, [&](const std::string& file) {
+      return output_name_key(picture_name(plot_, file)) == key;
+    });
   }
 
  private:
@@ -204,7 +213,11 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
     pictures.emplace(*command.plot, inputs);
   }
   std::optional<audition_page> page;
-  if (command.html) {
+  if (command.html && pictures && pictures->would_draw(*command.html, inputs)) {
+    // The page would take the name of a picture of the same run: the pictures are drawn.
+    print(console, fill(messages::output_not_opened, {name_at("file", *command.html)}));
+    status = std::max(status, kvxinfo_picture_not_written);
+  } else if (command.html) {
     page.emplace(*command.html, inputs);
   }
   for (const command_input& found : found_inputs) {
@@ -286,10 +299,21 @@ companion_reading<kvxinfo_command> read_command(std::span<const std::string_view
 
 }  // namespace
 
+// Where a picture or the page goes to standard output itself (/dev/stdout, or the file it is
+// redirected to), the reports go to standard error instead, never into that output.
+std::FILE* reports_for(const kvxinfo_command& command, std::FILE* console) {
+  const std::optional<file_identity> out = identify(console);
+  const auto is_console = [&](const std::optional<std::string>& name) {
+    return out && name && !names_a_folder(*name) && identify_named(*name) == out;
+  };
+  return is_console(command.plot) || is_console(command.html) ? stderr : console;
+}
+
 int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console) {
-  return run_companion(
-      kvxinfo, arguments, console, stderr, read_command,
-      [console](const kvxinfo_command& command) { return report_files(command, console); });
+  return run_companion(kvxinfo, arguments, console, stderr, read_command,
+                       [console](const kvxinfo_command& command) {
+                         return report_files(command, reports_for(command, console));
+                       });
 }
 
 }  // namespace rondo

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 
 #include "util/failure.hpp"
@@ -148,9 +149,10 @@ unsigned next_serial() {
 
 // Windows compares names without case, by the invariant upper case of each UTF-16 unit, as NTFS
 // does by its own table; a path drops the dots and spaces at the end of its last part unless it
-// is a relative part ("." or "..").
+// is a relative part ("." or ".."). "." and ".." are taken out of the path first, so that "a.kvx"
+// and ".\\a.kvx" are one name.
 std::string output_name_key(std::string_view name) {
-  std::wstring wide = utf16_of<wchar_t>(name);
+  std::wstring wide = std::filesystem::path(utf16_of<wchar_t>(name)).lexically_normal().wstring();
   std::ranges::replace(wide, L'/', L'\\');
   const std::size_t last_part = wide.find_last_of(L'\\') + 1;
   const std::size_t kept = wide.find_last_not_of(L". ");
