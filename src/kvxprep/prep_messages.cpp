@@ -109,6 +109,15 @@ constexpr auto seam_suffix =
 constexpr auto crossfaded_seam_suffix =
     message(u8" dBです (クロスフェードの後)。--crossfadeを長くするとなめらかになります。\n",
             " dB after the crossfade; a longer --crossfade may smooth it.\n");
+constexpr auto step_infix = message(u8"]のループの段差は", "]: the step at the loop's wrap is ");
+constexpr auto step_suffix =
+    message(u8" dBで、つなぎ目がクリックします。--crossfadeでなめらかにできます。\n",
+            " dB, a click; --crossfade can smooth it.\n");
+// The same after a crossfade, which did not smooth it enough.
+constexpr auto crossfaded_step_suffix = message(
+    u8" dBで、クロスフェードの後もつなぎ目がクリックします。"
+    u8"--crossfadeを長くするとなめらかになります。\n",
+    " dB after the crossfade, a click; a longer --crossfade may smooth it.\n");
 constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
 constexpr auto clipped_middle =
     counted(u8"個のサンプルがクリップしました (ピーク ", " sample (peak ", " samples (peak ");
@@ -354,6 +363,11 @@ std::string ended_early(std::string_view name, std::uint64_t frame, library_reas
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
   return file_message(name, seam_infix, decimal_text(seam_db, 1),
                       crossfaded ? crossfaded_seam_suffix.view() : seam_suffix.view());
+}
+
+std::string clicking_step(std::string_view name, double step_db, bool crossfaded) {
+  return file_message(name, step_infix, decimal_text(step_db, 1),
+                      crossfaded ? crossfaded_step_suffix.view() : step_suffix.view());
 }
 
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
