@@ -424,7 +424,7 @@ def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int,
         rss = peak_memory(found_argv, [out])
         rows.append(f"| {seconds:g} s 44.1 kHz mono 16-bit | {plain_time * 1000:.0f} ms | "
                     f"{found_time * 1000:.0f} ms | {(found_time - plain_time) * 1000:.0f} ms | "
-                    f"{mib(rss)} |")
+                    f"{(found_time - plain_time) / plain_time:.1f} | {mib(rss)} |")
         note.unlink()
         out.unlink(missing_ok=True)
     return rows
