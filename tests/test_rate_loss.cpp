@@ -181,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](std::uint32_t rate) {
                     return band_edge_hz(rate) > 3000.0 ? below(-80.0) : near(0.0, 0.05);
                   }},
+        // At the highest input rate, a tone 400 Hz below the lowest rate's edge stays apart
+        // from it.
+        loss_case{
+            "ToneBelowTheLowestEdgeAt768kHz", 768000,
+            [] { return faded(tone(768000, 1536000, band_edge_hz(4135) - 400.0, 0.5), 768000); },
+            [](std::uint32_t) { return below(-80.0); }},
         // Noise low-passed at 6 kHz: kept whole from 15630 Hz up, the share of its power above
         // the edge lost at the lower rates.
         loss_case{"NoiseBelow6kHz", 48000,

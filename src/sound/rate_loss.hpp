@@ -25,16 +25,20 @@ namespace rondo {
 // too, lies in two segments and counts with a weight between one half and one: a drum's attack
 // is measured as fully as its body, and a sample shorter than a segment as well as a long one.
 //
+// kissfft computes in single precision, the only build Debian ships: its rounding puts a pure
+// tone's loss near -140 dB, far below any figure that decides anything.
+//
 // The segment of 65536 frames resolves the lowest rate's edge (4135 Hz gives 1884 Hz) at the
 // highest input rate libsndfile hands over (768 kHz, 11.7 Hz a bin): Hann's leakage is below
-// -80 dB 22 bins (260 Hz) from a tone, so a tone even 15 % below that edge counts as kept.
+// -80 dB 22 bins (260 Hz) from a tone, so a tone 14 % below that edge counts as kept.
 //
 // Fed block by block, in any blocks (the figures do not depend on how the signal is cut), it
 // keeps one segment, the transform's tables and the summed spectrum: a fixed footprint() of
-// about 2 MiB for any length, all of it taken when it is made, and one real FFT every
-// fft_size / 2 frames. A signal shorter than half a segment is measured with the smallest
-// power of two (at least min_fft_size) that holds it twice over, in the same two segments:
-// a drum hit costs two small transforms, not two of the full size.
+// 1.63 MiB for any length, all of it taken when it is made (and a window of 256 KiB that all
+// meters share), and one real FFT every fft_size / 2 frames. A signal shorter than half a
+// segment is measured with the smallest power of two (at least min_fft_size) that holds it
+// twice over, in the same two segments: a drum hit costs two small transforms, not two of the
+// full size.
 class rate_loss_meter {
  public:
   static constexpr std::size_t fft_size = 65536;
