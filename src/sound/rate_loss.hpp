@@ -29,7 +29,7 @@ namespace rondo {
 // tone's loss near -140 dB, far below any figure that decides anything.
 //
 // The segment of 65536 frames resolves the lowest rate's edge (4135 Hz gives 1884 Hz) at the
-// highest input rate libsndfile hands over (768 kHz, 11.7 Hz a bin): Hann's leakage is below
+// highest input rate kvxprep converts (768 kHz, 11.7 Hz a bin): Hann's leakage is below
 // -80 dB 22 bins (260 Hz) from a tone, so a tone 14 % below that edge counts as kept.
 //
 // Fed block by block, in any blocks (the figures do not depend on how the signal is cut), it
