@@ -17,13 +17,13 @@
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/prep_plan.hpp"
-#include "kvxprep/rate_list_text.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
 #include "util/encoding.hpp"
 #include "util/language.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo {
 
@@ -477,8 +477,10 @@ TEST_P(OptionRow, StandsInTheUsageOnce) {
           continue;
         }
         ++found;
-        const std::string_view help = o.help();
-        const std::string_view words = help.substr(0, help.find(rate_list_place));
+        // The words of the explanation up to its first place.
+        const sentence_form help = o.help();
+        const std::string_view words =
+            help.marks.empty() ? help.text : help.text.substr(0, help.marks.front().offset);
         // The names end before the column, or the explanation goes on under them.
         const bool beside = line.size() > 25 && line[24] == ' ';
         ASSERT_TRUE(beside || i + 1 < lines.size()) << line;

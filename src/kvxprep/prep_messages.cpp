@@ -1,11 +1,11 @@
 #include "kvxprep/prep_messages.hpp"
 
+#include "kvx/kvx_messages.hpp"
 #include "kvxprep/rate_list_text.hpp"
-
 #include "util/message_text.hpp"
 #include "util/messages.hpp"
-#include "util/name_text.hpp"
 #include "util/number_text.hpp"
+#include "util/sentence.hpp"
 #include "util/version_text.hpp"
 
 namespace rondo::prep_messages {
@@ -15,31 +15,51 @@ namespace {
 constexpr auto usage_line =
     message(u8"usage: kvxprep [options] INPUT...\n", "usage: kvxprep [options] INPUT...\n");
 
-constexpr auto not_sound_infix =
-    message(u8"]は音声ファイルとして読めません (", "] cannot be read as sound (");
-constexpr auto not_sound_suffix = message(u8")。\n", ").\n");
-constexpr auto no_audio_suffix = message(u8"]には音声がありません。\n", "] holds no sound.\n");
-constexpr auto channels_infix = message(u8"]のチャンネルは", "] has ");
-constexpr auto channels_suffix =
-    counted(u8"個です。チャンネル", " channel; channel ", " channels; channel ");
-constexpr auto channel_refused = message(u8"は使えません。\n", " cannot be used.\n");
-constexpr auto loop_start_infix = message(u8"]のループ開始", "]: the loop start ");
-constexpr auto loop_start_suffix = message(u8"は最後のフレーム", " is at or past the last frame ");
-constexpr auto loop_start_end = message(u8"以降です。\n", ".\n");
-constexpr auto fit_infix = message(u8"]は", "] does not fit in ");
-constexpr auto fit_suffix = counted(u8"バイトに収まりません。いちばん小さくて",
-                                    " byte; the smallest is ", " bytes; the smallest is ");
-constexpr auto bytes_end = message(u8"バイトです。\n", " bytes.\n");
-constexpr auto too_large_suffix = message(u8"]のデータはkvxファイルに入りきりません。\n",
-                                          "]: the data does not fit in a kvx file.\n");
-constexpr auto rate_infix = message(u8"]の周波数", "]: the rate ");
-constexpr auto rate_range_infix = message(u8"Hzは変換できません (", " Hz cannot be converted (");
-constexpr auto rate_range_middle = message(u8"Hzから", " Hz to ");
-constexpr auto rate_range_suffix = message(u8"Hzまで)。\n", " Hz).\n");
-constexpr auto same_output_infix = message(u8"]の出力[", "]: the output [");
-constexpr auto same_output_middle =
-    message(u8"]は、先の入力[", "] has the name of the output of the earlier input [");
-constexpr auto same_output_suffix = message(u8"]の出力と同じ名前です。\n", "].\n");
+constexpr auto not_sound =
+    sentence(u8"ファイル[{file}]は音声ファイルとして読めません ({reason})。\n",
+             "File [{file}] cannot be read as sound ({reason}).\n");
+constexpr auto no_audio_text =
+    sentence(u8"ファイル[{file}]には音声がありません。\n", "File [{file}] holds no sound.\n");
+constexpr auto channel_refused = sentence(
+    u8"ファイル[{file}]のチャンネルは{count}{channels}です。チャンネル{asked}は使えません。\n",
+    "File [{file}] has {count} {channels}; channel {asked} cannot be used.\n");
+constexpr auto channels_word = counted(u8"個", "channel", "channels");
+constexpr auto loop_start_late =
+    sentence(u8"ファイル[{file}]のループ開始{start}は最後のフレーム{last}以降です。\n",
+             "File [{file}]: the loop start {start} is at or past the last frame {last}.\n");
+constexpr auto loop_end_refused = sentence(
+    u8"ファイル[{file}]のループ終端{end}は、ループ開始{start}より後ろで最後のフレーム"
+    u8"{last}までにしてください。\n",
+    "File [{file}]: the loop end {end} must lie after the loop start {start} and at most "
+    "at the last frame {last}.\n");
+constexpr auto range_outside = sentence(
+    u8"ファイル[{file}]でループを探すフレーム{from}から{to}は、最後のフレーム{last}より"
+    u8"後ろにあります。\n",
+    "File [{file}]: the range to find a loop in, {from} to {to}, lies past the last "
+    "frame {last}.\n");
+constexpr auto range_shortened = sentence(
+    u8"ファイル[{file}]でループを探すフレーム{from}から{to}は最後のフレーム{last}を越える"
+    u8"ため、{last}までを探します。\n",
+    "File [{file}]: the range to find a loop in, {from} to {to}, ends past the last frame "
+    "{last}; it is searched up to {last}.\n");
+constexpr auto not_fitting = sentence(
+    u8"ファイル[{file}]は{budget}{bytes}に収まりません。いちばん小さくて{smallest}バイト"
+    u8"です。\n",
+    "File [{file}] does not fit in {budget} {bytes}; the smallest is {smallest} bytes.\n");
+constexpr auto too_large_text =
+    sentence(u8"ファイル[{file}]のデータはkvxファイルに入りきりません。\n",
+             "File [{file}]: the data does not fit in a kvx file.\n");
+constexpr auto rate_refused = sentence(
+    u8"ファイル[{file}]の周波数{rate}Hzは変換できません ({lowest}Hzから{highest}Hzまで)。\n",
+    "File [{file}]: the rate {rate} Hz cannot be converted ({lowest} Hz to {highest} "
+    "Hz).\n");
+constexpr auto output_taken =
+    sentence(u8"ファイル[{file}]の出力[{output}]は、先の入力[{first}]の出力と同じ名前です。\n",
+             "File [{file}]: the output [{output}] has the name of the output of the earlier "
+             "input [{first}].\n");
+constexpr auto output_is_input =
+    sentence(u8"ファイル[{file}]の出力[{output}]は、入力[{input}]と同じファイルです。\n",
+             "File [{file}]: the output [{output}] is the same file as the input [{input}].\n");
 
 constexpr auto unknown_format_reason =
     message(u8"フォーマットがわかりません", "the format is unknown");
@@ -53,107 +73,105 @@ constexpr auto out_of_memory_reason =
 constexpr auto processing_failed_reason =
     message(u8"途中で進められなくなりました", "the conversion could not go on");
 
-constexpr auto failed_infix = message(u8"]を変換できません (", "] cannot be converted (");
+constexpr auto not_converted = sentence(u8"ファイル[{file}]を変換できません ({reason})。\n",
+                                        "File [{file}] cannot be converted ({reason}).\n");
 constexpr auto no_spill_file_text =
     message(u8"変換途中のデータを書き込めません",
             "the data between the stages of the conversion cannot be written");
-// The closing line on a terminal, around the numbers of files converted, failed and skipped, and
-// the bytes written.
-constexpr auto closing_converted = message(u8"変換: ", "converted: ");
-constexpr auto closing_failed = message(u8"、エラー: ", ", failed: ");
-constexpr auto closing_skipped = message(u8"、音声ファイルでないもの: ", ", skipped: ");
-constexpr auto closing_bytes = message(u8"、全", ", ");
-constexpr auto closing_end = message(u8"バイト\n", " bytes\n");
-// The same for a dry run, which writes nothing.
-constexpr auto dry_closing_converted =
-    message(u8"書き込みなし。変換できるもの: ", "Nothing written. Would convert: ");
-constexpr auto dry_closing_failed = message(u8"、エラー: ", ", would fail: ");
-// Behind "フォルダー[" and the folder's name.
-constexpr auto no_sound_files_suffix =
-    message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
+// The closing line on a terminal: files converted, failed and skipped, and the bytes written;
+// and the same for a dry run, which writes nothing.
+constexpr auto closing = sentence(
+    u8"変換: {converted}、エラー: {failed}、音声ファイルでないもの: {skipped}、全{bytes}"
+    u8"バイト\n",
+    "converted: {converted}, failed: {failed}, skipped: {skipped}, {bytes} bytes\n");
+constexpr auto dry_closing = sentence(
+    u8"書き込みなし。変換できるもの: {converted}、エラー: {failed}、音声ファイルでないもの: "
+    u8"{skipped}、全{bytes}バイト\n",
+    "Nothing written. Would convert: {converted}, would fail: {failed}, skipped: "
+    "{skipped}, {bytes} bytes\n");
+constexpr auto no_sound_files_text =
+    sentence(u8"フォルダー[{folder}]に変換する音声ファイルがありません。\n",
+             "Folder [{folder}] holds no sound files to convert.\n");
 
-constexpr auto loops_infix = message(u8"]にはループが", "] has ");
-constexpr auto loops_suffix =
-    message(u8"個あります。最初のループを使います。\n", " loops; the first one is used.\n");
-constexpr auto not_forward_suffix =
-    message(u8"]のループは前向きではありません。サンプラーは前向きにループします。\n",
-            "]: the loop does not run forward; the sampler loops forward only.\n");
-constexpr auto loop_outside_suffix =
-    message(u8"]のループは音声の外にあるため使いません。\n",
-            "]: the loop lies outside the sound and is not used.\n");
-constexpr auto cut_short_infix = message(u8"]は途中で切れています。", "] is cut short; ");
-constexpr auto cut_short_suffix = counted(u8"フレームまで変換しました。\n",
-                                          " frame was converted.\n", " frames were converted.\n");
-constexpr auto ended_early_infix = message(u8"]はフレーム", "] ended early at frame ");
-constexpr auto ended_early_middle = message(u8"で途中で終わりました (", " (");
-constexpr auto ended_early_suffix =
-    message(u8")。そこまでを変換しました。\n", "); the frames before it were converted.\n");
-constexpr auto loop_end_infix = message(u8"]のループ終端", "]: the loop end ");
-constexpr auto loop_end_middle = message(u8"は、ループ開始", " must lie after the loop start ");
-constexpr auto loop_end_last =
-    message(u8"より後ろで最後のフレーム", " and at most at the last frame ");
-constexpr auto loop_end_suffix = message(u8"までにしてください。\n", ".\n");
-constexpr auto range_infix =
-    message(u8"]でループを探すフレーム", "]: the range to find a loop in, ");
-constexpr auto range_outside_suffix =
-    message(u8"は、最後のフレーム", ", lies past the last frame ");
-constexpr auto range_outside_end = message(u8"より後ろにあります。\n", ".\n");
-constexpr auto range_shortened_suffix =
-    message(u8"は最後のフレーム", ", ends past the last frame ");
-constexpr auto range_shortened_middle = message(u8"を越えるため、", "; it is searched up to ");
-constexpr auto range_shortened_end = message(u8"までを探します。\n", ".\n");
-constexpr auto seam_infix = message(u8"]のループのつなぎ目は", "]: the seam of the loop is ");
-constexpr auto seam_suffix =
-    message(u8" dBです。--crossfadeでなめらかにできます。\n", " dB; --crossfade can smooth it.\n");
+constexpr auto loops =
+    sentence(u8"ファイル[{file}]にはループが{count}個あります。最初のループを使います。\n",
+             "File [{file}] has {count} loops; the first one is used.\n");
+constexpr auto not_forward_text = sentence(
+    u8"ファイル[{file}]のループは前向きではありません。サンプラーは前向きにループします。\n",
+    "File [{file}]: the loop does not run forward; the sampler loops forward only.\n");
+constexpr auto loop_outside_text =
+    sentence(u8"ファイル[{file}]のループは音声の外にあるため使いません。\n",
+             "File [{file}]: the loop lies outside the sound and is not used.\n");
+constexpr auto cut_short_text =
+    sentence(u8"ファイル[{file}]は途中で切れています。{count}{frames}まで変換しました。\n",
+             "File [{file}] is cut short; {count} {frames} converted.\n");
+constexpr auto frames_were = counted(u8"フレーム", "frame was", "frames were");
+constexpr auto ended_early_text = sentence(
+    u8"ファイル[{file}]はフレーム{frame}で途中で終わりました ({reason})。そこまでを変換しまし"
+    u8"た。\n",
+    "File [{file}] ended early at frame {frame} ({reason}); the frames before it were "
+    "converted.\n");
+constexpr auto seam = sentence(
+    u8"ファイル[{file}]のループのつなぎ目は{seam} dBです。--crossfadeでなめらかにできます。\n",
+    "File [{file}]: the seam of the loop is {seam} dB; --crossfade can smooth it.\n");
 // The same after a crossfade, which did not smooth it enough.
-constexpr auto crossfaded_seam_suffix =
-    message(u8" dBです (クロスフェードの後)。--crossfadeを長くするとなめらかになります。\n",
-            " dB after the crossfade; a longer --crossfade may smooth it.\n");
-constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
-constexpr auto clipped_middle =
-    counted(u8"個のサンプルがクリップしました (ピーク ", " sample (peak ", " samples (peak ");
-constexpr auto clipped_suffix =
-    message(u8" dBFS)。--normalizeで避けられます。\n", " dBFS); --normalize avoids it.\n");
-constexpr auto not_finite_infix = message(u8"]には、NaNか無限大のサンプルが", "] holds ");
-constexpr auto not_finite_suffix =
-    counted(u8"個あります。NaNは0、無限大はフルスケールとして変換しました。\n",
-            " sample that is NaN or infinite; NaN was converted as 0 and infinity as full "
-            "scale.\n",
-            " samples that are NaN or infinite; NaN was converted as 0 and infinity as full "
-            "scale.\n");
-constexpr auto found_infix = message(u8"]のループ: ", "]: the loop found: ");
-// Between the first and the last frame of a loop or a range.
-constexpr auto frames_to = message(u8"から", " to ");
-constexpr auto found_seam = message(u8" (つなぎ目 ", " (seam ");
-constexpr auto found_suffix = message(u8" dB)\n", " dB)\n");
-constexpr auto not_found_suffix =
-    message(u8"]には、ループにできる持続部分が見つかりません。ループなしで変換します。\n",
-            "]: no sustained part to loop was found; it is converted without a loop.\n");
-constexpr auto shortened_infix = message(u8"]のクロスフェードは", "]: the crossfade of ");
-constexpr auto shortened_middle =
-    counted(u8"フレームに入りきらないため、", " frame does not fit, so it is ",
-            " frames does not fit, so it is ");
-constexpr auto shortened_suffix = counted(u8"フレームにしました。\n", " frame.\n", " frames.\n");
-constexpr auto fade_without_loop_suffix =
-    message(u8"]にはループがないため、クロスフェードしません。\n",
-            "] has no loop, so there is no crossfade.\n");
+constexpr auto crossfaded_seam = sentence(
+    u8"ファイル[{file}]のループのつなぎ目は{seam} dBです (クロスフェードの後)。--crossfadeを"
+    u8"長くするとなめらかになります。\n",
+    "File [{file}]: the seam of the loop is {seam} dB after the crossfade; a longer "
+    "--crossfade may smooth it.\n");
+constexpr auto clipped_text = sentence(
+    u8"ファイル[{file}]は変換で{count}{samples}がクリップしました (ピーク {peak} dBFS)。"
+    u8"--normalizeで避けられます。\n",
+    "File [{file}]: the conversion clipped {count} {samples} (peak {peak} dBFS); "
+    "--normalize avoids it.\n");
+constexpr auto clipped_samples = counted(u8"個のサンプル", "sample", "samples");
+constexpr auto not_finite_text = sentence(
+    u8"ファイル[{file}]には、NaNか無限大のサンプルが{count}{samples}あります。NaNは0、"
+    u8"無限大はフルスケールとして変換しました。\n",
+    "File [{file}] holds {count} {samples} NaN or infinite; NaN was converted as 0 and "
+    "infinity as full scale.\n");
+constexpr auto samples_that_are = counted(u8"個", "sample that is", "samples that are");
+constexpr auto found =
+    sentence(u8"ファイル[{file}]のループ: {start}から{last} (つなぎ目 {seam} dB)\n",
+             "File [{file}]: the loop found: {start} to {last} (seam {seam} dB)\n");
+constexpr auto not_found = sentence(
+    u8"ファイル[{file}]には、ループにできる持続部分が見つかりません。ループなしで変換します。"
+    u8"\n",
+    "File [{file}]: no sustained part to loop was found; it is converted without a "
+    "loop.\n");
+constexpr auto fade_shortened = sentence(
+    u8"ファイル[{file}]のクロスフェードは{wanted}{wanted_frames}に入りきらないため、"
+    u8"{length}{length_frames}にしました。\n",
+    "File [{file}]: the crossfade of {wanted} {wanted_frames} does not fit, so it is "
+    "{length} {length_frames}.\n");
+constexpr auto fade_without_loop =
+    sentence(u8"ファイル[{file}]にはループがないため、クロスフェードしません。\n",
+             "File [{file}] has no loop, so there is no crossfade.\n");
 
-// The line --verbose prints for each output, around its names and numbers.
-constexpr std::string_view line_arrow = " -> ";
-constexpr auto line_rate = message(u8": ", ": ");
-constexpr auto line_bits = message(u8"Hz、", " Hz, ");
-constexpr auto line_frames = message(u8"ビット、", "-bit, ");
-constexpr auto line_bytes = counted(u8"フレーム、", " frame, ", " frames, ");
-constexpr auto line_loop = message(u8"バイト、ループ開始", " bytes, loop from ");
-constexpr auto line_loop_length = message(u8"、長さ", ", ");
-constexpr auto line_loop_end = counted(u8"フレーム", " frame long", " frames long");
-constexpr auto line_cents = message(u8" (ピッチ ", " (pitch ");
-constexpr auto line_cents_end = message(u8"セント)", " cents)");
-constexpr auto line_no_loop = message(u8"バイト、ループなし", " bytes, no loop");
+// The line --verbose prints for each output: without a loop, with one, and with one whose pitch
+// the conversion moved.
+constexpr auto line_without_loop = sentence(
+    u8"{input} -> {output}: {rate}Hz、{bits}ビット、{frames}{frames_word}、{bytes}バイト、"
+    u8"ループなし\n",
+    "{input} -> {output}: {rate} Hz, {bits}-bit, {frames} {frames_word}, {bytes} bytes, "
+    "no loop\n");
+constexpr auto line_with_loop = sentence(
+    u8"{input} -> {output}: {rate}Hz、{bits}ビット、{frames}{frames_word}、{bytes}バイト、"
+    u8"ループ開始{start}、長さ{length}{length_word}\n",
+    "{input} -> {output}: {rate} Hz, {bits}-bit, {frames} {frames_word}, {bytes} bytes, "
+    "loop from {start}, {length} {length_word} long\n");
+constexpr auto line_with_pitch = sentence(
+    u8"{input} -> {output}: {rate}Hz、{bits}ビット、{frames}{frames_word}、{bytes}バイト、"
+    u8"ループ開始{start}、長さ{length}{length_word} (ピッチ {cents}セント)\n",
+    "{input} -> {output}: {rate} Hz, {bits}-bit, {frames} {frames_word}, {bytes} bytes, "
+    "loop from {start}, {length} {length_word} long (pitch {cents} cents)\n");
+constexpr auto frames_word = counted(u8"フレーム", "frame", "frames");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
-constexpr std::string_view line_start = "\r";
-constexpr std::string_view line_clear = "\x1b[K";
+constexpr auto progress_line =
+    sentence(u8"\r[{done}/{total}] {file}\x1b[K", "\r[{done}/{total}] {file}\x1b[K");
+constexpr std::string_view line_cleared = "\r\x1b[K";
 
 std::string_view reason_text(library_reason reason) {
   switch (reason) {
@@ -175,27 +193,23 @@ std::string_view reason_text(library_reason reason) {
   return processing_failed_reason;
 }
 
-// "ファイル[" name and the parts behind it, texts and numbers in their order.
-template <typename... Parts>
-std::string file_message(std::string_view name, const Parts&... parts) {
-  std::string text = file_text(name, "");
-  (text.append(std::string_view(parts)), ...);
-  return text;
+// An option's explanation in the usage; the rate's has a place for the accepted rates.
+std::string help_text(const sentence_form& help) {
+  if (help.names.empty()) {
+    return fill(help, {});
+  }
+  return fill(help, {text_at("rates", accepted_rate_list.view())});
 }
 
-// Where a help line holds the accepted rates. The second byte of a Shift_JIS character may be
-// an ASCII letter or brace, so there the place is sought only where a character starts.
-std::size_t rate_list_place_in(std::string_view line) {
-  if (message_encoding() != encoding::shift_jis) {
-    return line.find(rate_list_place);
-  }
-  for (std::size_t at = 0; at < line.size();
-       at += static_cast<unsigned char>(line[at]) < 0x80 ? 1U : 2U) {
-    if (line.substr(at).starts_with(rate_list_place)) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
+// The sign a peak above full scale shows.
+std::string signed_peak(double peak_dbfs) {
+  return std::string(peak_dbfs > 0.0 ? "+" : "").append(decimal_text(peak_dbfs, 1));
+}
+
+// The pitch a loop moved by, with the sign of a move up.
+std::string signed_cents(double cents) {
+  const std::string text = decimal_text(cents, 2);
+  return text.starts_with('-') || text == "0.00" ? text : "+" + text;
 }
 
 // "  -r, --rate HZ" and the spaces up to the explanations' column, or a line of its own where
@@ -220,17 +234,7 @@ std::string option_names(const prep_option& o) {
 std::string usage() {
   std::string text(usage_line.view());
   for (const prep_option& o : prep_option_table()) {
-    const std::string_view help = o.help();
-    const std::size_t place = rate_list_place_in(help);
-    text.append(option_names(o));
-    if (place == std::string_view::npos) {
-      text.append(help);
-    } else {
-      text.append(help.substr(0, place))
-          .append(accepted_rate_list.view())
-          .append(help.substr(place + rate_list_place.size()));
-    }
-    text.append("\n");
+    text.append(option_names(o)).append(help_text(o.help())).append("\n");
   }
   return text;
 }
@@ -244,58 +248,60 @@ std::string missing_output_dir(std::string_view dir) {
 }
 
 std::string not_a_sound_file(std::string_view name, library_reason reason) {
-  return file_message(name, not_sound_infix, reason_text(reason), not_sound_suffix);
+  return fill(not_sound, {name_at("file", name), text_at("reason", reason_text(reason))});
 }
 
 std::string no_audio(std::string_view name) {
-  return file_text(name, no_audio_suffix);
+  return fill(no_audio_text, {name_at("file", name)});
 }
 
 std::string no_such_channel(std::string_view name, std::uint32_t channels, std::uint32_t asked) {
-  return file_message(name, channels_infix, number_text(channels), channels_suffix.view(channels),
-                      number_text(asked), channel_refused);
+  return fill(channel_refused,
+              {name_at("file", name), number_at("count", channels),
+               words_at("channels", channels_word, channels), number_at("asked", asked)});
 }
 
 std::string loop_start_too_late(std::string_view name, std::uint64_t start, std::uint64_t last) {
-  return file_message(name, loop_start_infix, number_text(start), loop_start_suffix,
-                      number_text(last), loop_start_end);
+  return fill(loop_start_late,
+              {name_at("file", name), number_at("start", start), number_at("last", last)});
 }
 
 std::string loop_end_outside(std::string_view name, std::uint64_t start, std::uint64_t end,
                              std::uint64_t last) {
-  return file_message(name, loop_end_infix, number_text(end), loop_end_middle, number_text(start),
-                      loop_end_last, number_text(last), loop_end_suffix);
+  return fill(loop_end_refused, {name_at("file", name), number_at("end", end),
+                                 number_at("start", start), number_at("last", last)});
 }
 
 std::string search_range_outside(std::string_view name, std::uint64_t from, std::uint64_t to,
                                  std::uint64_t last) {
-  return file_message(name, range_infix, number_text(from), frames_to, number_text(to),
-                      range_outside_suffix, number_text(last), range_outside_end);
+  return fill(range_outside, {name_at("file", name), number_at("from", from), number_at("to", to),
+                              number_at("last", last)});
 }
 
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest) {
-  return file_message(name, fit_infix, number_text(budget), fit_suffix.view(budget),
-                      number_text(smallest), bytes_end);
+  return fill(not_fitting,
+              {name_at("file", name), number_at("budget", budget),
+               words_at("bytes", kvx_messages::bytes, budget), number_at("smallest", smallest)});
 }
 
 std::string too_large(std::string_view name) {
-  return file_text(name, too_large_suffix);
+  return fill(too_large_text, {name_at("file", name)});
 }
 
 std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
                               std::uint32_t highest) {
-  return file_message(name, rate_infix, number_text(rate), rate_range_infix, number_text(lowest),
-                      rate_range_middle, number_text(highest), rate_range_suffix);
+  return fill(rate_refused, {name_at("file", name), number_at("rate", rate),
+                             number_at("lowest", lowest), number_at("highest", highest)});
 }
 
 std::string same_output(std::string_view name, std::string_view output, std::string_view first) {
-  return file_message(name, same_output_infix, displayed_name(output), same_output_middle,
-                      displayed_name(first), same_output_suffix);
+  return fill(output_taken,
+              {name_at("file", name), name_at("output", output), name_at("first", first)});
 }
 
 std::string replaces_input(std::string_view name, std::string_view output, std::string_view input) {
-  return file_message(name, same_output_infix, displayed_name(output), messages::same_file_as_input,
-                      displayed_name(input), messages::same_file_as_input_suffix);
+  return fill(output_is_input,
+              {name_at("file", name), name_at("output", output), name_at("input", input)});
 }
 
 std::string conversion_failed(std::string_view name, library_reason reason) {
@@ -303,7 +309,7 @@ std::string conversion_failed(std::string_view name, library_reason reason) {
 }
 
 std::string conversion_failed(std::string_view name, std::string_view reason) {
-  return file_message(name, failed_infix, reason, not_sound_suffix);
+  return fill(not_converted, {name_at("file", name), text_at("reason", reason)});
 }
 
 std::string no_spill_file() {
@@ -311,155 +317,125 @@ std::string no_spill_file() {
 }
 
 std::string no_sound_files(std::string_view folder) {
-  return bracketed_text(messages::folder_prefix, folder, no_sound_files_suffix);
+  return fill(no_sound_files_text, {name_at("folder", folder)});
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {
-  return file_message(name, loops_infix, number_text(count), loops_suffix);
+  return fill(loops, {name_at("file", name), number_at("count", count)});
 }
 
 std::string not_forward(std::string_view name) {
-  return file_text(name, not_forward_suffix);
+  return fill(not_forward_text, {name_at("file", name)});
 }
 
 std::string loop_outside(std::string_view name) {
-  return file_text(name, loop_outside_suffix);
+  return fill(loop_outside_text, {name_at("file", name)});
 }
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
-  return file_message(name, cut_short_infix, number_text(frames), cut_short_suffix.view(frames));
+  return fill(cut_short_text, {name_at("file", name), number_at("count", frames),
+                               words_at("frames", frames_were, frames)});
 }
 
 std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason) {
-  return file_message(name, ended_early_infix, number_text(frame), ended_early_middle,
-                      reason_text(reason), ended_early_suffix);
+  return fill(ended_early_text, {name_at("file", name), number_at("frame", frame),
+                                 text_at("reason", reason_text(reason))});
 }
 
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
-  return file_message(name, seam_infix, decimal_text(seam_db, 1),
-                      crossfaded ? crossfaded_seam_suffix.view() : seam_suffix.view());
+  return fill(crossfaded ? crossfaded_seam.form() : seam.form(),
+              {name_at("file", name), decimal_at("seam", seam_db, 1)});
 }
 
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
-  return file_message(name, clipped_infix, number_text(samples), clipped_middle.view(samples),
-                      peak_dbfs > 0.0 ? "+" : "", decimal_text(peak_dbfs, 1), clipped_suffix);
+  return fill(clipped_text, {name_at("file", name), number_at("count", samples),
+                             words_at("samples", clipped_samples, samples),
+                             text_at("peak", signed_peak(peak_dbfs))});
 }
 
 std::string not_finite(std::string_view name, std::uint64_t samples) {
-  return file_message(name, not_finite_infix, number_text(samples),
-                      not_finite_suffix.view(samples));
+  return fill(not_finite_text, {name_at("file", name), number_at("count", samples),
+                                words_at("samples", samples_that_are, samples)});
 }
 
 std::string search_range_shortened(std::string_view name, std::uint64_t from, std::uint64_t to,
                                    std::uint64_t last) {
-  return file_message(name, range_infix, number_text(from), frames_to, number_text(to),
-                      range_shortened_suffix, number_text(last), range_shortened_middle,
-                      number_text(last), range_shortened_end);
+  return fill(range_shortened, {name_at("file", name), number_at("from", from), number_at("to", to),
+                                number_at("last", last)});
 }
 
 std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t last,
                        double seam_db) {
-  return file_message(name, found_infix, number_text(start), frames_to, number_text(last),
-                      found_seam, decimal_text(seam_db, 1), found_suffix);
+  return fill(found, {name_at("file", name), number_at("start", start), number_at("last", last),
+                      decimal_at("seam", seam_db, 1)});
 }
 
 std::string no_loop_found(std::string_view name) {
-  return file_text(name, not_found_suffix);
+  return fill(not_found, {name_at("file", name)});
 }
 
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames) {
-  return file_message(name, shortened_infix, number_text(wanted), shortened_middle.view(wanted),
-                      number_text(frames), shortened_suffix.view(frames));
+  return fill(fade_shortened,
+              {name_at("file", name), number_at("wanted", wanted),
+               words_at("wanted_frames", frames_word, wanted), number_at("length", frames),
+               words_at("length_frames", frames_word, frames)});
 }
 
 std::string crossfade_without_loop(std::string_view name) {
-  return file_text(name, fade_without_loop_suffix);
+  return fill(fade_without_loop, {name_at("file", name)});
 }
 
 std::string conversion_line(std::string_view name, std::string_view output,
                             const conversion_report& report) {
-  std::string text = displayed_name(name);
-  text.append(line_arrow)
-      .append(displayed_name(output))
-      .append(line_rate.view())
-      .append(number_text(report.rate))
-      .append(line_bits.view())
-      .append(number_text(report.bits))
-      .append(line_frames.view())
-      .append(number_text(report.frames))
-      .append(line_bytes.view(report.frames))
-      .append(number_text(report.bytes));
+  const place_value input = name_at("input", name);
+  const place_value written = name_at("output", output);
+  const place_value rate = number_at("rate", report.rate);
+  const place_value bits = number_at("bits", report.bits);
+  const place_value frames = number_at("frames", report.frames);
+  const place_value frames_unit = words_at("frames_word", frames_word, report.frames);
+  const place_value bytes = number_at("bytes", report.bytes);
   if (!report.loop) {
-    return text.append(line_no_loop.view()).append("\n");
+    return fill(line_without_loop, {input, written, rate, bits, frames, frames_unit, bytes});
   }
-  text.append(line_loop.view())
-      .append(number_text(report.loop->start))
-      .append(line_loop_length.view())
-      .append(number_text(report.loop->length))
-      .append(line_loop_end.view(report.loop->length));
-  if (report.loop_cents) {
-    const std::string cents = decimal_text(*report.loop_cents, 2);
-    text.append(line_cents.view())
-        .append(cents.starts_with('-') || cents == "0.00" ? "" : "+")
-        .append(cents)
-        .append(line_cents_end.view());
+  const place_value start = number_at("start", report.loop->start);
+  const place_value length = number_at("length", report.loop->length);
+  const place_value length_unit = words_at("length_word", frames_word, report.loop->length);
+  if (!report.loop_cents) {
+    return fill(line_with_loop, {input, written, rate, bits, frames, frames_unit, bytes, start,
+                                 length, length_unit});
   }
-  return text.append("\n");
+  return fill(line_with_pitch,
+              {input, written, rate, bits, frames, frames_unit, bytes, start, length, length_unit,
+               text_at("cents", signed_cents(*report.loop_cents))});
 }
 
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {
-  return std::string(line_start)
-      .append("[")
-      .append(number_text(done))
-      .append("/")
-      .append(number_text(total))
-      .append("] ")
-      .append(displayed_name(name))
-      .append(line_clear);
+  return fill(progress_line,
+              {number_at("done", done), number_at("total", total), name_at("file", name)});
+}
+
+std::string progress_cleared() {
+  return std::string(line_cleared);
 }
 
 namespace {
 
-// The words of a closing line, around its four numbers.
-struct closing_words {
-  std::string_view converted;
-  std::string_view failed;
-  std::string_view skipped;
-  std::string_view bytes;
-  std::string_view end;
-};
-
-std::string closing_text(const closing_words& words, std::size_t converted, std::size_t failed,
+std::string closing_text(const sentence_form& line, std::size_t converted, std::size_t failed,
                          std::size_t skipped, std::uint64_t bytes) {
-  return std::string(words.converted)
-      .append(number_text(converted))
-      .append(words.failed)
-      .append(number_text(failed))
-      .append(words.skipped)
-      .append(number_text(skipped))
-      .append(words.bytes)
-      .append(number_text(bytes))
-      .append(words.end);
+  return fill(line, {number_at("converted", converted), number_at("failed", failed),
+                     number_at("skipped", skipped), number_at("bytes", bytes)});
 }
 
 }  // namespace
 
 std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
                          std::uint64_t bytes) {
-  return closing_text(
-      {closing_converted, closing_failed, closing_skipped, closing_bytes, closing_end}, converted,
-      failed, skipped, bytes);
+  return closing_text(closing, converted, failed, skipped, bytes);
 }
 
 std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
                                  std::uint64_t bytes) {
-  return closing_text(
-      {dry_closing_converted, dry_closing_failed, closing_skipped, closing_bytes, closing_end},
-      converted, failed, skipped, bytes);
-}
-
-std::string progress_cleared() {
-  return std::string(line_start).append(line_clear);
+  return closing_text(dry_closing, converted, failed, skipped, bytes);
 }
 
 }  // namespace rondo::prep_messages

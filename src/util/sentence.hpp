@@ -27,7 +27,8 @@ struct place_mark {
   std::size_t place;
 };
 
-inline constexpr std::size_t most_places = 6;
+// Enough for a line that tells everything about an output in one sentence.
+inline constexpr std::size_t most_places = 12;
 inline constexpr std::size_t longest_place_name = 15;
 
 struct place_name {
