@@ -270,11 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         row("input_no_permission", input_cause_messages::no_permission),
         row("input_no_descriptors", input_cause_messages::no_descriptors),
         row("input_read_failed", input_cause_messages::read_failed),
-        row("hint_found", rondo_messages::hint_found),
-        row("hint_kvxprep", rondo_messages::hint_kvxprep),
-        row("hint_loop_prefix", rondo_messages::hint_loop_prefix),
-        row("hint_loop_infix", rondo_messages::hint_loop_infix),
-        row("hint_loop_suffix", rondo_messages::hint_loop_suffix),
+        row("hint_refusal", rondo_messages::hint_refusal),
+        row("hint_loop_past_end", rondo_messages::hint_loop_past_end),
         row("kvxinfo_heading", kvxinfo_messages::heading),
         row("kvxinfo_seam", kvxinfo_messages::seam),
         // U+2014, which Windows' code page 932 has not: 815C there is U+2015.
