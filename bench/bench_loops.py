@@ -11,7 +11,12 @@ file with its loop in a smpl chunk, and again with the loop stripped. Then:
   is louder than -50 dBFS: the loop's last frame against the frame before the loop start, the
   seam before and after, the level over the faded frames against the quieter of the two
   stretches it blends, and kvxinfo's loop_seam_db against the figure computed here;
-- the time and peak memory of --find-loop on 10-, 60- and 300-second notes.
+- the time and peak memory of --find-loop on 10-, 60- and 300-second notes;
+- with --pitch, every looped mono sample of the soundfonts given (any loop length), planned at
+  11025, 22050 and 44100 Hz by the build and by --kvxprep-before: the pitch error of each
+  converted loop, 1200·log2(k·L·r / L') for L input frames as k repeats made L' output frames
+  (the counts over 1, 5 and 20 cents, the worst, the largest k), and, for each loop converted
+  as repeats, the step at the wrap of both outputs against the steps inside the loop.
 
 The seam figure is computed here from its definition, on the levels of the files:
 W = min((R + 50) // 100, s, L) and 20·log10(rms(x[e-W+1..e] - x[s-W..s-1]) / rms(x[s..e])).
@@ -19,6 +24,8 @@ W = min((R + 50) // 100, s, L) and 20·log10(rms(x[e-W+1..e] - x[s-W..s-1]) / rm
     bench/bench_loops.py                 # every sample of the soundfont, and the timings
     bench/bench_loops.py --limit 200     # the first 200 samples that qualify
     bench/bench_loops.py --smoke         # a few seconds: two made-up notes, no soundfont needed
+    bench/bench_loops.py --pitch --kvxprep-before OLD/kvxprep --soundfont A.sf2 B.sf2
+                                         # the loops' pitch before and after, and nothing else
 """
 
 import argparse
@@ -314,6 +321,112 @@ def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> li
     return rows
 
 
+# --- the loops' pitch --------------------------------------------------------------------------
+
+PITCH_RATES = (11025, 22050, 44100)
+
+# What -n says of a loop: its length in output frames, and the repeats where more than one.
+PLANNED_LOOP = re.compile(r"長さ(\d+)フレーム(?: \(ピッチ [^)]*?(?:、ループ(\d+)回分)?\))?")
+
+
+def every_looped_sample(paths: list[Path]):
+    """(name, rate, levels, loop start, loop's last frame) for each mono sample of the soundfonts
+    with a loop inside it, however short."""
+    for path in paths:
+        smpl, headers = read_soundfont(path)
+        seen = set()
+        for name, start, end, loop_start, loop_end, rate, kind in headers:
+            if kind not in (1, 2, 4) or not (start <= loop_start < loop_end <= end <= len(smpl)):
+                continue
+            if rate < 1000 or (start, end) in seen:
+                continue
+            seen.add((start, end))
+            yield (f"{path.stem}/{name}", rate, smpl[start:end], loop_start - start,
+                   loop_end - 1 - start)
+
+
+def planned_loop(kvxprep: str, wave: Path, rate: int) -> tuple[int, int] | None:
+    """The output loop's length and its repeats as the dry run plans them."""
+    done = run([kvxprep, "-n", "-q", "-r", str(rate), str(wave)])
+    # Older builds print the plan on standard error.
+    said = PLANNED_LOOP.search(done.stdout + done.stderr)
+    if done.returncode != 0 or not said:
+        return None
+    return int(said.group(1)), int(said.group(2) or 1)
+
+
+def loop_cents(length: int, rate_in: int, rate_out: int, planned: tuple[int, int]) -> float:
+    frames_out, repeats = planned
+    return 1200 * math.log2(repeats * length * rate_out / rate_in / frames_out)
+
+
+def wrap_step(x, start: int) -> float | None:
+    """The second difference at the two frames played behind the wrap over the 99.9th
+    percentile of its size inside the loop, in dB; none for a loop under 8 frames or silent."""
+    loop = x[start:]
+    n = len(loop)
+    if n < 8:
+        return None
+    inside = sorted(abs(loop[i] - 2 * loop[i - 1] + loop[i - 2]) for i in range(2, n))
+    typical = inside[min(len(inside) - 1, int(0.999 * len(inside)))]
+    at_wrap = max(abs(loop[0] - 2 * loop[-1] + loop[-2]), abs(loop[1] - 2 * loop[0] + loop[-1]))
+    if typical == 0:
+        return None
+    return 20 * math.log10(at_wrap / typical) if at_wrap > 0 else -200.0
+
+
+def pitch_rows(before: str, after: str, work: Path, notes) -> list[str]:
+    errors = {(build, rate): [] for build in ("before", "after") for rate in PITCH_RATES}
+    most_repeats = {rate: 1 for rate in PITCH_RATES}
+    steps = {rate: [] for rate in PITCH_RATES}
+    count = 0
+    for name, rate_in, levels, start, last in notes:
+        count += 1
+        wave = work / "pitch.wav"
+        write_wave(wave, rate_in, levels, (start, last))
+        length = last - start + 1
+        for rate in PITCH_RATES:
+            planned = {"before": planned_loop(before, wave, rate),
+                       "after": planned_loop(after, wave, rate)}
+            if None in planned.values():
+                continue
+            for build, plan in planned.items():
+                errors[(build, rate)].append((abs(loop_cents(length, rate_in, rate, plan)), name))
+            repeats = planned["after"][1]
+            most_repeats[rate] = max(most_repeats[rate], repeats)
+            if repeats > 1:
+                figures = []
+                for build, kvxprep in (("before", before), ("after", after)):
+                    out = work / f"pitch-{build}.kvx"
+                    run([kvxprep, "-q", "-r", str(rate), "-o", str(out), str(wave)])
+                    y = kvx_levels(out)
+                    figures.append(wrap_step(y, len(y) - planned[build][0]))
+                if None not in figures:
+                    steps[rate].append(figures)
+    rows = [f"| loops | {count} |", "",
+            "| output rate | build | loops | > 1 cent | > 5 | > 20 | worst | largest k |",
+            "|---|---|---|---|---|---|---|---|"]
+    for rate in PITCH_RATES:
+        for build in ("before", "after"):
+            e = errors[(build, rate)]
+            worst = max(e, default=(0.0, "-"))
+            k = most_repeats[rate] if build == "after" else 1
+            rows.append(f"| {rate} | {build} | {len(e)} | {sum(c > 1 for c, _ in e)} | "
+                        f"{sum(c > 5 for c, _ in e)} | {sum(c > 20 for c, _ in e)} | "
+                        f"{worst[0]:.2f} ({worst[1]}) | {k} |")
+    rows += ["", "| output rate | loops as repeats | wrap step, median before / after | "
+             "after worse by > 3 dB |", "|---|---|---|---|"]
+    for rate in PITCH_RATES:
+        pairs = steps[rate]
+        if pairs:
+            rows.append(f"| {rate} | {len(pairs)} | {statistics.median(b for b, _ in pairs):.1f} dB / "
+                        f"{statistics.median(a for _, a in pairs):.1f} dB | "
+                        f"{sum(a > b + 3 for b, a in pairs)} |")
+        else:
+            rows.append(f"| {rate} | 0 | - | - |")
+    return rows
+
+
 KVXINFO = str(ROOT / "build/release/kvxinfo")
 
 
@@ -323,7 +436,11 @@ def main() -> None:
     parser.add_argument("--kvxprep", default=str(ROOT / "build/release/kvxprep"))
     parser.add_argument("--kvxinfo", default=KVXINFO)
     parser.add_argument("--work", default=str(ROOT / "build/bench-loops"), help="folder for the files")
-    parser.add_argument("--soundfont", default=str(SOUNDFONT))
+    parser.add_argument("--soundfont", nargs="+", default=[str(SOUNDFONT)],
+                        help="the soundfonts (the first only, but for --pitch)")
+    parser.add_argument("--pitch", action="store_true",
+                        help="the loops' pitch before and after, and nothing else")
+    parser.add_argument("--kvxprep-before", help="the build to compare --pitch with")
     parser.add_argument("--limit", type=int, help="at most this many notes")
     parser.add_argument("--lengths", type=float, nargs="*", default=[10, 60, 300],
                         help="seconds of the timed notes")
@@ -337,7 +454,20 @@ def main() -> None:
     work = Path(args.work)
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
-    soundfont = Path(args.soundfont)
+    if args.pitch:
+        before = args.kvxprep_before or args.kvxprep
+        if args.smoke:
+            notes = list(made_up_notes())
+            source = "two made-up notes"
+        else:
+            fonts = [Path(f) for f in args.soundfont]
+            notes = every_looped_sample(fonts)
+            source = ", ".join(f.name for f in fonts) + ": every looped mono sample"
+        print(f"\nThe pitch of the converted loops, {before} against {args.kvxprep} ({source})\n")
+        print("\n".join(pitch_rows(before, args.kvxprep, work, notes)))
+        shutil.rmtree(work)
+        return
+    soundfont = Path(args.soundfont[0])
     if args.smoke:
         args.lengths, args.runs = [1], 1
     if args.smoke or not soundfont.exists():

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
+#include "kvxprep/conversion_report.hpp"
 #include "kvxprep/loop_finding.hpp"
 #include "kvxprep/output_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
@@ -553,11 +555,11 @@ ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& inp
   if (plan.normalize) {
     peak_output peak;
     resample_looped(faded_measured ? static_cast<mono_source&>(*faded_measured) : measured_input,
-                    *plan.loop, plan.in_rate, plan.out_rate, peak);
+                    *plan.loop, plan.in_rate, plan.out_rate, plan.loop_repeats, peak);
     gain = normalize_gain(peak.peak());
   }
   level_output levels(out, plan, gain, measures, work);
-  resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
+  resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, plan.loop_repeats, levels);
   return std::nullopt;
 }
 
@@ -808,7 +810,16 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
     } else if (options.crossfade_ms && first_try) {
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
+    // Said of the plan carried out, which a try after the first may change.
+    const auto tuning_warning = [&] {
+      const conversion_report report = report_of(plan, options.wave);
+      if (report.loop_cents && std::fabs(*report.loop_cents) > options.loop_cents) {
+        warnings.push_back(
+            prep_messages::out_of_tune(input, *report.loop_cents, report.loop_repeats));
+      }
+    };
     if (options.dry_run) {
+      tuning_warning();
       return planned_only(output, in, plan, options, std::move(warnings),
                           counted_fewer || in.declares_more() || in.damage()
                               ? std::optional(ended_warning(input, in, info.frames, holds_last))
@@ -821,6 +832,7 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
       in.rewind();
       continue;
     }
+    tuning_warning();
     // A body that ends at the loop reads fewer frames than the file holds: only a file that
     // ended early, declares more than it holds, or has damaged data is cut short.
     if (!first_try || counted_fewer || in.declares_more() || in.damage()) {

@@ -103,9 +103,9 @@ constexpr auto loop_outside_text =
     sentence(u8"ファイル[{file}]のループは音声の外にあるため使いません。\n",
              "File [{file}]: the loop lies outside the sound and is not used.\n");
 constexpr auto cut_short_text =
-    sentence(u8"ファイル[{file}]は途中で切れています。{count}{frames}まで変換しました。\n",
-             "File [{file}] is cut short; {count} {frames} converted.\n");
-constexpr auto frames_were = counted(u8"フレーム", "frame was", "frames were");
+    counted_sentence(u8"ファイル[{file}]は途中で切れています。{frames}フレームまで変換しました。\n",
+                     "File [{file}] is cut short; {frames} frame was converted.\n",
+                     "File [{file}] is cut short; {frames} frames were converted.\n");
 constexpr auto ended_early_text = sentence(
     u8"ファイル[{file}]はフレーム{frame}で途中で終わりました ({reason})。そこまでを変換しまし"
     u8"た。\n",
@@ -126,12 +126,14 @@ constexpr auto clipped_text = sentence(
     "File [{file}]: the conversion clipped {count} {samples} (peak {peak} dBFS); "
     "--normalize avoids it.\n");
 constexpr auto clipped_samples = counted(u8"個のサンプル", "sample", "samples");
-constexpr auto not_finite_text = sentence(
-    u8"ファイル[{file}]には、NaNか無限大のサンプルが{count}{samples}あります。NaNは0、"
-    u8"無限大はフルスケールとして変換しました。\n",
-    "File [{file}] holds {count} {samples} NaN or infinite; NaN was converted as 0 and "
+constexpr auto not_finite_text = counted_sentence(
+    u8"ファイル[{file}]には、NaNか無限大のサンプルが{samples}"
+    u8"個あります。NaNは0、無限大はフルスケール"
+    u8"として変換しました。\n",
+    "File [{file}] holds {samples} sample that is NaN or infinite; NaN was converted as 0 and "
+    "infinity as full scale.\n",
+    "File [{file}] holds {samples} samples that are NaN or infinite; NaN was converted as 0 and "
     "infinity as full scale.\n");
-constexpr auto samples_that_are = counted(u8"個", "sample that is", "samples that are");
 constexpr auto found =
     sentence(u8"ファイル[{file}]のループ: {start}から{last} (つなぎ目 {seam} dB)\n",
              "File [{file}]: the loop found: {start} to {last} (seam {seam} dB)\n");
@@ -145,27 +147,37 @@ constexpr auto fade_shortened = sentence(
     u8"{length}{length_frames}にしました。\n",
     "File [{file}]: the crossfade of {wanted} {wanted_frames} does not fit, so it is "
     "{length} {length_frames}.\n");
+// A converted loop whose pitch moves by more than --loop-cents allows, however many times it
+// repeats.
+constexpr auto out_of_tune_text = counted_sentence(
+    u8"ファイル[{file}]のループのピッチは{cents}セントずれています。上限の中でいちばん近いループ"
+    u8"{repeats}回分でも、--loop-centsに入りません。\n",
+    "File [{file}]: the loop is {cents} cents off pitch; {repeats} repeat of it, the nearest "
+    "within "
+    "the limits, misses --loop-cents.\n",
+    "File [{file}]: the loop is {cents} cents off pitch; {repeats} repeats of it, the nearest "
+    "within the limits, miss --loop-cents.\n");
 constexpr auto fade_without_loop =
     sentence(u8"ファイル[{file}]にはループがないため、クロスフェードしません。\n",
              "File [{file}] has no loop, so there is no crossfade.\n");
 
-// The line --verbose prints for each output: without a loop, with one, and with one whose pitch
-// the conversion moved.
-constexpr auto line_without_loop = sentence(
+// The line --verbose prints for each output, and what it says of the loop: none, where it is,
+// how far the conversion moved its pitch, and how many repeats of it were converted.
+constexpr auto conversion_text = sentence(
     u8"{input} -> {output}: {rate}Hz、{bits}ビット、{frames}{frames_word}、{bytes}バイト、"
-    u8"ループなし\n",
+    u8"{loop}\n",
     "{input} -> {output}: {rate} Hz, {bits}-bit, {frames} {frames_word}, {bytes} bytes, "
-    "no loop\n");
-constexpr auto line_with_loop = sentence(
-    u8"{input} -> {output}: {rate}Hz、{bits}ビット、{frames}{frames_word}、{bytes}バイト、"
-    u8"ループ開始{start}、長さ{length}{length_word}\n",
-    "{input} -> {output}: {rate} Hz, {bits}-bit, {frames} {frames_word}, {bytes} bytes, "
-    "loop from {start}, {length} {length_word} long\n");
-constexpr auto line_with_pitch = sentence(
-    u8"{input} -> {output}: {rate}Hz、{bits}ビット、{frames}{frames_word}、{bytes}バイト、"
-    u8"ループ開始{start}、長さ{length}{length_word} (ピッチ {cents}セント)\n",
-    "{input} -> {output}: {rate} Hz, {bits}-bit, {frames} {frames_word}, {bytes} bytes, "
-    "loop from {start}, {length} {length_word} long (pitch {cents} cents)\n");
+    "{loop}\n");
+constexpr auto no_loop = message(u8"ループなし", "no loop");
+constexpr auto loop_place = sentence(u8"ループ開始{start}、長さ{length}{length_word}",
+                                     "loop from {start}, {length} {length_word} long");
+constexpr auto loop_pitch =
+    sentence(u8"ループ開始{start}、長さ{length}{length_word} (ピッチ {cents}セント)",
+             "loop from {start}, {length} {length_word} long (pitch {cents} cents)");
+constexpr auto loop_repeats = sentence(
+    u8"ループ開始{start}、長さ{length}{length_word} (ピッチ {cents}セント、ループ{repeats}回分)",
+    "loop from {start}, {length} {length_word} long (pitch {cents} cents, {repeats} "
+    "repeats of the loop)");
 constexpr auto frames_word = counted(u8"フレーム", "frame", "frames");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
@@ -333,8 +345,7 @@ std::string loop_outside(std::string_view name) {
 }
 
 std::string cut_short(std::string_view name, std::uint64_t frames) {
-  return fill(cut_short_text, {name_at("file", name), number_at("count", frames),
-                               words_at("frames", frames_were, frames)});
+  return fill(cut_short_text.form(frames), {name_at("file", name), number_at("frames", frames)});
 }
 
 std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason) {
@@ -354,8 +365,8 @@ std::string clipped(std::string_view name, std::uint64_t samples, double peak_db
 }
 
 std::string not_finite(std::string_view name, std::uint64_t samples) {
-  return fill(not_finite_text, {name_at("file", name), number_at("count", samples),
-                                words_at("samples", samples_that_are, samples)});
+  return fill(not_finite_text.form(samples),
+              {name_at("file", name), number_at("samples", samples)});
 }
 
 std::string search_range_shortened(std::string_view name, std::uint64_t from, std::uint64_t to,
@@ -381,32 +392,46 @@ std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std
                words_at("length_frames", frames_word, frames)});
 }
 
+std::string out_of_tune(std::string_view name, double cents, std::uint32_t repeats) {
+  return fill(out_of_tune_text.form(repeats),
+              {name_at("file", name), text_at("cents", signed_cents(cents)),
+               number_at("repeats", repeats)});
+}
+
 std::string crossfade_without_loop(std::string_view name) {
   return fill(fade_without_loop, {name_at("file", name)});
 }
 
-std::string conversion_line(std::string_view name, std::string_view output,
-                            const conversion_report& report) {
-  const place_value input = name_at("input", name);
-  const place_value written = name_at("output", output);
-  const place_value rate = number_at("rate", report.rate);
-  const place_value bits = number_at("bits", report.bits);
-  const place_value frames = number_at("frames", report.frames);
-  const place_value frames_unit = words_at("frames_word", frames_word, report.frames);
-  const place_value bytes = number_at("bytes", report.bytes);
+namespace {
+
+// What the line of an output says of its loop.
+std::string loop_text(const conversion_report& report) {
   if (!report.loop) {
-    return fill(line_without_loop, {input, written, rate, bits, frames, frames_unit, bytes});
+    return std::string(no_loop.view());
   }
   const place_value start = number_at("start", report.loop->start);
   const place_value length = number_at("length", report.loop->length);
-  const place_value length_unit = words_at("length_word", frames_word, report.loop->length);
+  const place_value length_word = words_at("length_word", frames_word, report.loop->length);
   if (!report.loop_cents) {
-    return fill(line_with_loop, {input, written, rate, bits, frames, frames_unit, bytes, start,
-                                 length, length_unit});
+    return fill(loop_place, {start, length, length_word});
   }
-  return fill(line_with_pitch,
-              {input, written, rate, bits, frames, frames_unit, bytes, start, length, length_unit,
-               text_at("cents", signed_cents(*report.loop_cents))});
+  const place_value cents = text_at("cents", signed_cents(*report.loop_cents));
+  if (report.loop_repeats > 1) {
+    return fill(loop_repeats,
+                {start, length, length_word, cents, number_at("repeats", report.loop_repeats)});
+  }
+  return fill(loop_pitch, {start, length, length_word, cents});
+}
+
+}  // namespace
+
+std::string conversion_line(std::string_view name, std::string_view output,
+                            const conversion_report& report) {
+  return fill(conversion_text,
+              {name_at("input", name), name_at("output", output), number_at("rate", report.rate),
+               number_at("bits", report.bits), number_at("frames", report.frames),
+               words_at("frames_word", frames_word, report.frames),
+               number_at("bytes", report.bytes), text_at("loop", loop_text(report))});
 }
 
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {

@@ -59,6 +59,9 @@ std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t
 std::string no_loop_found(std::string_view name);
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
 std::string crossfade_without_loop(std::string_view name);
+// A converted loop whose pitch moves by more than --loop-cents allows, as the repeats of it
+// that come nearest within the limits.
+std::string out_of_tune(std::string_view name, double cents, std::uint32_t repeats);
 
 // With --verbose or --dry-run, what an input's output holds: the names, the rate, the bits, the
 // frames, the bytes and the loop.

@@ -48,4 +48,24 @@ std::optional<Number> whole_number(std::string_view text) {
   return value;
 }
 
+// A decimal number of digits with at most one point ("2", "0.5", ".5", "5."), and nothing else
+// (no sign, no exponent, no spaces); none for anything else or beyond the largest double.
+inline std::optional<double> decimal_number(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const bool digits_only =
+      text.find_first_not_of("0123456789.") == std::string_view::npos &&
+      (point == std::string_view::npos || text.find('.', point + 1) == std::string_view::npos) &&
+      text.find_first_of("0123456789") != std::string_view::npos;
+  if (!digits_only) {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace rondo
