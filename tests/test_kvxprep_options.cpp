@@ -19,6 +19,7 @@
 #include "kvxprep/prep_plan.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
+#include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
 #include "util/encoding.hpp"
@@ -557,6 +558,28 @@ TEST_P(OptionRow, StandsInTheUsageOnce) {
       EXPECT_EQ(found, 1U) << names;
     }
   }
+}
+
+// The explanation's Shift_JIS is what the C library makes of its UTF-8; its English is another
+// text, in ASCII, the same in either encoding.
+TEST_P(OptionRow, ExplainsItselfInEveryEncodingAndLanguage) {
+  const prep_option& o = GetParam();
+  const auto help_in = [&o](encoding written, language spoken) {
+    const message_language_scope language_scope(spoken);
+    const message_encoding_scope encoding_scope(written);
+    return o.help();
+  };
+  const sentence_form sjis = help_in(encoding::shift_jis, language::japanese);
+  const sentence_form utf8 = help_in(encoding::utf8, language::japanese);
+  const sentence_form english = help_in(encoding::utf8, language::english);
+  EXPECT_EQ(std::string(sjis.text), test::sjis(std::u8string(utf8.text.begin(), utf8.text.end())));
+  EXPECT_EQ(sjis.marks.size(), utf8.marks.size());
+  EXPECT_EQ(help_in(encoding::shift_jis, language::english).text, english.text);
+  EXPECT_TRUE(std::ranges::all_of(english.text, [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  })) << english.text;
+  EXPECT_FALSE(english.text.empty());
+  EXPECT_NE(english.text, utf8.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOption, OptionRow,
