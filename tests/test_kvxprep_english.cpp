@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return prep_messages::rough_seam("a.wav", -3.04, true); },
                      "File [a.wav]: the seam of the loop is -3.0 dB after the crossfade; a longer "
                      "--crossfade may smooth it.\n"},
+        english_case{{"ClickingStep"},
+                     [] { return prep_messages::clicking_step("a.wav", 9.46, false); },
+                     "File [a.wav]: the step at the loop's wrap is 9.5 dB, a click; --crossfade "
+                     "can smooth it.\n"},
+        english_case{{"ClickingStepAfterACrossfade"},
+                     [] { return prep_messages::clicking_step("a.wav", 9.46, true); },
+                     "File [a.wav]: the step at the loop's wrap is 9.5 dB after the crossfade, a "
+                     "click; a longer --crossfade may smooth it.\n"},
         english_case{{"NoSuchChannel"},
                      [] { return prep_messages::no_such_channel("a.wav", 2, 3); },
                      "File [a.wav] has 2 channels; channel 3 cannot be used.\n"},

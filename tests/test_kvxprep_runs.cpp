@@ -345,17 +345,19 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"loops.wav"},
                  .status = 0,
                  .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
-                        u8"ファイル[loops.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"ファイル[loops.wav]のループの段差は8.1 dBで、つなぎ目がクリックします。"
                         u8"--crossfadeでなめらかにできます。\n",
 
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
-        // A crossfade too short for the wrap: the warning asks for a longer one.
+        // A crossfade too short for the wrap: the loop holds two and a half periods of the main
+        // tone, so the sides of the wrap are in antiphase (a thump), and the warning asks for a
+        // longer fade.
         run_case{.name = "rough_after_a_crossfade",
-                 .setup = {tone_file("pad.wav", {}, 1000, {{SF_LOOP_FORWARD, 100, 300}})},
+                 .setup = {tone_file("pad.wav", {}, 1000, {{SF_LOOP_FORWARD, 100, 350}})},
                  .args = {"--crossfade", "1", "pad.wav"},
                  .status = 0,
-                 .err = u8"ファイル[pad.wav]のループのつなぎ目は-2.8 dBです (クロスフェードの後)。"
+                 .err = u8"ファイル[pad.wav]のループのつなぎ目は4.5 dBです (クロスフェードの後)。"
                         u8"--crossfadeを長くするとなめらかになります。\n",
 
                  .err_holds = false,
@@ -375,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = u8"ファイル[back.wav]"
                         u8"のループは前向きではありません。サンプラーは前向きにループします。\n"
-                        u8"ファイル[back.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"ファイル[back.wav]のループの段差は8.1 dBで、つなぎ目がクリックします。"
                         u8"--crossfadeでなめらかにできます。\n",
 
                  .err_holds = false,
@@ -386,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_ALTERNATING, 100, 300}})},
                  .args = {"pad.aiff"},
                  .status = 0,
-                 .err = u8"ファイル[pad.aiff]のループのつなぎ目は-1.4 dBです。"
+                 .err = u8"ファイル[pad.aiff]のループの段差は8.1 dBで、つなぎ目がクリックします。"
                         u8"--crossfadeでなめらかにできます。\n",
 
                  .err_holds = false,

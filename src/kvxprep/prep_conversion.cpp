@@ -18,6 +18,7 @@
 #include "kvxprep/sound_input.hpp"
 #include "sound/clipping.hpp"
 #include "sound/dither.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_crossfade.hpp"
 #include "sound/loop_resampler.hpp"
 #include "sound/loop_seam.hpp"
@@ -310,14 +311,22 @@ class level_maker {
 };
 
 // What a conversion measures on the way, for the warnings: the loop's seam at the output rate
-// before quantising, and the samples beyond full scale.
+// before quantising, the step at its wrap on the levels written (what kvxinfo reads of the
+// output), and the samples beyond full scale.
 struct conversion_measures {
   std::optional<seam_meter> seam;
+  std::optional<click_meter> step;
   clip_meter clips;
 
   explicit conversion_measures(const prep_plan& plan) {
     if (const auto start = shape_of(plan).loop_start) {
       seam.emplace(plan.out_rate, *start, shape_of(plan).frames - 1);
+      step.emplace(*start, shape_of(plan).frames - 1);
+    }
+  }
+  void add_written(std::uint64_t first, std::span<const std::int16_t> levels) {
+    if (step) {
+      step->add_at(first, levels);
     }
   }
   void add(std::uint64_t first, std::span<const double> samples, bool count_clips) {
@@ -445,6 +454,7 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
       quantiser.quantise_at(position + from, std::span(values).subspan(from), faded_levels);
       std::ranges::copy(faded_levels, block.begin() + static_cast<std::ptrdiff_t>(from));
     }
+    measures.add_written(position, block);
     out.write(block);
     position += block.size();
   };
@@ -487,7 +497,9 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
   const auto emit = [&](std::span<const double> samples) {
     // A normalised conversion peaks below full scale.
     measures.add(made, samples, !plan.normalize);
-    out.write(levels.levels_at(made, samples));
+    const std::span<const std::int16_t> written = levels.levels_at(made, samples);
+    measures.add_written(made, written);
+    out.write(written);
     made += samples.size();
   };
   non_finite_tally written{non_finite_rule::written};
@@ -522,7 +534,9 @@ class level_output final : public placed_output {
         measures_(measures) {}
   void put(std::uint64_t first, std::span<const double> samples) override {
     measures_.add(first, samples, !normalize_);
-    out_.write_at(first, levels_.levels_at(first, samples));
+    const std::span<const std::int16_t> written = levels_.levels_at(first, samples);
+    measures_.add_written(first, written);
+    out_.write_at(first, written);
   }
 
  private:
@@ -576,8 +590,13 @@ std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan, work_bu
   return tally.met;
 }
 
-// A loop's seam at the output rate worse than this is worth a warning.
-constexpr double rough_seam_db = -12.0;
+// A loop's seam at the output rate above this is worth a warning: the two sides of the wrap
+// differ by more than the loop's own level, a thump once a repeat. An evolving tone (vibrato, a
+// slow decay) reads -10 dB from a smooth loop, so a lower bound names loops that play well.
+constexpr double rough_seam_db = 0.0;
+// A step at the wrap above this is a click: the wrap bends twice as sharply as the loop does
+// anywhere but in its rarest moments.
+constexpr double clicking_step_db = 6.0;
 
 // A file whose data is damaged from its first frame holds no audio that decodes: the damage is
 // named instead.
@@ -743,6 +762,10 @@ ended_at write_output(const std::string& input, const std::string& output,
   const std::optional<double> seam = measures.seam ? measures.seam->seam_db() : std::nullopt;
   if (seam && *seam > rough_seam_db) {
     warnings.push_back(prep_messages::rough_seam(input, *seam, fade_frames > 0));
+  }
+  const std::optional<double> step = measures.step ? measures.step->click_db() : std::nullopt;
+  if (step && *step > clicking_step_db) {
+    warnings.push_back(prep_messages::clicking_step(input, *step, fade_frames > 0));
   }
   if (measures.clips.clipped() > 0) {
     warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),

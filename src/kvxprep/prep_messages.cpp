@@ -188,6 +188,11 @@ std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
               {name_at("file", name), decimal_at("seam", seam_db, 1)});
 }
 
+std::string clicking_step(std::string_view name, double step_db, bool crossfaded) {
+  return fill(crossfaded ? crossfaded_step.form() : step.form(),
+              {name_at("file", name), decimal_at("step", step_db, 1)});
+}
+
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
   return fill(clipped_text, {name_at("file", name), number_at("count", samples),
                              words_at("samples", clipped_samples, samples),

@@ -48,6 +48,8 @@ std::string cut_short(std::string_view name, std::uint64_t frames);
 // The input's data is damaged from `frame` on; the frames before it were converted.
 std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason);
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded);
+// The step at the loop's wrap, on the levels written, that clicks.
+std::string clicking_step(std::string_view name, double step_db, bool crossfaded);
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
 // Samples that are NaN or infinite, converted as silence and as full scale.
 std::string not_finite(std::string_view name, std::uint64_t samples);

@@ -120,6 +120,17 @@ inline constexpr auto crossfaded_seam = sentence(
     u8"長くするとなめらかになります。\n",
     "File [{file}]: the seam of the loop is {seam} dB after the crossfade; a longer "
     "--crossfade may smooth it.\n");
+// The step at the loop's wrap that clicks, and the same after a crossfade.
+inline constexpr auto step = sentence(
+    u8"ファイル[{file}]のループの段差は{step} dBで、つなぎ目がクリックします。--crossfadeでなめらか"
+    u8"にできます。\n",
+    "File [{file}]: the step at the loop's wrap is {step} dB, a click; --crossfade can smooth "
+    "it.\n");
+inline constexpr auto crossfaded_step = sentence(
+    u8"ファイル[{file}]のループの段差は{step} dBで、クロスフェードの後もつなぎ目がクリックします。"
+    u8"--crossfadeを長くするとなめらかになります。\n",
+    "File [{file}]: the step at the loop's wrap is {step} dB after the crossfade, a click; a "
+    "longer --crossfade may smooth it.\n");
 inline constexpr auto clipped_text = sentence(
     u8"ファイル[{file}]は変換で{count}{samples}がクリップしました (ピーク {peak} dBFS)。"
     u8"--normalizeで避けられます。\n",
