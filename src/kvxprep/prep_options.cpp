@@ -192,9 +192,9 @@ constexpr prep_option option_table[] = {
      read_crossfade},
     {'\0', "loop-cents", required, "C",
      help<sentence(u8"ループのピッチのずれの上限 (セント)。入らないループは数回分で変換する。"
-                  u8"省略すると1",
-                  "the cents a loop's pitch may move, else it is converted as repeats; by "
-                  "default 1")>,
+                   u8"省略すると1",
+                   "the cents a loop's pitch may move, else it is converted as repeats; by "
+                   "default 1")>,
      read_loop_cents},
     {'\0', "keep-tail", none, "",
      help<sentence(u8"ループ終端より後ろのフレームも残す (そこまでループする)",
