@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_LT(page.find("\"body\":null}"), second);
                   EXPECT_GT(page.find(kvx_body), second);
                 }},
-        // Files that cannot be read and files of other formats are named with the report's
-        // line; a folder is one such file as yet.
+        // Files that cannot be read, files of other formats and a folder without kvx files are
+        // named with the report's line.
         program_case{
             .name = "APageNamesWhatItCannotPlay",
             .program = KVXINFO_PROGRAM,
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"--html", "page.html", "none.kvx", "a.wav", "d"},
             .out = u8"ファイル[none.kvx]が見つかりません。\n"
                    u8"ファイル[a.wav]はWAVEファイルです。kvxファイルにはRONDOで変換します。\n"
-                   u8"ファイル[d]は通常のファイルではありません。\n",
+                   u8"フォルダー[d]にkvxファイルがありません。\n",
             .status = 2,
             .setup = [](const fs::path& dir) { fs::create_directory(dir / "d"); },
             .verify =
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                            u8"ファイル[none.kvx]が見つかりません。",
                            u8"ファイル[a.wav]はWAVEファイルです。kvxファイルにはRONDOで"
                            u8"変換します。",
-                           u8"ファイル[d]は通常のファイルではありません。",
+                           u8"フォルダー[d]にkvxファイルがありません。",
                        }) {
                     EXPECT_NE(page.find("<p class=\"note\">" + test::utf8(line) + "</p>"),
                               std::string::npos)

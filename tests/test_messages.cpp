@@ -7,6 +7,7 @@
 #include <tuple>
 #include <variant>
 
+#include "bank/bank_messages.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
@@ -314,6 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvx_found_hertz", kvx_messages::found_hertz),
         row("no_null_device", messages::no_null_device),
         row("signal_thread_not_started", messages::signal_thread_not_started),
+        row("bank_broken_bank", bank_messages::broken_bank),
+        row("bank_sample_named", bank_messages::sample_named),
         row("prep_usage_line", prep_texts::usage_line),
         row("prep_not_sound", prep_texts::not_sound),
         row("prep_no_audio_text", prep_texts::no_audio_text),
@@ -340,6 +343,9 @@ INSTANTIATE_TEST_SUITE_P(
         row("prep_no_spill_file_text", prep_texts::no_spill_file_text),
         row("prep_closing", prep_texts::closing), row("prep_dry_closing", prep_texts::dry_closing),
         row("prep_no_sound_files_text", prep_texts::no_sound_files_text),
+        row("prep_sound_files_below", prep_texts::sound_files_below_text),
+        row("prep_skipped_not_regular", prep_texts::skipped_not_regular),
+        row("prep_skipped_dangling", prep_texts::skipped_dangling),
         row("prep_loops", prep_texts::loops),
         row("prep_not_forward_text", prep_texts::not_forward_text),
         row("prep_loop_outside_text", prep_texts::loop_outside_text),

@@ -162,6 +162,15 @@ std::string no_sound_files(std::string_view folder) {
   return fill(no_sound_files_text, {name_at("folder", folder)});
 }
 
+std::string sound_files_below(std::string_view folder, std::size_t count) {
+  return fill(sound_files_below_text, {name_at("folder", folder), number_at("count", count)});
+}
+
+std::string skipped_entry(std::string_view name, bool dangling) {
+  return fill(dangling ? skipped_dangling.form() : skipped_not_regular.form(),
+              {name_at("file", name)});
+}
+
 std::string several_loops(std::string_view name, std::size_t count) {
   return fill(loops, {name_at("file", name), number_at("count", count)});
 }

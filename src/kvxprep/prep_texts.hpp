@@ -93,6 +93,20 @@ inline constexpr auto no_sound_files_text =
     sentence(u8"フォルダー[{folder}]に変換する音声ファイルがありません。\n",
              "Folder [{folder}] holds no sound files to convert.\n");
 
+// Behind no_sound_files for a folder read without --recursive.
+inline constexpr auto sound_files_below_text = sentence(
+    u8"フォルダー[{folder}]の中のフォルダーには音声ファイルが{count}個あります。-R "
+    u8"(--recursive) をつけると変換します。\n",
+    "Folder [{folder}]: its subfolders hold sound files ({count} in all); -R "
+    "(--recursive) converts them.\n");
+// Under --verbose, an entry of a folder taken by its name that is no file to convert.
+inline constexpr auto skipped_not_regular =
+    sentence(u8"ファイル[{file}]は通常のファイルではないので変換しません。\n",
+             "File [{file}] is not a regular file; it is skipped.\n");
+inline constexpr auto skipped_dangling =
+    sentence(u8"ファイル[{file}]はリンクですが、その先にファイルがないので変換しません。\n",
+             "File [{file}] is a symbolic link that leads nowhere; it is skipped.\n");
+
 inline constexpr auto loops =
     sentence(u8"ファイル[{file}]にはループが{count}個あります。最初のループを使います。\n",
              "File [{file}] has {count} loops; the first one is used.\n");

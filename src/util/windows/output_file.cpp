@@ -14,6 +14,7 @@
 #include "util/wide_text.hpp"
 #include "util/windows/file_identity.hpp"
 #include "util/windows/handle_io.hpp"
+#include "util/windows/system_name.hpp"
 
 namespace rondo {
 
@@ -112,7 +113,7 @@ void aside_output::write_at(std::uint64_t offset, std::span<const std::uint8_t> 
 // come into being meanwhile. An interrupt finds the file either hidden or in place. The file
 // keeps its identity when it is moved.
 void aside_output::close() {
-  const std::wstring wide_name = utf16_of<wchar_t>(name_);
+  const std::wstring wide_name = system_name(name_);
   BY_HANDLE_FILE_INFORMATION information{};
   const std::optional<file_identity> made = ::GetFileInformationByHandle(handle_, &information) != 0
                                                 ? std::optional(identity_of(information))
@@ -173,7 +174,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
   static_cast<void>(temporary);
   // Only spares the work: what refuses the output is the check as it is moved into place.
   { const output_placing early(claim, name); }
-  const std::wstring wide_name = utf16_of<wchar_t>(name);
+  const std::wstring wide_name = system_name(name);
   if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (policy == output_file::existing::keep) {
       report_file_error(file_error::output_exists, name);
@@ -187,7 +188,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
                            std::to_string(::GetCurrentProcessId()) + "-";
   for (;;) {
     auto output = std::make_unique<aside_output>(
-        name, utf16_of<wchar_t>(stem + std::to_string(next_serial()) + ".tmp"), policy, claim);
+        name, system_name(stem + std::to_string(next_serial()) + ".tmp"), policy, claim);
     switch (output->create()) {
       case aside_output::creation::created:
         return output;
