@@ -14,6 +14,7 @@
 namespace rondo {
 
 struct open_folder::state {
+  explicit state(DIR* opened) : stream(opened) {}
   DIR* stream;
 };
 
