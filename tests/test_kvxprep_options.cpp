@@ -59,7 +59,9 @@ std::string described(const prep_options& o) {
   } else if (const auto* start = std::get_if<std::uint64_t>(&o.loop)) {
     text << "loop=" << *start << " ";
   }
-  text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "");
+  text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "")
+       << (o.normalize_set ? "normalize=set " : "");
+  maybe("gain", o.gain_db);
   maybe("fit", o.fit_bytes);
   text << (o.wave ? "wave " : "");
   maybe("output", o.output);
@@ -371,9 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A value each option that takes one accepts on its own, written as a user would.
 std::string sample_value(std::string_view name) {
   const std::pair<std::string_view, std::string_view> samples[] = {
-      {"rate", "22050"},       {"bits", "8"},       {"channel", "2"}, {"loop", "100:200"},
-      {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},   {"output", "x.kvx"},
-      {"output-dir", "out"},   {"jobs", "3"},
+      {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},     {"loop", "100:200"},
+      {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},       {"output", "x.kvx"},
+      {"output-dir", "out"},   {"jobs", "3"},       {"normalize", "set"}, {"gain", "-6"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {

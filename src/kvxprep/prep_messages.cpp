@@ -6,6 +6,7 @@
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
 #include "util/number_text.hpp"
+#include "util/sentence.hpp"
 #include "util/version_text.hpp"
 
 namespace rondo::prep_messages {
@@ -374,6 +375,15 @@ std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std
 
 std::string crossfade_without_loop(std::string_view name) {
   return file_text(name, fade_without_loop_suffix);
+}
+
+std::string several_clipped(std::size_t inputs) {
+  static constexpr auto text = sentence(
+      u8"{inputs}個の入力が変換でクリップしました。--normalize=setなら、全入力に同じゲインを"
+      u8"かけるため、入力の間の音の大きさを変えずにクリップを避けられます。\n",
+      "{inputs} inputs of the run clipped; --normalize=set avoids it with one gain for all "
+      "of them, which keeps the balance between them.\n");
+  return fill(text, {number_at("inputs", inputs)});
 }
 
 std::string conversion_line(std::string_view name, std::string_view output,

@@ -59,6 +59,8 @@ std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t
 std::string no_loop_found(std::string_view name);
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
 std::string crossfade_without_loop(std::string_view name);
+// After the inputs' messages, where more than one input of the run clipped.
+std::string several_clipped(std::size_t inputs);
 
 // With --verbose or --dry-run, what an input's output holds: the names, the rate, the bits, the
 // frames, the bytes and the loop.

@@ -25,9 +25,13 @@ struct prep_plan {
   // The input frames that make the body: all of them, or those up to the loop's last frame.
   std::uint64_t frames;
   std::optional<source_loop> loop;
+  // The gain of the converted samples, or, with normalize, the one that brings their own peak
+  // to normalized_peak, measured first.
+  double gain;
   bool normalize;
   // The samples pass unchanged (integers of at most the output's width from one channel, at
-  // the input's own rate, without gain): they are copied, not dithered.
+  // the input's own rate, with a gain of 1 not chosen by a peak): they are copied, not
+  // dithered.
   bool exact;
 };
 

@@ -48,4 +48,32 @@ std::optional<Number> whole_number(std::string_view text) {
   return value;
 }
 
+// A decimal number as a person writes one, whatever the locale: a sign if any, digits, and a
+// point with more digits if any ("-6", "+1.5", "0.25"); none for anything else, infinities and
+// exponents among them.
+inline std::optional<double> decimal_number(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    const auto magnitude = decimal_number(text.substr(1));
+    if (!magnitude) {
+      return std::nullopt;
+    }
+    return text.front() == '-' ? -*magnitude : *magnitude;
+  }
+  const std::size_t point = text.find('.');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(text.substr(0, point)) ||
+      (point != std::string_view::npos && !digits(text.substr(point + 1)))) {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace rondo
