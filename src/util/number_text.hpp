@@ -52,12 +52,9 @@ std::optional<Number> whole_number(std::string_view text) {
 // point with more digits if any ("-6", "+1.5", "0.25"); none for anything else, infinities and
 // exponents among them.
 inline std::optional<double> decimal_number(std::string_view text) {
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    const auto magnitude = decimal_number(text.substr(1));
-    if (!magnitude) {
-      return std::nullopt;
-    }
-    return text.front() == '-' ? -*magnitude : *magnitude;
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) {
+    text.remove_prefix(1);
   }
   const std::size_t point = text.find('.');
   const auto digits = [](std::string_view part) {
@@ -73,7 +70,7 @@ inline std::optional<double> decimal_number(std::string_view text) {
   if (error != std::errc{} || end != text.data() + text.size()) {
     return std::nullopt;
   }
-  return value;
+  return negative ? -value : value;
 }
 
 }  // namespace rondo
