@@ -212,8 +212,8 @@ constexpr prep_option option_table[] = {
      set_flag<&prep_options::keep_tail>},
     {'\0', "normalize", option_argument::optional, "set",
      help<message(
-         u8"ピークを-0.1dBFSにそろえる (=setは全入力を1つのゲインで、いちばん大きいピークを)",
-         "bring the peak to -0.1 dBFS (=set: the loudest of all inputs, one gain for all)")>,
+         u8"ピークを-0.1dBFSにそろえる (=setは全入力に1つのゲインで、いちばん大きいピークを)",
+         "bring the peak to -0.1 dBFS (=set: the loudest, one gain for all inputs)")>,
      read_normalize},
     {'\0', "gain", required, "DB",
      help<message(u8"全入力に同じゲイン (dB) をかける",
