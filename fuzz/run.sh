@@ -9,6 +9,7 @@
 #   bash fuzz/run.sh 600                       # ten minutes
 #   bash fuzz/run.sh 60 fuzz_kvx_round_trip    # kvx2wav and back through RONDO
 #   bash fuzz/run.sh 30 fuzz_kvxprep           # kvxprep over small files of each container
+#   bash fuzz/run.sh 30 fuzz_sfz               # the SFZ reader over texts and their includes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -21,6 +22,10 @@ case "$target" in
   # the process at most that over what the instrumented fuzzer holds by itself: with a 16 MiB
   # quarantine, ASan's shadow, its quarantine and libFuzzer's corpus come to about 110 MiB.
   fuzz_kvxprep) seeds=fuzz/prep_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=192
+    asan_quarantine=16 ;;
+  # The reader's bank may come to 32 MiB through #define, and a string growing to it doubles;
+  # the process at most that twice over what the fuzzer holds, with ASan's quarantine small.
+  fuzz_sfz) seeds=fuzz/sfz_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=256
     asan_quarantine=16 ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac

@@ -33,7 +33,8 @@ const bytes broken = [] {
 
 const std::u8string a_report =
     u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n  サンプル数: 3\n"
-    u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n"
+    u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  ループの段差: —\n  "
+    u8"データ長: 3バイト\n"
     u8"  正常なkvxファイルです。\n";
 std::u8string report_of(std::u8string_view name) {
   return u8"ファイル[" + std::u8string(name) + a_report.substr(a_report.find(u8']'));
@@ -97,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                            // The picture, inline, without its XML declaration.
                            EXPECT_NE(page.find("<div class=\"picture\"><svg "), std::string::npos);
                            EXPECT_EQ(page.find("<?xml"), std::string::npos);
-                           EXPECT_NE(page.find(test::utf8(u8"<dt>つなぎ目</dt><dd>0.0 dB</dd>")),
+                           // The seam and the step, undefined for a loop of one frame.
+                           EXPECT_NE(page.find(test::utf8(u8"<dt>つなぎ目</dt><dd>0.0 dB</dd>"
+                                                          u8"</div><div><dt>段差</dt><dd>—</dd>")),
                                      std::string::npos);
                          }},
         program_case{.name = "APageNamesHostileNamesEscaped",
@@ -170,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"--html", "page.html", "b.kvx", "a.kvx"},
             .out = u8"ファイル[b.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
                    u8"  サンプル数: 3\n  ループ: あり (ループアドレス:2H)\n"
-                   u8"  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n"
+                   u8"  ループのつなぎ目: 0.0 dB\n  ループの段差: —\n  データ長: 3バイト\n"
                    u8"  エラー: オフセット20(14H): 5FHのはずが00Hです。\n"
                    u8"  kvxファイルとして正しくありません。\n" +
                    a_report,

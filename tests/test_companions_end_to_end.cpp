@@ -96,7 +96,8 @@ program_case unreadable_for_its_user(std::string name, std::vector<std::string> 
 
 const std::u8string a_report =
     u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n  サンプル数: 3\n"
-    u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n";
+    u8"  ループ: あり (ループアドレス:2H)\n  ループのつなぎ目: 0.0 dB\n  ループの段差: —\n  "
+    u8"データ長: 3バイト\n";
 // The report of a.kvx for a file of another name.
 std::u8string renamed(const std::u8string& report, std::u8string_view name) {
   return u8"ファイル[" + std::u8string(name) + report.substr(report.find(u8']'));
@@ -107,6 +108,13 @@ const bytes unlooped =
     test::kvx_file(test::header_fields(0, 3, 4, 0, loop_off), {0x80, 0x00, 0x7F});
 // The loop address is the sample count: allowed by the format, but nothing is looped.
 const bytes past_end = test::kvx_file(test::header_fields(0, 3, 4, 3, loop_on), {0x80, 0x00, 0x7F});
+
+// A loop of 12 frames that rises evenly, but for one bend (|d| at most 8), and falls back from 120
+// to 10 at the wrap: |d| of 120 there, 23.5 dB. Its seam compares the last 4 frames with the 4
+// silent ones before the loop.
+const bytes stepped =
+    test::kvx_file(test::header_fields(0, 16, 4, 4, loop_on),
+                   {0, 0, 0, 0, 10, 20, 30, 40, 50, 64, 70, 80, 90, 100, 110, 120});
 
 // A picture is SVG text with the loop's region in it.
 void expect_picture(const fs::path& file) {
@@ -120,7 +128,7 @@ void expect_picture(const fs::path& file) {
 // The same report in English, as RONDO_LANG or an English locale asks for it.
 const std::u8string a_report_in_english =
     u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n  samples: 3\n"
-    u8"  loop: on (loop address: 2H)\n  loop seam: 0.0 dB\n  body length: 3 bytes\n"
+    u8"  loop: on (loop address: 2H)\n  loop seam: 0.0 dB\n  loop step: -\n  body length: 3 bytes\n"
     u8"  a valid kvx file.\n";
 const test::message_settings english{.language = "en"};
 
@@ -231,15 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
                             u8"  a valid kvx file.\n",
                      .messages = english},
         // English texts are ASCII in either encoding: the undefined seam is a hyphen there.
-        program_case{.name = "InfoUndefinedSeamInEnglishUnderShiftJis",
-                     .program = KVXINFO_PROGRAM,
-                     .files = {{"a.kvx", past_end}},
-                     .args = {"a.kvx"},
-                     .out = u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n"
-                            u8"  samples: 3\n  loop: on (loop address: 3H)\n  loop seam: -\n"
-                            u8"  warning: the loop address is at or past the sample count.\n"
-                            u8"  body length: 3 bytes\n  a valid kvx file.\n",
-                     .messages = english},
+        program_case{
+            .name = "InfoUndefinedSeamInEnglishUnderShiftJis",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a.kvx", past_end}},
+            .args = {"a.kvx"},
+            .out = u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n"
+                   u8"  samples: 3\n  loop: on (loop address: 3H)\n  loop seam: -\n  loop step: -\n"
+                   u8"  warning: the loop address is at or past the sample count.\n"
+                   u8"  body length: 3 bytes\n  a valid kvx file.\n",
+            .messages = english},
         program_case{.name = "InfoUsageInEnglish",
                      .program = KVXINFO_PROGRAM,
                      .args = {"--help"},
@@ -323,8 +332,38 @@ INSTANTIATE_TEST_SUITE_P(
             .out = u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
                    u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
                    u8"\"loop_mode\":255,\"loop_address\":2,\"loop_seam_db\":0.0,"
-                   u8"\"loop_seam_frames\":1,\"body_length\":3,\"problems\":[],\"warnings\":[]}\n",
+                   u8"\"loop_seam_frames\":1,\"loop_click_db\":null,\"body_length\":3,\"problems\":"
+                   u8"[],\"warnings\":[]}\n",
             .status = 0},
+        // The step at the wrap, after the seam, in each language and in the JSON.
+        program_case{
+            .name = "InfoStepOfALoop",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a.kvx", stepped}},
+            .args = {"a.kvx"},
+            .out = u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
+                   u8"  サンプル数: 16\n  ループ: あり (ループアドレス:4H)\n"
+                   u8"  ループのつなぎ目: 3.1 dB\n  ループの段差: 23.5 dB\n"
+                   u8"  データ長: 16バイト\n  正常なkvxファイルです。\n"},
+        program_case{.name = "InfoStepOfALoopInEnglish",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", stepped}},
+                     .args = {"a.kvx"},
+                     .out = u8"File [a.kvx]\n  sample width: 8 bits\n  rate code: 4 (11025Hz)\n"
+                            u8"  samples: 16\n  loop: on (loop address: 4H)\n"
+                            u8"  loop seam: 3.1 dB\n  loop step: 23.5 dB\n"
+                            u8"  body length: 16 bytes\n  a valid kvx file.\n",
+                     .messages = english},
+        program_case{
+            .name = "InfoStepOfALoopInJson",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"a.kvx", stepped}},
+            .args = {"--json", "a.kvx"},
+            .out = u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
+                   u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":16,\"loop\":true,"
+                   u8"\"loop_mode\":255,\"loop_address\":4,\"loop_seam_db\":3.1,"
+                   u8"\"loop_seam_frames\":4,\"loop_click_db\":23.5,\"body_length\":16,"
+                   u8"\"problems\":[],\"warnings\":[]}\n"},
         // Why a file cannot be read, named in the text and in the JSON.
         program_case{.name = "InfoEachCauseOfAnUnreadableFile",
                      .program = KVXINFO_PROGRAM,
@@ -739,7 +778,7 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"a.kvx"},
             .out = u8"ファイル[a.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
                    u8"  サンプル数: 3\n  ループ: あり (ループアドレス:3H)\n"
-                   u8"  ループのつなぎ目: —\n"
+                   u8"  ループのつなぎ目: —\n  ループの段差: —\n"
                    u8"  警告: ループアドレスがサンプル数以上です。\n"
                    u8"  データ長: 3バイト\n" +
                    valid,
@@ -753,7 +792,8 @@ INSTANTIATE_TEST_SUITE_P(
             .out = u8"{\"file\":\"a.kvx\",\"readable\":true,\"valid\":true,\"bits\":8,"
                    u8"\"rate_code\":4,\"sample_rate\":11025,\"sample_count\":3,\"loop\":true,"
                    u8"\"loop_mode\":255,\"loop_address\":3,\"loop_seam_db\":null,"
-                   u8"\"loop_seam_frames\":0,\"body_length\":3,\"problems\":[],\"warnings\":"
+                   u8"\"loop_seam_frames\":0,\"loop_click_db\":null,\"body_length\":3,\"problems\":"
+                   u8"[],\"warnings\":"
                    u8"[{\"warning\":\"loop_past_end\",\"loop_address\":3,\"sample_count\":3}]}\n",
             .status = 0},
         program_case{
@@ -763,7 +803,7 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {test::utf8(u8"ピアノ.kvx")},
             .out = u8"ファイル[ピアノ.kvx]\n  サンプル幅: 8ビット\n  周波数コード: 4 (11025Hz)\n"
                    u8"  サンプル数: 3\n  ループ: あり (ループアドレス:2H)\n"
-                   u8"  ループのつなぎ目: 0.0 dB\n  データ長: 3バイト\n"
+                   u8"  ループのつなぎ目: 0.0 dB\n  ループの段差: —\n  データ長: 3バイト\n"
                    u8"  正常なkvxファイルです。\n",
             .status = 0,
             .setup =

@@ -65,6 +65,13 @@ TEST(KvxinfoLoop, TheSeamOfTheLoopAsStored) {
   ASSERT_TRUE(cut.loop.seam_db.has_value());
   EXPECT_NEAR(*cut.loop.seam_db, 6.0, 0.3);
   EXPECT_FALSE(cut.loop.past_end);
+  // The step on the levels as stored: whole periods bend at the wrap as the tone does anywhere;
+  // half a period more jumps from the tone's last level before a rising zero crossing to the
+  // level after a falling one.
+  ASSERT_TRUE(whole.loop.click_db.has_value());
+  EXPECT_LE(*whole.loop.click_db, 0.0);
+  ASSERT_TRUE(cut.loop.click_db.has_value());
+  EXPECT_GT(*cut.loop.click_db, 6.0);
 }
 
 TEST(KvxinfoLoop, ALoopFromFrameZeroHasNoFigureAndALoopPastTheEndAWarning) {
@@ -85,16 +92,22 @@ TEST(KvxinfoLoop, ReportsPrintTheFigureAndTheWarning) {
   const bytes file = sine_kvx(30050, 100, 2000);
   input_stream in(file);
   const kvx_summary summary = read_kvx_summary(in);
-  loop_check check{.measured = true, .seam_db = -23.44, .seam_frames = 441, .past_end = false};
+  loop_check check{
+      .measured = true, .seam_db = -23.44, .seam_frames = 441, .past_end = false, .click_db = 4.56};
   test::memory_console console;
   print_text_report(console.stream(), "a.kvx", summary, check);
-  EXPECT_NE(
-      console.text().find(test::sjis(u8"(ループアドレス:7d0H)\n  ループのつなぎ目: -23.4 dB\n")),
-      std::string::npos);
-  check = {.measured = true, .seam_db = std::nullopt, .seam_frames = 0, .past_end = true};
+  EXPECT_NE(console.text().find(test::sjis(
+                u8"(ループアドレス:7d0H)\n  ループのつなぎ目: -23.4 dB\n  ループの段差: 4.6 dB\n")),
+            std::string::npos);
+  check = {.measured = true,
+           .seam_db = std::nullopt,
+           .seam_frames = 0,
+           .past_end = true,
+           .click_db = std::nullopt};
   test::memory_console json;
   print_json_report(json.stream(), "a.kvx", summary, check);
-  EXPECT_NE(json.text().find("\"loop_address\":2000,\"loop_seam_db\":null,\"loop_seam_frames\":0,"),
+  EXPECT_NE(json.text().find("\"loop_address\":2000,\"loop_seam_db\":null,\"loop_seam_frames\":0,"
+                             "\"loop_click_db\":null,"),
             std::string::npos);
   EXPECT_NE(json.text().find("\"problems\":[],\"warnings\":[{\"warning\":\"loop_past_end\","
                              "\"loop_address\":2000,\"sample_count\":30050}]}\n"),
@@ -134,11 +147,12 @@ class KvxinfoPicture : public test::temp_dir_test {
   }
 };
 
-// The title names the file, its rate, width and length, and the loop's seam.
-TEST_F(KvxinfoPicture, TitleTellsTheFileAndItsSeam) {
+// The title names the file, its rate, width and length, and the loop's seam and step: the loop
+// starts on the tone's crest, and its end leads there from just below the mid level.
+TEST_F(KvxinfoPicture, TitleTellsTheFileAndItsSeamAndStep) {
   EXPECT_EQ(title_of(sine_kvx(30000, 100, 2025)),
             test::utf8(u8"<text x=\"10.00\" y=\"30\">pad.kvx  44100 Hz  16ビット  0.68秒  "
-                       u8"つなぎ目 3.1 dB</text>"));
+                       u8"つなぎ目 3.1 dB  段差 48.5 dB</text>"));
 }
 
 TEST(KvxinfoPlot, OneFileOrAFolderForSeveral) {

@@ -192,11 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                       declared_case{{"fit"}, {"--fit", "1M"}, 12000},
                       // 3 input frames before the loop, 11,997 in it, at 22050 Hz: a loop of
                       // 119.97 periods, whose wrap is no clean join.
-                      declared_case{{"loop_from_frame_3"},
-                                    {"-l", "3", "-r", "22050"},
-                                    2 + 5999,
-                                    u8"ファイル[in.flac]のループのつなぎ目は-10.3 dBです。"
-                                    u8"--crossfadeでなめらかにできます。\n"}),
+                      declared_case{
+                          {"loop_from_frame_3"},
+                          {"-l", "3", "-r", "22050"},
+                          2 + 5999,
+                          u8"ファイル[in.flac]のループの段差は17.1 dBで、"
+                          u8"つなぎ目がクリックします。--crossfadeでなめらかにできます。\n"}),
     test::case_name{});
 
 // ---- A file that holds its last frame but ends early when read in order

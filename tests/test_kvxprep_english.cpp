@@ -20,13 +20,14 @@ namespace {
 conversion_report report(std::uint32_t rate, std::uint8_t bits, std::uint64_t frames,
                          std::uint64_t bytes,
                          std::optional<conversion_report::loop_place> loop = std::nullopt,
-                         std::optional<double> cents = std::nullopt) {
+                         std::optional<double> cents = std::nullopt, std::uint32_t repeats = 1) {
   return {.rate = rate,
           .bits = bits,
           .frames = frames,
           .bytes = bytes,
           .loop = loop,
-          .loop_cents = cents};
+          .loop_cents = cents,
+          .loop_repeats = repeats};
 }
 
 struct english_case : test::named_case {
@@ -59,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return prep_messages::rough_seam("a.wav", -3.04, true); },
                      "File [a.wav]: the seam of the loop is -3.0 dB after the crossfade; a longer "
                      "--crossfade may smooth it.\n"},
+        english_case{{"ClickingStep"},
+                     [] { return prep_messages::clicking_step("a.wav", 9.46, false); },
+                     "File [a.wav]: the step at the loop's wrap is 9.5 dB, a click; --crossfade "
+                     "can smooth it.\n"},
+        english_case{{"ClickingStepAfterACrossfade"},
+                     [] { return prep_messages::clicking_step("a.wav", 9.46, true); },
+                     "File [a.wav]: the step at the loop's wrap is 9.5 dB after the crossfade, a "
+                     "click; a longer --crossfade may smooth it.\n"},
         english_case{{"NoSuchChannel"},
                      [] { return prep_messages::no_such_channel("a.wav", 2, 3); },
                      "File [a.wav] has 2 channels; channel 3 cannot be used.\n"},
@@ -133,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "a.wav -> a.kvx: 22050 Hz, 16-bit, 600 frames, 1456 bytes, loop from 100, "
                      "500 frames long (pitch 0.00 cents)\n"},
+        // 13 frames at 32000 Hz are 8.96 at 22050; as 22 repeats, 197 frames for 197.07.
+        english_case{{"ConversionLineOfALoopAsRepeats"},
+                     [] {
+                       return prep_messages::conversion_line(
+                           "a.wav", "a.kvx", report(22050, 16, 297, 850, {{100, 197}}, 0.632, 22));
+                     },
+                     "a.wav -> a.kvx: 22050 Hz, 16-bit, 297 frames, 850 bytes, loop from 100, "
+                     "197 frames long (pitch +0.63 cents, 22 repeats of the loop)\n"},
+        english_case{{"OutOfTune"},
+                     [] { return prep_messages::out_of_tune("a.wav", 3.214, 64); },
+                     "File [a.wav]: the loop is +3.21 cents off pitch; 64 repeats of it, the "
+                     "nearest within the limits, miss --loop-cents.\n"},
+        english_case{{"OutOfTuneAsOneRepeat"},
+                     [] { return prep_messages::out_of_tune("a.wav", -20.5, 1); },
+                     "File [a.wav]: the loop is -20.50 cents off pitch; 1 repeat of it, the "
+                     "nearest within the limits, misses --loop-cents.\n"},
         // One of a thing is one in the singular.
         english_case{{"OneChannel"},
                      [] { return prep_messages::no_such_channel("a.wav", 1, 2); },

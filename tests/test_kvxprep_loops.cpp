@@ -1,5 +1,5 @@
 // kvxprep's loop tools run as a user runs them: --find-loop, --crossfade, a loop end, and the
-// warnings about a rough seam, clipped samples and samples that are not finite.
+// warnings about a rough seam, a step that clicks, clipped samples and samples that are not finite.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "sound/dither.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
 #include "sound/mono_signal.hpp"
 #include "support/case_table.hpp"
 #include "support/kvxprep_runs.hpp"
+#include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 
 namespace rondo {
@@ -114,8 +116,61 @@ TEST_F(KvxprepLoops, OptionsThatNameAnotherLoopAreUsageErrors) {
   EXPECT_EQ(files(), std::vector<std::string>{"note.wav"});
 }
 
+// The step at the wrap of the loop written: a vibrato loop whose seam reads about -9 dB plays on
+// without a step and gets no warning; the same loop drifting away from its start level, so that
+// it steps back at the wrap, gets the warning, whose figure is the output's own, measured on the
+// levels as kvxinfo reads them.
+struct step_case : test::named_case {
+  std::vector<std::string> options;
+  double step;  // the drift by the loop's last frame
+};
+
+class KvxprepStep : public KvxprepLoops, public ::testing::WithParamInterface<step_case> {};
+
+TEST_P(KvxprepStep, WarnsOfAClickOnTheLevelsWritten) {
+  const step_case& c = GetParam();
+  std::vector<double> x = test::held_vibrato(test::vibrato_onset + 4 * test::vibrato_frames, 0.4);
+  const std::uint32_t start = test::vibrato_onset;
+  const std::uint32_t last = start + 3 * test::vibrato_frames - 1;
+  for (std::uint32_t n = start; n <= last; ++n) {
+    x[n] += c.step * (n - start) / (last - start);
+  }
+  write_note("note.wav", x, {{SF_LOOP_FORWARD, start, last + 1}});
+  std::vector<std::string> args = c.options;
+  args.insert(args.end(), {"-o", "note.kvx", "note.wav"});
+  const test::program_result run = kvxprep(args);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  if (c.step == 0.0) {
+    EXPECT_EQ(run.err, "");
+    return;
+  }
+  const test::kvx_contents kvx = output("note.kvx");
+  const double full_scale = kvx.is_16bit ? 32768.0 : 128.0;
+  std::vector<std::int16_t> levels;
+  for (const double sample : kvx.samples) {
+    levels.push_back(static_cast<std::int16_t>(std::lround(sample * full_scale)));
+  }
+  const std::optional<double> step = loop_click_db(levels, kvx.loop_address, levels.size() - 1);
+  ASSERT_TRUE(step.has_value());
+  RecordProperty("step_db", test::figure(*step));
+  EXPECT_GT(*step, 6.0);
+  EXPECT_EQ(run.err, utf8(u8"ファイル[note.wav]のループの段差は") + test::figure(*step) +
+                         utf8(u8" dBで、つなぎ目がクリックします。"
+                              u8"--crossfadeでなめらかにできます。\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KvxprepStep,
+                         ::testing::Values(step_case{{"vibrato"}, {}, 0.0},
+                                           step_case{{"vibrato_at_22050_Hz"}, {"-r", "22050"}, 0.0},
+                                           step_case{{"vibrato_in_8_bits"}, {"-b", "8"}, 0.0},
+                                           step_case{{"a_step"}, {}, 0.05},
+                                           step_case{{"a_step_at_22050_Hz"}, {"-r", "22050"}, 0.05},
+                                           step_case{{"a_step_in_8_bits"}, {"-b", "8"}, 0.25}),
+                         test::case_name{});
+
 TEST_F(KvxprepLoops, ACrossfadeMendsTheWrapAndChangesOnlyTheFadedFrames) {
-  // An eighth of a period too long: a click at the wrap (about -1 dB), and a warning about it.
+  // An eighth of a period too long: a click at the wrap (a seam of about -1 dB), and a warning
+  // about its step.
   // The halves still correlate, and faded over 2W frames with equal gain the figure drops by
   // about 10.8 dB.
   const std::vector<double> x = held_note(rate, 0.0);
@@ -123,7 +178,7 @@ TEST_F(KvxprepLoops, ACrossfadeMendsTheWrapAndChangesOnlyTheFadedFrames) {
   const std::uint32_t last = start + 300 * 100 + 12 - 1;
   write_note("note.wav", x, {{SF_LOOP_FORWARD, start, last + 1}});
   const test::program_result plain = kvxprep({"-o", "plain.kvx", "note.wav"});
-  EXPECT_NE(plain.err.find(utf8(u8"]のループのつなぎ目は")), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(utf8(u8"]のループの段差は")), std::string::npos) << plain.err;
   const test::program_result faded = kvxprep({"--crossfade", "20", "-o", "faded.kvx", "note.wav"});
   ASSERT_EQ(faded.exit_status, 0) << faded.err;
   EXPECT_EQ(faded.err, "");
@@ -266,7 +321,8 @@ TEST_P(NonFiniteSamples, ConvertAsSilenceAndFullScaleAndAreCounted) {
                 utf8(u8"個あります。NaNは0、無限大はフルスケールとして変換しました。\n");
   // Said before what the conversion measured.
   const std::size_t measured =
-      std::min(expected.find(utf8(u8"]のループのつなぎ目は")), expected.find(utf8(u8"]は変換で")));
+      std::min({expected.find(utf8(u8"]のループのつなぎ目は")),
+                expected.find(utf8(u8"]のループの段差は")), expected.find(utf8(u8"]は変換で"))});
   expected.insert(
       measured == std::string::npos ? expected.size() : expected.rfind('\n', measured) + 1,
       counted);

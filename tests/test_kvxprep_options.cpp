@@ -59,6 +59,7 @@ std::string described(const prep_options& o) {
   } else if (const auto* start = std::get_if<std::uint64_t>(&o.loop)) {
     text << "loop=" << *start << " ";
   }
+  text << "loop-cents=" << o.loop_cents << " ";
   text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "")
        << (o.normalize_set ? "normalize=set " : "");
   maybe("gain", o.gain_db);
@@ -191,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--gain=+96", "a.wav"},
                       convert,
                       with([](prep_options& o) { o.gain_db = 96.0; })},
+        // Read as --loop-cents reads its number, with a sign.
+        accepted_case{{"gain_without_a_digit_before_the_point"},
+                      {"--gain", "-.5", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.gain_db = -0.5; })},
         accepted_case{{"gain_at_the_bottom"},
                       {"--gain", "-96.0", "a.wav"},
                       convert,
@@ -203,6 +209,22 @@ INSTANTIATE_TEST_SUITE_P(
             {"fit_equals_mebibytes"}, {"--fit=2M", "a.wav"}, convert, with([](prep_options& o) {
               o.fit_bytes = 2097152;
             })},
+        accepted_case{{"loop_cents_decimal"},
+                      {"--loop-cents", "0.25", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.loop_cents = 0.25; })},
+        accepted_case{
+            {"loop_cents_whole"}, {"--loop-cents=5", "a.wav"}, convert, with([](prep_options& o) {
+              o.loop_cents = 5.0;
+            })},
+        accepted_case{{"loop_cents_point_first"},
+                      {"--loop-cents", ".5", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.loop_cents = 0.5; })},
+        accepted_case{{"loop_cents_point_last"},
+                      {"--loop-cents", "3.", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.loop_cents = 3.0; })},
         accepted_case{
             {"wave_short"}, {"-w", "a.wav"}, convert, with([](prep_options& o) { o.wave = true; })},
         accepted_case{{"wave_long"}, {"--wave", "a.wav"}, convert, with([](prep_options& o) {
@@ -371,6 +393,53 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{
             {"loop_hexadecimal"}, {"--loop=0x10", "a.wav"}, kind::bad_value, "--loop", "0x10"},
         refused_case{{"loop_word"}, {"--loop=off", "a.wav"}, kind::bad_value, "--loop", "off"},
+        refused_case{{"loop_cents_zero"},
+                     {"--loop-cents", "0.0", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "0.0"},
+        refused_case{{"loop_cents_negative"},
+                     {"--loop-cents=-1", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "-1"},
+        refused_case{{"loop_cents_exponent"},
+                     {"--loop-cents", "1e2", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "1e2"},
+        refused_case{{"loop_cents_comma"},
+                     {"--loop-cents", "0,5", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "0,5"},
+        refused_case{{"loop_cents_two_points"},
+                     {"--loop-cents", "1.2.3", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "1.2.3"},
+        refused_case{{"loop_cents_point_alone"},
+                     {"--loop-cents=.", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "."},
+        refused_case{{"loop_cents_infinite"},
+                     {"--loop-cents", "inf", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "inf"},
+        refused_case{{"loop_cents_not_a_number"},
+                     {"--loop-cents", "nan", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     "nan"},
+        refused_case{
+            {"loop_cents_empty"}, {"--loop-cents=", "a.wav"}, kind::bad_value, "--loop-cents", ""},
+        refused_case{{"loop_cents_space"},
+                     {"--loop-cents", " 1", "a.wav"},
+                     kind::bad_value,
+                     "--loop-cents",
+                     " 1"},
         refused_case{{"fit_zero"}, {"--fit", "0", "a.wav"}, kind::bad_value, "--fit", "0"},
         refused_case{{"fit_gibibytes"}, {"--fit", "1G", "a.wav"}, kind::bad_value, "--fit", "1G"},
         refused_case{{"normalize_each_file_by_name"},
@@ -389,13 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"gain_exponent"}, {"--gain", "1e1", "a.wav"}, kind::bad_value, "--gain", "1e1"},
         refused_case{
             {"gain_infinite"}, {"--gain", "inf", "a.wav"}, kind::bad_value, "--gain", "inf"},
-        refused_case{{"gain_without_a_digit_before_the_point"},
-                     {"--gain", ".5", "a.wav"},
-                     kind::bad_value,
-                     "--gain",
-                     ".5"},
-        refused_case{
-            {"gain_ending_in_a_point"}, {"--gain", "3.", "a.wav"}, kind::bad_value, "--gain", "3."},
+        refused_case{{"gain_sign_alone"}, {"--gain", "-", "a.wav"}, kind::bad_value, "--gain", "-"},
         refused_case{
             {"gain_two_signs"}, {"--gain", "+-3", "a.wav"}, kind::bad_value, "--gain", "+-3"},
         refused_case{
@@ -441,9 +504,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A value each option that takes one accepts on its own, written as a user would.
 std::string sample_value(std::string_view name) {
   const std::pair<std::string_view, std::string_view> samples[] = {
-      {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},     {"loop", "100:200"},
-      {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},       {"output", "x.kvx"},
-      {"output-dir", "out"},   {"jobs", "3"},       {"normalize", "set"}, {"gain", "-6"},
+      {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},      {"loop", "100:200"},
+      {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},        {"output", "x.kvx"},
+      {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"}, {"normalize", "set"},
+      {"gain", "-6"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {
@@ -612,6 +676,7 @@ struct expected_plan {
   std::uint64_t frames;
   std::optional<source_loop> loop;
   bool exact;
+  std::uint32_t loop_repeats = 1;
 };
 
 struct plan_case : test::named_case {
@@ -650,6 +715,7 @@ TEST_P(Plan, DecidesFromTheHeaderAndTheOptions) {
     EXPECT_EQ(plan.loop->last, e.loop->last);
   }
   EXPECT_EQ(plan.exact, e.exact);
+  EXPECT_EQ(plan.loop_repeats, e.loop_repeats);
 }
 
 using direction = stored_loop::direction;
@@ -671,6 +737,11 @@ sound_info changed(sound_info info, std::uint64_t frames, std::uint32_t channels
 }
 
 const stored_loop forward_loop{direction::forward, 1000, 5000};
+
+// 13 frames at 32000 Hz looped behind 3000 frames.
+sound_info short_loop() {
+  return {3013, 1, 32000, 16, {{direction::forward, 3000, 3013}}};
+}
 
 plan_refusal refused(plan_refusal::kind what, std::uint64_t value = 0) {
   return {what, value};
@@ -836,6 +907,42 @@ INSTANTIATE_TEST_SUITE_P(
                   changed(mono16(), 44100, 1, 44100, 16),
                   {"--fit", "8269"},
                   refused(plan_refusal::kind::does_not_fit, 8270)},
+        // 13 frames at 32000 Hz, 8.96 at 22050: 22 repeats keep the pitch within 1 cent, 15
+        // within 5; 47, the nearest of 64, miss 0.01.
+        plan_case{{"short_loop_as_repeats"},
+                  short_loop(),
+                  {"-r", "22050"},
+                  expected_plan{22050, bits16, 3013, source_loop{3000, 3012}, false, 22}},
+        plan_case{{"short_loop_with_a_looser_bound"},
+                  short_loop(),
+                  {"-r", "22050", "--loop-cents", "5"},
+                  expected_plan{22050, bits16, 3013, source_loop{3000, 3012}, false, 15}},
+        plan_case{{"short_loop_repeats_up_to_64"},
+                  short_loop(),
+                  {"-r", "22050", "--loop-cents", "0.01"},
+                  expected_plan{22050, bits16, 3013, source_loop{3000, 3012}, false, 47}},
+        // At its own rate a loop keeps its length, and its pitch.
+        plan_case{{"short_loop_at_its_own_rate"},
+                  changed(short_loop(), 3013, 1, 22050, 16),
+                  {"--loop-cents", "0.01"},
+                  expected_plan{22050, bits16, 3013, source_loop{3000, 3012}, true}},
+        // The body of 2067 + 9 frames takes 4152 bytes; 4200 hold no more than 3 repeats, 27
+        // frames, and none of them comes nearer than one.
+        plan_case{{"short_loop_repeats_within_fit"},
+                  short_loop(),
+                  {"-r", "22050", "--fit", "4200"},
+                  expected_plan{22050, bits16, 3013, source_loop{3000, 3012}, false, 1}},
+        plan_case{{"short_loop_repeats_fill_the_fit"},
+                  short_loop(),
+                  {"-r", "22050", "--fit", "4528"},
+                  expected_plan{22050, bits16, 3013, source_loop{3000, 3012}, false, 22}},
+        // 2147483635 frames before the loop and 9 of it fill the largest kvx body, 4 GiB, but
+        // for 7 bytes: twice the loop does not fit.
+        plan_case{{"short_loop_repeats_within_the_format"},
+                  changed(short_loop(), 3116529551, 1, 32000, 16),
+                  {"-r", "22050", "-l", "3116529538"},
+                  expected_plan{22050, bits16, 3116529551, source_loop{3116529538, 3116529550},
+                                false, 1}},
         plan_case{{"no_audio_frames"},
                   changed(mono16(), 0, 1, 44100, 16),
                   {},

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,6 +99,79 @@ std::vector<loop_case> other_rates() {
 
 INSTANTIATE_TEST_SUITE_P(Rates, LoopThroughTheProgram, ::testing::ValuesIn(other_rates()),
                          test::case_name{});
+
+// ---- A short loop in tune
+
+// The whole cycles that a loop of played frames holds: the bin of its discrete Fourier
+// transform that holds the most, since the loop repeats forever.
+std::size_t cycles_in(std::span<const double> loop) {
+  std::size_t best = 0;
+  double most = -1.0;
+  for (std::size_t m = 1; m <= loop.size() / 2; ++m) {
+    double re = 0.0;
+    double im = 0.0;
+    for (std::size_t n = 0; n < loop.size(); ++n) {
+      const double phase = 2.0 * std::numbers::pi * static_cast<double>(m * n % loop.size()) /
+                           static_cast<double>(loop.size());
+      re += loop[n] * std::cos(phase);
+      im -= loop[n] * std::sin(phase);
+    }
+    if (std::hypot(re, im) > most) {
+      most = std::hypot(re, im);
+      best = m;
+    }
+  }
+  return best;
+}
+
+// A cycle of 13 frames at 32000 Hz, looped: 8.96 frames at 22050, which a loop of 9 frames
+// would play 8.13 cents flat. As whole repeats of itself it keeps its pitch within 1 cent, and
+// played round and round it is as clean as the dither lets it be, the wraps and all.
+TEST_F(Quality, AShortLoopKeepsItsPitchAndWrapsOnTheDitherFloor) {
+  constexpr std::uint32_t before = 3000;
+  constexpr std::uint32_t loop_frames = 13;
+  constexpr double amplitude = 0.8912509381337456;  // -1 dBFS
+  auto source = make_tone(before + loop_frames, 1.0 / loop_frames, amplitude);
+  const auto tail = make_tone(2000, 0.07, 0.5);
+  source.insert(source.end(), tail.begin(), tail.end());
+  test::write_sound(path("short.wav"), {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 32000}, source,
+                    {{SF_LOOP_FORWARD, before, before + loop_frames}});
+  const test::kvx_contents kvx = converted("short.wav", {"-q", "-r", "22050"});
+  ASSERT_EQ(kvx.loop_mode, loop_on);
+  ASSERT_EQ(kvx.samples.size(), kvx.sample_count);
+  ASSERT_LT(kvx.loop_address, kvx.sample_count);
+  const auto loop = std::span(kvx.samples).subspan(kvx.loop_address);
+
+  // The pitch the loop plays against the tone's own at the output rate.
+  const std::size_t cycles = cycles_in(loop);
+  const double played = static_cast<double>(cycles) / static_cast<double>(loop.size());
+  const double wanted = 32000.0 / loop_frames / 22050.0;
+  const double cents = 1200.0 * std::log2(played / wanted);
+  RecordProperty("loop_frames", std::to_string(loop.size()));
+  RecordProperty("loop_cents", std::to_string(cents));
+  EXPECT_LE(std::fabs(cents), 1.0);
+
+  std::vector<double> forever;
+  for (int i = 0; i < 20; ++i) {
+    forever.insert(forever.end(), loop.begin(), loop.end());
+  }
+  const test::tone_fit fit = fit_tone(forever, played);
+  RecordProperty("loop_clean_db", test::figure(fit.clean_db()));
+  EXPECT_GE(fit.clean_db(), 85.0);
+  // What is left at the two frames behind each wrap: within the dither's 1.5 steps and the
+  // conversion's error, 2 steps of 16 bits.
+  double wrap = 0.0;
+  for (std::size_t n = loop.size(); n < forever.size(); n += loop.size()) {
+    for (const std::size_t k : {n, n + 1}) {
+      const double tone =
+          fit.amplitude *
+          std::sin(2.0 * std::numbers::pi * played * static_cast<double>(k) + fit.phase);
+      wrap = std::max(wrap, std::fabs(forever[k] - tone));
+    }
+  }
+  RecordProperty("wrap_residual_dbfs", test::figure(db(wrap)));
+  EXPECT_LE(wrap, 2.0 / 32768);
+}
 
 // ---- Passband
 

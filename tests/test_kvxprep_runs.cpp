@@ -78,6 +78,10 @@ setup_step hard_link(std::string name, std::string target) {
   return [=](const fs::path& dir) { fs::create_hard_link(dir / target, dir / name); };
 }
 
+// A loop of 13 frames at 32000 Hz behind 3000 frames, and nothing behind it.
+const setup_step thirteen_frame_loop =
+    tone_file("a.wav", {wav16, 1, 32000}, 3013, {{SF_LOOP_FORWARD, 3000, 3013}});
+
 // A CAF file whose description chunk is cut off behind its size.
 const bytes broken_caf{'c', 'a', 'f', 'f', 0, 1, 0, 0, 'd', 'e', 's', 'c', 0, 0, 0, 0,
                        0,   0,   0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0, 0, 0, 0};
@@ -223,6 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
                         u8"--help」で表示します。\n",
                  .err_holds = false,
                  .files_after = {"a.wav"}},
+        run_case{.name = "loop_cents_refused",
+                 .setup = {tone_file("a.wav")},
+                 .args = {"--loop-cents", "0", "a.wav"},
+                 .status = 3,
+                 .err = u8"オプション[--loop-cents]の値[0]は使えません。使い方は「kvxprep "
+                        u8"--help」で表示します。\n",
+                 .err_holds = false,
+                 .files_after = {"a.wav"}},
         run_case{
             .name = "value_missing",
             .setup = {tone_file("a.wav")},
@@ -333,17 +345,19 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"loops.wav"},
                  .status = 0,
                  .err = u8"ファイル[loops.wav]にはループが2個あります。最初のループを使います。\n"
-                        u8"ファイル[loops.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"ファイル[loops.wav]のループの段差は8.1 dBで、つなぎ目がクリックします。"
                         u8"--crossfadeでなめらかにできます。\n",
 
                  .err_holds = false,
                  .files_after = {"loops.kvx", "loops.wav"}},
-        // A crossfade too short for the wrap: the warning asks for a longer one.
+        // A crossfade too short for the wrap: the loop holds two and a half periods of the main
+        // tone, so the sides of the wrap are in antiphase (a thump), and the warning asks for a
+        // longer fade.
         run_case{.name = "rough_after_a_crossfade",
-                 .setup = {tone_file("pad.wav", {}, 1000, {{SF_LOOP_FORWARD, 100, 300}})},
+                 .setup = {tone_file("pad.wav", {}, 1000, {{SF_LOOP_FORWARD, 100, 350}})},
                  .args = {"--crossfade", "1", "pad.wav"},
                  .status = 0,
-                 .err = u8"ファイル[pad.wav]のループのつなぎ目は-2.8 dBです (クロスフェードの後)。"
+                 .err = u8"ファイル[pad.wav]のループのつなぎ目は4.5 dBです (クロスフェードの後)。"
                         u8"--crossfadeを長くするとなめらかになります。\n",
 
                  .err_holds = false,
@@ -363,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = u8"ファイル[back.wav]"
                         u8"のループは前向きではありません。サンプラーは前向きにループします。\n"
-                        u8"ファイル[back.wav]のループのつなぎ目は-1.4 dBです。"
+                        u8"ファイル[back.wav]のループの段差は8.1 dBで、つなぎ目がクリックします。"
                         u8"--crossfadeでなめらかにできます。\n",
 
                  .err_holds = false,
@@ -374,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {{SF_LOOP_ALTERNATING, 100, 300}})},
                  .args = {"pad.aiff"},
                  .status = 0,
-                 .err = u8"ファイル[pad.aiff]のループのつなぎ目は-1.4 dBです。"
+                 .err = u8"ファイル[pad.aiff]のループの段差は8.1 dBで、つなぎ目がクリックします。"
                         u8"--crossfadeでなめらかにできます。\n",
 
                  .err_holds = false,
@@ -515,15 +529,56 @@ INSTANTIATE_TEST_SUITE_P(
                         u8"ループ開始2756、長さ5513フレーム (ピッチ +0.13セント)\n",
                  .files_after = {"daw.kvx", "daw.wav"}},
         // At 8270 / 44100 the loop start 1300 is 243.79, made 244, and the loop of 1000 frames
-        // 187.53, made 188: 1200 log2(187.53 / 188) = -4.35 cents. The WAVE file holds 112 bytes
-        // of chunks (a sampler chunk among them) and 432 frames of 8 bits.
+        // 187.53, made 188: 1200 log2(187.53 / 188) = -4.35 cents, within the 5 cents allowed.
+        // The WAVE file holds 112 bytes of chunks (a sampler chunk among them) and 432 frames of
+        // 8 bits.
         run_case{.name = "verbose_wave_pitch_lower",
                  .setup = {tone_file("a.wav", {}, 3000, {{SF_LOOP_FORWARD, 1300, 2300}})},
-                 .args = {"-v", "-q", "-w", "-b", "8", "-r", "8270", "a.wav"},
+                 .args = {"-v", "-q", "-w", "-b", "8", "-r", "8270", "--loop-cents", "5", "a.wav"},
                  .status = 0,
                  .err = u8"a.wav -> a.prep.wav: 8270Hz、8ビット、432フレーム、544バイト、"
                         u8"ループ開始244、長さ188フレーム (ピッチ -4.35セント)\n",
                  .files_after = {"a.prep.wav", "a.wav"}},
+        // By default it misses 1 cent, and is converted as 2 repeats of itself: 375.06 frames,
+        // made 375, +0.26 cents; 619 frames, and a pad byte.
+        run_case{.name = "verbose_wave_loop_as_two_repeats",
+                 .setup = {tone_file("a.wav", {}, 3000, {{SF_LOOP_FORWARD, 1300, 2300}})},
+                 .args = {"-v", "-q", "-w", "-b", "8", "-r", "8270", "a.wav"},
+                 .status = 0,
+                 .err = u8"a.wav -> a.prep.wav: 8270Hz、8ビット、619フレーム、732バイト、"
+                        u8"ループ開始244、長さ375フレーム (ピッチ +0.26セント、ループ2回分)\n",
+                 .files_after = {"a.prep.wav", "a.wav"}},
+        // 13 frames at 32000 Hz are 8.96 at 22050: 9 frames would be 8.13 cents flat. The fewest
+        // repeats within 1 cent are 22 (197.07 frames, made 197); within 0.01 cents none up to
+        // 64, and the nearest are 47 (421 frames, +0.07 cents). The 3000 frames before the loop
+        // are 2067.
+        run_case{.name = "dry_run_short_loop_as_repeats",
+                 .setup = {thirteen_frame_loop},
+                 .args = {"-n", "-r", "22050", "a.wav"},
+                 .status = 0,
+                 .out = u8"a.wav -> a.kvx: 22050Hz、16ビット、2264フレーム、4784バイト、"
+                        u8"ループ開始2067、長さ197フレーム (ピッチ +0.63セント、ループ22回分)\n",
+                 .files_after = {"a.wav"}},
+        run_case{.name = "loop_cents_met_by_no_repeats",
+                 .setup = {thirteen_frame_loop},
+                 .args = {"-n", "-r", "22050", "--loop-cents", "0.01", "a.wav"},
+                 .status = 0,
+                 .out = u8"a.wav -> a.kvx: 22050Hz、16ビット、2488フレーム、5232バイト、"
+                        u8"ループ開始2067、長さ421フレーム (ピッチ +0.07セント、ループ47回分)\n",
+                 .err = u8"ファイル[a.wav]のループのピッチは+0.07セントずれています。"
+                        u8"上限の中でいちばん近いループ47回分でも、--loop-centsに入りません。\n",
+                 .files_after = {"a.wav"}},
+        // 4200 bytes hold the body of 2076 frames with its loop once, and no more than 3 repeats
+        // (27 frames), none of which comes nearer.
+        run_case{.name = "loop_repeats_within_fit",
+                 .setup = {thirteen_frame_loop},
+                 .args = {"-n", "-r", "22050", "--fit", "4200", "a.wav"},
+                 .status = 0,
+                 .out = u8"a.wav -> a.kvx: 22050Hz、16ビット、2076フレーム、4408バイト、"
+                        u8"ループ開始2067、長さ9フレーム (ピッチ -8.13セント)\n",
+                 .err = u8"ファイル[a.wav]のループのピッチは-8.13セントずれています。"
+                        u8"上限の中でいちばん近いループ1回分でも、--loop-centsに入りません。\n",
+                 .files_after = {"a.wav"}},
         run_case{.name = "verbose_lines_in_the_order_of_the_inputs",
                  .setup = {tone_file("kit/a.wav"), tone_file("kit/b.wav", {}, 500),
                            tone_file("kit/c.wav", {}, 300), bytes_file("kit/d.wav", not_sound)},

@@ -146,6 +146,47 @@ INSTANTIATE_TEST_SUITE_P(
                       fit_case{"loop_nothing_fits", 44100, looped, 1, 2481, std::nullopt, 2482}),
     test::case_name{});
 
+// ---- A loop's repeats
+
+struct tuning_case : test::named_case {
+  std::uint64_t loop_frames;
+  std::uint32_t in_rate;
+  std::uint32_t out_rate;
+  double bound_cents;
+  std::uint32_t most;
+  std::uint32_t repeats;
+  double cents;
+};
+
+class LoopTuning : public ::testing::TestWithParam<tuning_case> {};
+
+TEST_P(LoopTuning, IsTheFewestRepeatsWithinTheBoundOrElseTheNearest) {
+  const tuning_case& c = GetParam();
+  const loop_tuning tuning = tune_loop(c.loop_frames, c.in_rate, c.out_rate, c.bound_cents, c.most);
+  EXPECT_EQ(tuning.repeats, c.repeats);
+  EXPECT_NEAR(tuning.cents, c.cents, 0.0005);
+  EXPECT_EQ(tuning.cents, loop_cents(c.loop_frames, c.in_rate, c.out_rate, tuning.repeats));
+}
+
+// 13 frames at 32000 Hz are 8.9578 at 22050: up to 11 repeats round to 9 frames each, 8.13 cents
+// flat; 22 repeats are 197.07 frames, made 197; the nearest of all up to 64 are 47, 421.02.
+INSTANTIATE_TEST_SUITE_P(
+    Loops, LoopTuning,
+    ::testing::Values(
+        tuning_case{"whole_at_an_exact_ratio", 100, 44100, 22050, 1.0, 64, 1, 0.0},
+        // 6001 frames are 5513.42 at 44100, made 5513.
+        tuning_case{"within_the_bound_once", 6001, 48000, 44100, 1.0, 64, 1, 0.1315},
+        tuning_case{"short_loop_as_22_repeats", 13, 32000, 22050, 1.0, 64, 22, 0.6315},
+        tuning_case{"a_looser_bound_takes_fewer", 13, 32000, 22050, 5.0, 64, 15, 4.7374},
+        tuning_case{"equal_ones_keep_the_fewest", 13, 32000, 22050, 1.0, 11, 1, -8.1342},
+        tuning_case{"none_within_the_bound", 13, 32000, 22050, 0.01, 64, 47, 0.0707},
+        // 1000 frames are 187.53 at 8270, made 188; twice, 375.06, made 375.
+        tuning_case{"twice_at_8270", 1000, 44100, 8270, 1.0, 64, 2, 0.2617},
+        // Shorter than an output frame: it keeps one, for 0.69 (-644.75 cents); 2 repeats, 1.38,
+        // make one too (+555.25 cents), and 3 repeats, 2.07, two (+57.20 cents).
+        tuning_case{"shorter_than_an_output_frame", 1, 32000, 22050, 60.0, 64, 3, 57.2031}),
+    test::case_name{});
+
 // ---- Channel mix
 
 struct mix_case : test::named_case {
@@ -419,7 +460,8 @@ struct loop_case : test::named_case {
   std::uint32_t out_rate;
   std::uint64_t before;  // frames before the loop
   std::uint64_t loop_frames;
-  std::uint64_t cycles;  // of the tone, in the loop
+  std::uint64_t cycles;       // of the tone, in the loop
+  std::uint32_t repeats = 1;  // of the loop, converted as its one period
 };
 
 class Loop : public ::testing::TestWithParam<loop_case> {};
@@ -437,18 +479,20 @@ TEST_P(Loop, PlaysCleanForeverAtEveryRate) {
   source.insert(source.end(), tail.begin(), tail.end());
   source = rounded_to_24bit(std::move(source));
 
-  const looped_sound sound = resample_looped(source, loop, c.in_rate, c.out_rate);
+  const looped_sound sound = resample_looped(source, loop, c.in_rate, c.out_rate, c.repeats);
   const double r = static_cast<double>(c.out_rate) / c.in_rate;
   const auto out_loop_frames = sound.samples.size() - sound.loop_start;
   EXPECT_LE(std::fabs(static_cast<double>(sound.loop_start) - static_cast<double>(c.before) * r),
             1.0);
-  EXPECT_LE(std::fabs(static_cast<double>(out_loop_frames) - static_cast<double>(loop_frames) * r),
+  EXPECT_LE(std::fabs(static_cast<double>(out_loop_frames) -
+                      static_cast<double>(loop_frames * c.repeats) * r),
             1.0);
 
-  // The loop's L' frames hold exactly the source loop's cycles, so it plays at f × L r / L'; the
-  // frames before it keep the tone's own f. Per output frame:
+  // The loop's L' frames hold exactly the cycles of the source loop's k repeats, so it plays at
+  // f × k L r / L'; the frames before it keep the tone's own f. Per output frame:
   const auto frames_before = static_cast<std::size_t>(sound.loop_start);
-  const double loop_cycles = static_cast<double>(c.cycles) / static_cast<double>(out_loop_frames);
+  const double loop_cycles =
+      static_cast<double>(c.cycles * c.repeats) / static_cast<double>(out_loop_frames);
   const double in_cycles = static_cast<double>(c.cycles) / static_cast<double>(loop_frames);
   const double before_cycles = in_cycles / r;
   // The tone's phase at output frame k as it should be played: no break where the loop begins,
@@ -512,6 +556,10 @@ std::vector<loop_case> loop_cases() {
   cases.push_back({"from_48000", 48000, 22050, 5000, 4800, 48});
   cases.push_back({"from_96000_to_lowest", 96000, 4135, 12000, 9600, 40});
   cases.push_back({"up_from_8000", 8000, 44100, 1000, 800, 30});
+  // A loop of 13 frames as 22 repeats, 197 frames at 22050, and a cycle of 100 frames as 3
+  // repeats at 4135 (28.1 frames, made 28).
+  cases.push_back({"13_frames_as_22_repeats", 32000, 22050, 3000, 13, 1, 22});
+  cases.push_back({"1_cycle_as_3_repeats_at_4135", 44100, 4135, 6000, 100, 1, 3});
   return cases;
 }
 
@@ -534,7 +582,7 @@ TEST_P(Attack, StartsWithinHalfAnOutputFrameOfTheInput) {
   const double in_cycles = 50.0 / c.in_rate;
   const auto source = make_tone(c.before + c.loop_frames, in_cycles, minus_1_dbfs);
   const looped_sound sound =
-      resample_looped(source, {c.before, c.before + c.loop_frames - 1}, c.in_rate, c.out_rate);
+      resample_looped(source, {c.before, c.before + c.loop_frames - 1}, c.in_rate, c.out_rate, 1);
   const double r = static_cast<double>(c.out_rate) / c.in_rate;
   const auto frames_before = static_cast<std::size_t>(sound.loop_start);
   ASSERT_EQ(frames_before, scaled_frames(c.before, c.in_rate, c.out_rate));
@@ -619,10 +667,10 @@ class counted_output final : public placed_output {
 
 TEST(Loop, PutsEveryFrameOnceInPiecesAndReadsNothingBehindTheLoop) {
   const source_loop loop{60000, 99999};
-  const loop_layout layout = converted_loop(loop, 48000, 44100);
+  const loop_layout layout = converted_loop(loop, 48000, 44100, 1);
   tone_source source;
   counted_output out(static_cast<std::size_t>(layout.start + layout.length));
-  resample_looped(source, loop, 48000, 44100, out);
+  resample_looped(source, loop, 48000, 44100, 1, out);
   EXPECT_TRUE(std::ranges::all_of(out.puts, [](int n) { return n == 1; }));
   EXPECT_LE(out.largest, soxr_session::output_piece);
   EXPECT_EQ(source.furthest, loop.last + 1);
@@ -630,8 +678,8 @@ TEST(Loop, PutsEveryFrameOnceInPiecesAndReadsNothingBehindTheLoop) {
 
 TEST(LoopDeathTest, EndsOnALoopOutsideTheSignal) {
   const std::vector<double> x(100, 0.0);
-  EXPECT_DEATH(resample_looped(x, {50, 100}, 44100, 22050), "resample_looped");
-  EXPECT_DEATH(resample_looped(x, {60, 59}, 44100, 22050), "resample_looped");
+  EXPECT_DEATH(resample_looped(x, {50, 100}, 44100, 22050, 1), "resample_looped");
+  EXPECT_DEATH(resample_looped(x, {60, 59}, 44100, 22050, 1), "resample_looped");
 }
 
 // ---- Streaming

@@ -9,6 +9,9 @@
 
 #include "kvxinfo/loop_picture.hpp"
 #include "support/case_table.hpp"
+#include "support/platform.hpp"
+#include "util/language.hpp"
+#include "util/number_text.hpp"
 
 namespace rondo {
 namespace {
@@ -52,7 +55,7 @@ TEST(LoopPicture, TheShadedRegionLiesWhereTheLoopLies) {
   const picture_loop loop{frames / 4, frames * 3 / 4 - 1};
   const std::uint64_t around = wrap_view_frames(44100, loop.last - loop.start + 1);
   const wrap_view wrap{std::vector<double>(around, 0.25), std::vector<double>(around, -0.25)};
-  const std::string svg = loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap);
+  const std::string svg = loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap, 44100);
   // A quarter of the way in, for half the width.
   EXPECT_NEAR(attribute(svg, "<rect class=\"loop\"", "x"), layout::wave_left + 155.0, 0.01);
   EXPECT_NEAR(attribute(svg, "<rect class=\"loop\"", "width"), 310.0, 0.01);
@@ -72,9 +75,61 @@ TEST(LoopPicture, TheShadedRegionLiesWhereTheLoopLies) {
               layout::wrap_left + (static_cast<double>(around) - 0.5) * step, 0.01);
 }
 
+// The wrap drawn at the level around it: a wrap of ±0.01 fills nine tenths of the panel's height,
+// whose top edge, 0.01 / 0.9, the label gives in dBFS; the wrap's line lies behind the wave.
+TEST(LoopPicture, TheWrapIsDrawnAtItsOwnLevel) {
+  const std::uint64_t frames = 100 * layout::columns;
+  const picture_loop loop{frames / 4, frames - 1};
+  const wrap_view wrap{std::vector<double>(221, 0.01), std::vector<double>(221, -0.01)};
+  const message_language_scope english(language::english);
+  const std::string svg = loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap, 44100);
+  const std::size_t points = svg.find("<polyline class=\"wrap-wave\" points=\"");
+  ASSERT_NE(points, std::string::npos);
+  EXPECT_EQ(svg.substr(points + 36, 12), "650.00,62.50");
+  EXPECT_NE(svg.find(">wrap (top -39.1 dBFS)</text>"), std::string::npos);
+  EXPECT_LT(svg.find("<line class=\"wrap\""), points);
+  const message_language_scope japanese(language::japanese);
+  EXPECT_NE(loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap, 44100)
+                .find(test::utf8(u8">つなぎ目 (上端 -39.1 dBFS)</text>")),
+            std::string::npos);
+}
+
+// Seconds under the waveform from its first frame, milliseconds under the wrap from the wrap,
+// ticks at least 40 units apart: 1.41 s over 620 units ticks every 0.1 s, 10 ms over 300 every
+// 2 ms. The unit follows the last label.
+TEST(LoopPicture, TimeScalesInSecondsAndMilliseconds) {
+  const std::uint64_t frames = 100 * layout::columns;
+  const picture_loop loop{frames / 4, frames - 1};
+  const wrap_view wrap{std::vector<double>(221, 0.25), std::vector<double>(221, -0.25)};
+  const message_language_scope english(language::english);
+  const std::string svg = loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap, 44100);
+  EXPECT_NE(svg.find("<text class=\"scale\" x=\"10.00\" y=\"317.00\">0.0</text>"),
+            std::string::npos);
+  const double per_second = 44100.0 * layout::wave_width / static_cast<double>(frames);
+  EXPECT_NE(svg.find("<text class=\"scale\" x=\"" + decimal_text(10.0 + 1.4 * per_second, 2) +
+                     "\" y=\"317.00\">1.4 s</text>"),
+            std::string::npos);
+  EXPECT_EQ(svg.find(">1.5"), std::string::npos);
+  const double step = layout::wrap_width / 441.0;
+  const double wrap_x = layout::wrap_left + 220.5 * step;
+  EXPECT_NEAR(attribute(svg, "<line class=\"wrap\"", "x1"), wrap_x, 0.01);
+  for (const int ms : {-4, -2, 0, 2}) {
+    EXPECT_NE(svg.find("x=\"" + decimal_text(wrap_x + ms * 44.1 * step, 2) + "\" y=\"317.00\">" +
+                       std::to_string(ms) + "</text>"),
+              std::string::npos)
+        << ms;
+  }
+  EXPECT_NE(svg.find("x=\"" + decimal_text(wrap_x + 4 * 44.1 * step, 2) + "\" y=\"317.00\">4 ms"),
+            std::string::npos);
+  // Without a rate, no scales.
+  EXPECT_EQ(loop_picture_svg("pad.kvx", sine_outline(frames), loop, wrap, std::nullopt)
+                .find("class=\"tick\""),
+            std::string::npos);
+}
+
 TEST(LoopPicture, WithoutALoopOnlyTheWaveform) {
   const std::string svg =
-      loop_picture_svg("hit.kvx", sine_outline(500), std::nullopt, std::nullopt);
+      loop_picture_svg("hit.kvx", sine_outline(500), std::nullopt, std::nullopt, 44100);
   EXPECT_EQ(svg.find("class=\"loop"), std::string::npos);
   EXPECT_EQ(svg.find("class=\"wrap"), std::string::npos);
   // Fewer frames than columns: a stroke for each frame only.
@@ -93,7 +148,7 @@ class PictureTitle : public ::testing::TestWithParam<title_case> {};
 
 TEST_P(PictureTitle, IsEscapedText) {
   const std::string svg =
-      loop_picture_svg(GetParam().title, sine_outline(100), std::nullopt, std::nullopt);
+      loop_picture_svg(GetParam().title, sine_outline(100), std::nullopt, std::nullopt, 44100);
   EXPECT_NE(svg.find(">" + GetParam().text + "</text>"), std::string::npos) << svg;
 }
 

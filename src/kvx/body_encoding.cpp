@@ -30,21 +30,39 @@ void encode_kvx_levels(std::span<const std::int16_t> levels, std::uint8_t bits,
                [](std::int16_t level) { return static_cast<std::uint8_t>(level); });
 }
 
-void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
-                       std::span<double> samples) {
+namespace {
+
+// Each sample's level at the scale of its width, handed to `put` with that full scale. The width
+// is asked once, not for every sample of a body.
+template <typename Put>
+void decode_each(std::span<const std::uint8_t> bytes, std::uint8_t bits, std::size_t most,
+                 Put put) {
   const std::uint32_t width = kvx_sample_bytes(bits);
-  const std::size_t count = std::min<std::size_t>(samples.size(), bytes.size() / width);
-  // The width is asked once, not for every sample of a body.
+  const std::size_t count = std::min<std::size_t>(most, bytes.size() / width);
   if (width == 1) {
     for (std::size_t i = 0; i < count; ++i) {
-      samples[i] = static_cast<double>(static_cast<std::int8_t>(bytes[i])) / full_scale_8;
+      put(i, static_cast<std::int8_t>(bytes[i]), full_scale_8);
     }
     return;
   }
   for (std::size_t i = 0; i < count; ++i) {
-    const auto level = static_cast<std::int16_t>(load_u16le(bytes.subspan(2 * i).first<2>()));
-    samples[i] = static_cast<double>(level) / full_scale_16;
+    put(i, static_cast<std::int16_t>(load_u16le(bytes.subspan(2 * i).first<2>())), full_scale_16);
   }
+}
+
+}  // namespace
+
+void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
+                       std::span<double> samples) {
+  decode_each(bytes, bits, samples.size(), [&](std::size_t i, std::int16_t level, double scale) {
+    samples[i] = static_cast<double>(level) / scale;
+  });
+}
+
+void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
+                       std::span<std::int16_t> levels) {
+  decode_each(bytes, bits, levels.size(),
+              [&](std::size_t i, std::int16_t level, double /*scale*/) { levels[i] = level; });
 }
 
 }  // namespace rondo

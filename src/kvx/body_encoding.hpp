@@ -27,5 +27,8 @@ constexpr std::uint32_t kvx_sample_bytes(std::uint8_t bits) {
 // that is half a sample is ignored.
 void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
                        std::span<double> samples);
+// The same as levels at the scale of `bits`, as encode_kvx_levels takes them.
+void decode_kvx_levels(std::span<const std::uint8_t> bytes, std::uint8_t bits,
+                       std::span<std::int16_t> levels);
 
 }  // namespace rondo

@@ -31,6 +31,7 @@ inline constexpr auto width = message(u8"サンプル幅", "Width");
 inline constexpr auto length = message(u8"長さ", "Length");
 inline constexpr auto loop = message(u8"ループ", "Loop");
 inline constexpr auto seam = message(u8"つなぎ目", "Seam");
+inline constexpr auto step = message(u8"段差", "Step");
 inline constexpr auto samples = sentence(u8"{count}サンプル", "{count} samples");
 inline constexpr auto no_loop = message(u8"なし", "off");
 // The page's limit of sound is in MiB.

@@ -204,8 +204,8 @@ std::vector<figure> figures_of(const kvx_summary& summary, const body_look& look
   }
   if (look.loop.measured) {
     out.push_back({text::seam.view(utf8), seam_text(look.loop.seam_db, utf8)});
+    out.push_back({text::step.view(utf8), seam_text(look.loop.click_db, utf8)});
   }
-  // The step at the wrap, once it is measured, is one more figure here.
   return out;
 }
 

@@ -28,6 +28,8 @@ std::string picture_title(std::string_view name, const kvx_summary& summary,
   if (loop.measured) {
     title.append("  ").append(
         fill(picture_seam.form(utf8), {text_at("seam", seam_text(loop.seam_db, utf8))}));
+    title.append("  ").append(
+        fill(picture_step.form(utf8), {text_at("step", seam_text(loop.click_db, utf8))}));
   }
   return title;
 }
@@ -39,7 +41,7 @@ std::string file_picture_svg(std::string_view name, const kvx_summary& summary,
   expects(look.picture.has_value(), "the body was looked at for a picture");
   const picture_parts& parts = *look.picture;
   return loop_picture_svg(picture_title(name, summary, look.loop), parts.outline, parts.loop,
-                          parts.wrap);
+                          parts.wrap, summary.sample_rate);
 }
 
 }  // namespace rondo

@@ -13,12 +13,12 @@
 
 namespace rondo {
 
-std::string seam_text(const std::optional<double>& seam_db, encoding in) {
-  if (!seam_db) {
+std::string seam_text(const std::optional<double>& figure_db, encoding in) {
+  if (!figure_db) {
     return std::string(kvxinfo_messages::seam_undefined.view(in));
   }
   return fill(kvxinfo_messages::decibels.form(in, message_language()),
-              {decimal_at("level", *seam_db, 1)});
+              {decimal_at("level", *figure_db, 1)});
 }
 
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
@@ -38,6 +38,8 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       if (loop_look.measured) {
         text.append(
             fill(seam, {text_at("seam", seam_text(loop_look.seam_db, message_encoding()))}));
+        text.append(
+            fill(step, {text_at("step", seam_text(loop_look.click_db, message_encoding()))}));
         if (loop_look.past_end) {
           text.append(loop_past_end.view());
         }
@@ -109,6 +111,8 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
       json += ",\"loop_seam_db\":";
       json += loop.seam_db ? decimal_text(*loop.seam_db, 1) : std::string("null");
       json += ",\"loop_seam_frames\":" + number_text(loop.seam_frames);
+      json += ",\"loop_click_db\":";
+      json += loop.click_db ? decimal_text(*loop.click_db, 1) : std::string("null");
     }
     json += ",\"body_length\":" + number_text(summary.body_length);
   }

@@ -13,13 +13,13 @@
 
 namespace rondo {
 
-// The decoded header and every problem, as lines for a reader. A measured loop adds its seam after
-// the loop address, and a warning when it lies past the end.
+// The decoded header and every problem, as lines for a reader. A measured loop adds its seam and
+// its step after the loop address, and a warning when it lies past the end.
 void print_text_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop = {});
-// The seam as the reports and the picture's title show it, in the given encoding: one decimal
-// and dB, or undefined.
-std::string seam_text(const std::optional<double>& seam_db, encoding in);
+// The seam or the step as the reports and the picture's title show it, in the given encoding:
+// one decimal and dB, or undefined.
+std::string seam_text(const std::optional<double>& figure_db, encoding in);
 // "ファイル[name]は" and what the file is, in one line.
 std::string other_format_line(std::string_view name, std::string_view what);
 void print_text_other_format(std::FILE* console, std::string_view name, std::string_view what);
@@ -31,7 +31,8 @@ void print_text_unreadable(std::FILE* console, std::string_view name, input_caus
 std::string_view unreadable_text(input_cause cause);
 
 // One JSON object on one line, for scripts; a measured loop adds "loop_seam_db" (null where
-// undefined) and "loop_seam_frames", and its warnings go into "warnings".
+// undefined), "loop_seam_frames" and "loop_click_db" (null where undefined), and its warnings go
+// into "warnings".
 void print_json_report(std::FILE* console, std::string_view name, const kvx_summary& summary,
                        const loop_check& loop = {});
 

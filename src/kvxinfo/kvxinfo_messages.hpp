@@ -52,14 +52,21 @@ inline constexpr message_text<4, 2> seam_undefined{.sjis = {.bytes = {'\x81', '\
                                                    .utf8 = {'\xE2', '\x80', '\x94'},
                                                    .english = {'-'}};
 inline constexpr auto decibels = sentence(u8"{level} dB", "{level} dB");
+// The step at the loop's wrap, after the seam, in dB with one decimal, or undefined.
+inline constexpr auto step = sentence(u8"  ループの段差: {step}\n", "  loop step: {step}\n");
 inline constexpr auto loop_past_end =
     message(u8"  警告: ループアドレスがサンプル数以上です。\n",
             "  warning: the loop address is at or past the sample count.\n");
-// The picture's title, after the file's name: rate, width, length and seam; the audition page
-// shows the width and the length so too.
+// The picture's title, after the file's name: rate, width, length, seam and step; the audition
+// page shows the width and the length so too.
 inline constexpr auto bits = sentence(u8"{bits}ビット", "{bits} bits");
 inline constexpr auto seconds = sentence(u8"{seconds}秒", "{seconds} s");
 inline constexpr auto picture_seam = sentence(u8"つなぎ目 {seam}", "seam {seam}");
+inline constexpr auto picture_step = sentence(u8"段差 {step}", "step {step}");
+// The wrap panel's label, with the level of its top edge, and the unit of its time scale.
+inline constexpr auto picture_wrap =
+    sentence(u8"つなぎ目 (上端 {level} dBFS)", "wrap (top {level} dBFS)");
+inline constexpr auto picture_milliseconds = sentence(u8"{ms}ミリ秒", "{ms} ms");
 inline constexpr auto unknown = message(u8"不明", "unknown");
 inline constexpr auto valid = message(u8"  正常なkvxファイルです。\n", "  a valid kvx file.\n");
 inline constexpr auto not_valid =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -31,12 +32,14 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
   const std::uint32_t width = kvx_sample_bytes(fields.bits);
   const std::uint64_t held = samples_held(summary);
   std::optional<seam_meter> meter;
+  std::optional<click_meter> clicks;
   if (summary.loop_on() && summary.sample_rate) {
     look.loop.measured = true;
     look.loop.past_end = fields.loop_address >= fields.sample_count;
     if (!look.loop.past_end) {
       meter.emplace(*summary.sample_rate, fields.loop_address, fields.sample_count - 1);
       look.loop.seam_frames = meter->window();
+      clicks.emplace(fields.loop_address, fields.sample_count - 1);
     }
   }
   std::uint64_t first = held;
@@ -59,6 +62,7 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
   std::vector<std::uint8_t> bytes(
       static_cast<std::size_t>(std::min<std::uint64_t>(block_samples, held - first) * width));
   std::vector<double> samples(bytes.size() / width);
+  std::vector<std::int16_t> levels(clicks ? samples.size() : 0);
   for (std::uint64_t at = first; at < held;) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(samples.size(), held - at));
     const std::size_t got = in.read(std::span(bytes).first(count * width)) / width;
@@ -69,6 +73,10 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
     decode_kvx_levels(std::span(bytes).first(got * width), fields.bits, block);
     if (meter) {
       meter->add_at(at, block);
+      // The step is measured on the levels themselves, as kvxprep measures the levels it writes.
+      const std::span<std::int16_t> block_levels = std::span(levels).first(got);
+      decode_kvx_levels(std::span(bytes).first(got * width), fields.bits, block_levels);
+      clicks->add_at(at, block_levels);
     }
     if (look.picture) {
       picture_parts& parts = *look.picture;
@@ -90,6 +98,7 @@ body_look look_at_body(input_stream& in, const kvx_summary& summary, bool pictur
   }
   if (meter) {
     look.loop.seam_db = meter->seam_db();
+    look.loop.click_db = clicks->click_db();
   }
   return look;
 }

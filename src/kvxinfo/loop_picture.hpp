@@ -55,14 +55,20 @@ inline constexpr double wrap_width = 300;
 inline constexpr double middle = 175;  // the zero line
 inline constexpr double half = 125;    // full scale above and below it
 inline constexpr std::size_t columns = 620;
+// The time scales' ticks lie at least this far apart.
+inline constexpr double least_tick_spacing = 40;
 }  // namespace picture_layout
 
 // The SVG text: the title (UTF-8; anything else in it is repaired, control characters are
 // shown as escapes, and what XML 1.0 forbids becomes U+FFFD), the whole waveform with
 // the loop region shaded and its start and end marked, and beside it the wrap, when there is a
-// loop.
+// loop. The wrap is drawn at the level around it, its height labelled in dBFS, since a click
+// on the full-scale axis is a few pixels beside the wave's own wiggles. With a known rate,
+// the waveform has a scale of seconds below it and the wrap one of milliseconds from the wrap.
+// Its texts are in the messages' language.
 std::string loop_picture_svg(std::string_view title, const waveform_outline& outline,
                              const std::optional<picture_loop>& loop,
-                             const std::optional<wrap_view>& wrap);
+                             const std::optional<wrap_view>& wrap,
+                             std::optional<std::uint32_t> rate);
 
 }  // namespace rondo

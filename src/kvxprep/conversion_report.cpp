@@ -1,8 +1,7 @@
 #include "kvxprep/conversion_report.hpp"
 
-#include <cmath>
-
 #include "kvxprep/output_layout.hpp"
+#include "kvxprep/rate_choice.hpp"
 #include "sound/frames.hpp"
 
 namespace rondo {
@@ -14,18 +13,15 @@ conversion_report report_of(const prep_plan& plan, bool wave) {
                            .frames = shape.frames,
                            .bytes = output_size(plan, wave),
                            .loop = std::nullopt,
-                           .loop_cents = std::nullopt};
+                           .loop_cents = std::nullopt,
+                           .loop_repeats = plan.loop_repeats};
   if (shape.loop_start) {
     report.loop = {*shape.loop_start, shape.frames - *shape.loop_start};
   }
   // At the input's own rate the loop is copied, not resampled.
   if (plan.loop && plan.in_rate != plan.out_rate) {
-    constexpr double cents_per_octave = 1200.0;
-    const auto length_in = static_cast<double>(loop_length(*plan.loop));
-    const auto length_out =
-        static_cast<double>(converted_loop(*plan.loop, plan.in_rate, plan.out_rate).length);
-    const double ratio = static_cast<double>(plan.out_rate) / static_cast<double>(plan.in_rate);
-    report.loop_cents = cents_per_octave * std::log2(ratio * length_in / length_out);
+    report.loop_cents =
+        loop_cents(loop_length(*plan.loop), plan.in_rate, plan.out_rate, plan.loop_repeats);
   }
   return report;
 }

@@ -21,9 +21,10 @@ struct conversion_report {
   };
   std::optional<loop_place> loop;
   // For a loop converted to another rate: how far its pitch moved, in cents, positive when it
-  // plays higher. A loop of L frames becomes L' = round(L × r) frames, so it plays at
-  // (r × L / L') times its frequency.
+  // plays higher. A loop of L frames converted as k repeats of itself becomes
+  // L' = round(k × L × r) frames, so it plays at (r × k × L / L') times its frequency.
   std::optional<double> loop_cents;
+  std::uint32_t loop_repeats;  // k: 1 without a loop
 
   friend bool operator==(const conversion_report&, const conversion_report&) = default;
 };

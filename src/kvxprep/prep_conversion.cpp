@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
+#include "kvxprep/conversion_report.hpp"
 #include "kvxprep/loop_finding.hpp"
 #include "kvxprep/output_layout.hpp"
 #include "kvxprep/prep_messages.hpp"
@@ -16,6 +18,7 @@
 #include "kvxprep/sound_input.hpp"
 #include "sound/clipping.hpp"
 #include "sound/dither.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_crossfade.hpp"
 #include "sound/loop_resampler.hpp"
 #include "sound/loop_seam.hpp"
@@ -313,14 +316,22 @@ class level_maker {
 };
 
 // What a conversion measures on the way, for the warnings: the loop's seam at the output rate
-// before quantising, and the samples beyond full scale.
+// before quantising, the step at its wrap on the levels written (what kvxinfo reads of the
+// output), and the samples beyond full scale.
 struct conversion_measures {
   std::optional<seam_meter> seam;
+  std::optional<click_meter> step;
   clip_meter clips;
 
   explicit conversion_measures(const prep_plan& plan) {
     if (const auto start = shape_of(plan).loop_start) {
       seam.emplace(plan.out_rate, *start, shape_of(plan).frames - 1);
+      step.emplace(*start, shape_of(plan).frames - 1);
+    }
+  }
+  void add_written(std::uint64_t first, std::span<const std::int16_t> levels) {
+    if (step) {
+      step->add_at(first, levels);
     }
   }
   // The seam is a ratio, measured before the gain; what clips is what the gain made.
@@ -450,6 +461,7 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
       quantiser.quantise_at(position + from, std::span(values).subspan(from), faded_levels);
       std::ranges::copy(faded_levels, block.begin() + static_cast<std::ptrdiff_t>(from));
     }
+    measures.add_written(position, block);
     out.write(block);
     position += block.size();
   };
@@ -527,14 +539,16 @@ ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& o
   }
   level_maker levels(plan.width, gain, work);
   std::uint64_t made = 0;
-  return resample_streamed(in, plan, fade, non_finite_rule::written, work,
-                           [&](std::span<const double> samples) {
-                             const std::span<const double> gained = levels.gained(samples);
-                             // A normalised conversion peaks below full scale.
-                             measures.add(made, samples, gained, !plan.normalize);
-                             out.write(levels.levels_at(made, gained));
-                             made += samples.size();
-                           });
+  return resample_streamed(
+      in, plan, fade, non_finite_rule::written, work, [&](std::span<const double> samples) {
+        const std::span<const double> gained = levels.gained(samples);
+        // A normalised conversion peaks below full scale.
+        measures.add(made, samples, gained, !plan.normalize);
+        const std::span<const std::int16_t> written = levels.levels_at(made, gained);
+        measures.add_written(made, written);
+        out.write(written);
+        made += samples.size();
+      });
 }
 
 class peak_output final : public placed_output {
@@ -557,7 +571,7 @@ double looped_peak(const prep_plan& plan, mono_source& measured_input,
   }
   peak_output peak;
   resample_looped(faded ? static_cast<mono_source&>(*faded) : measured_input, *plan.loop,
-                  plan.in_rate, plan.out_rate, peak);
+                  plan.in_rate, plan.out_rate, plan.loop_repeats, peak);
   return peak.peak();
 }
 
@@ -572,7 +586,9 @@ class level_output final : public placed_output {
   void put(std::uint64_t first, std::span<const double> samples) override {
     const std::span<const double> gained = levels_.gained(samples);
     measures_.add(first, samples, gained, !normalize_);
-    out_.write_at(first, levels_.levels_at(first, gained));
+    const std::span<const std::int16_t> written = levels_.levels_at(first, gained);
+    measures_.add_written(first, written);
+    out_.write_at(first, written);
   }
 
  private:
@@ -602,7 +618,7 @@ ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& inp
   const double gain =
       plan.normalize ? normalize_gain(looped_peak(plan, measured_input, fade)) : plan.gain;
   level_output levels(out, plan, gain, measures, work);
-  resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, levels);
+  resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, plan.loop_repeats, levels);
   return std::nullopt;
 }
 
@@ -619,8 +635,13 @@ std::uint64_t non_finite_samples(sound_input& in, const prep_plan& plan, work_bu
   return tally.met;
 }
 
-// A loop's seam at the output rate worse than this is worth a warning.
-constexpr double rough_seam_db = -12.0;
+// A loop's seam at the output rate above this is worth a warning: the two sides of the wrap
+// differ by more than the loop's own level, a thump once a repeat. An evolving tone (vibrato, a
+// slow decay) reads -10 dB from a smooth loop, so a lower bound names loops that play well.
+constexpr double rough_seam_db = 0.0;
+// A step at the wrap above this is a click: the wrap bends twice as sharply as the loop does
+// anywhere but in its rarest moments.
+constexpr double clicking_step_db = 6.0;
 
 // A file whose data is damaged from its first frame holds no audio that decodes: the damage is
 // named instead.
@@ -816,6 +837,10 @@ ended_at write_output(const std::string& input, const conversion_target& target,
   if (seam && *seam > rough_seam_db) {
     warnings.push_back(prep_messages::rough_seam(input, *seam, fade_frames > 0));
   }
+  const std::optional<double> step = measures.step ? measures.step->click_db() : std::nullopt;
+  if (step && *step > clicking_step_db) {
+    warnings.push_back(prep_messages::clicking_step(input, *step, fade_frames > 0));
+  }
   if (measures.clips.clipped() > 0) {
     outcome.clipped = true;
     warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
@@ -888,7 +913,16 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
     } else if (options.crossfade_ms && first_try) {
       warnings.push_back(prep_messages::crossfade_without_loop(input));
     }
+    // Said of the plan carried out, which a try after the first may change.
+    const auto tuning_warning = [&] {
+      const conversion_report report = report_of(plan, options.wave);
+      if (report.loop_cents && std::fabs(*report.loop_cents) > options.loop_cents) {
+        warnings.push_back(
+            prep_messages::out_of_tune(input, *report.loop_cents, report.loop_repeats));
+      }
+    };
     if (options.dry_run) {
+      tuning_warning();
       return planned_only(target.output, in, plan, options, std::move(warnings),
                           counted_fewer || in.declares_more() || in.damage()
                               ? std::optional(ended_warning(input, in, info.frames, holds_last))
@@ -901,6 +935,7 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
       in.rewind();
       continue;
     }
+    tuning_warning();
     // A body that ends at the loop reads fewer frames than the file holds: only a file that
     // ended early, declares more than it holds, or has damaged data is cut short.
     if (!first_try || counted_fewer || in.declares_more() || in.damage()) {

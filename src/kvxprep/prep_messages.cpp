@@ -110,6 +110,15 @@ constexpr auto seam_suffix =
 constexpr auto crossfaded_seam_suffix =
     message(u8" dBです (クロスフェードの後)。--crossfadeを長くするとなめらかになります。\n",
             " dB after the crossfade; a longer --crossfade may smooth it.\n");
+constexpr auto step_infix = message(u8"]のループの段差は", "]: the step at the loop's wrap is ");
+constexpr auto step_suffix =
+    message(u8" dBで、つなぎ目がクリックします。--crossfadeでなめらかにできます。\n",
+            " dB, a click; --crossfade can smooth it.\n");
+// The same after a crossfade, which did not smooth it enough.
+constexpr auto crossfaded_step_suffix = message(
+    u8" dBで、クロスフェードの後もつなぎ目がクリックします。"
+    u8"--crossfadeを長くするとなめらかになります。\n",
+    " dB after the crossfade, a click; a longer --crossfade may smooth it.\n");
 constexpr auto clipped_infix = message(u8"]は変換で", "]: the conversion clipped ");
 constexpr auto clipped_middle =
     counted(u8"個のサンプルがクリップしました (ピーク ", " sample (peak ", " samples (peak ");
@@ -135,6 +144,13 @@ constexpr auto shortened_middle =
     counted(u8"フレームに入りきらないため、", " frame does not fit, so it is ",
             " frames does not fit, so it is ");
 constexpr auto shortened_suffix = counted(u8"フレームにしました。\n", " frame.\n", " frames.\n");
+constexpr auto out_of_tune_infix = message(u8"]のループのピッチは", "]: the loop is ");
+constexpr auto out_of_tune_middle =
+    message(u8"セントずれています。上限の中でいちばん近いループ", " cents off pitch; ");
+constexpr auto out_of_tune_suffix =
+    counted(u8"回分でも、--loop-centsに入りません。\n",
+            " repeat of it, the nearest within the limits, misses --loop-cents.\n",
+            " repeats of it, the nearest within the limits, miss --loop-cents.\n");
 constexpr auto fade_without_loop_suffix =
     message(u8"]にはループがないため、クロスフェードしません。\n",
             "] has no loop, so there is no crossfade.\n");
@@ -150,6 +166,9 @@ constexpr auto line_loop_length = message(u8"、長さ", ", ");
 constexpr auto line_loop_end = counted(u8"フレーム", " frame long", " frames long");
 constexpr auto line_cents = message(u8" (ピッチ ", " (pitch ");
 constexpr auto line_cents_end = message(u8"セント)", " cents)");
+// The same end for a loop converted as several repeats of itself, around their number.
+constexpr auto line_repeats = message(u8"セント、ループ", " cents, ");
+constexpr auto line_repeats_end = message(u8"回分)", " repeats of the loop)");
 constexpr auto line_no_loop = message(u8"バイト、ループなし", " bytes, no loop");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.
@@ -174,6 +193,12 @@ std::string_view reason_text(library_reason reason) {
       break;
   }
   return processing_failed_reason;
+}
+
+// Cents with two decimals and their sign: a loop that plays higher is "+".
+std::string signed_cents(double cents) {
+  const std::string text = decimal_text(cents, 2);
+  return (text.starts_with('-') || text == "0.00" ? "" : "+") + text;
 }
 
 // "ファイル[" name and the parts behind it, texts and numbers in their order.
@@ -341,6 +366,11 @@ std::string rough_seam(std::string_view name, double seam_db, bool crossfaded) {
                       crossfaded ? crossfaded_seam_suffix.view() : seam_suffix.view());
 }
 
+std::string clicking_step(std::string_view name, double step_db, bool crossfaded) {
+  return file_message(name, step_infix, decimal_text(step_db, 1),
+                      crossfaded ? crossfaded_step_suffix.view() : step_suffix.view());
+}
+
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs) {
   return file_message(name, clipped_infix, number_text(samples), clipped_middle.view(samples),
                       peak_dbfs > 0.0 ? "+" : "", decimal_text(peak_dbfs, 1), clipped_suffix);
@@ -371,6 +401,11 @@ std::string no_loop_found(std::string_view name) {
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames) {
   return file_message(name, shortened_infix, number_text(wanted), shortened_middle.view(wanted),
                       number_text(frames), shortened_suffix.view(frames));
+}
+
+std::string out_of_tune(std::string_view name, double cents, std::uint32_t repeats) {
+  return file_message(name, out_of_tune_infix, signed_cents(cents), out_of_tune_middle,
+                      number_text(repeats), out_of_tune_suffix.view(repeats));
 }
 
 std::string crossfade_without_loop(std::string_view name) {
@@ -408,11 +443,14 @@ std::string conversion_line(std::string_view name, std::string_view output,
       .append(number_text(report.loop->length))
       .append(line_loop_end.view(report.loop->length));
   if (report.loop_cents) {
-    const std::string cents = decimal_text(*report.loop_cents, 2);
-    text.append(line_cents.view())
-        .append(cents.starts_with('-') || cents == "0.00" ? "" : "+")
-        .append(cents)
-        .append(line_cents_end.view());
+    text.append(line_cents.view()).append(signed_cents(*report.loop_cents));
+    if (report.loop_repeats > 1) {
+      text.append(line_repeats.view())
+          .append(number_text(report.loop_repeats))
+          .append(line_repeats_end.view());
+    } else {
+      text.append(line_cents_end.view());
+    }
   }
   return text.append("\n");
 }

@@ -48,6 +48,8 @@ std::string cut_short(std::string_view name, std::uint64_t frames);
 // The input's data is damaged from `frame` on; the frames before it were converted.
 std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason);
 std::string rough_seam(std::string_view name, double seam_db, bool crossfaded);
+// The step at the loop's wrap, on the levels written, that clicks.
+std::string clicking_step(std::string_view name, double step_db, bool crossfaded);
 std::string clipped(std::string_view name, std::uint64_t samples, double peak_dbfs);
 // Samples that are NaN or infinite, converted as silence and as full scale.
 std::string not_finite(std::string_view name, std::uint64_t samples);
@@ -59,6 +61,9 @@ std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t
 std::string no_loop_found(std::string_view name);
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
 std::string crossfade_without_loop(std::string_view name);
+// A converted loop whose pitch moves by more than --loop-cents allows, as the repeats of it
+// that come nearest within the limits.
+std::string out_of_tune(std::string_view name, double cents, std::uint32_t repeats);
 // After the inputs' messages, where more than one input of the run clipped.
 std::string several_clipped(std::size_t inputs);
 

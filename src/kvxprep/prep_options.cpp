@@ -112,6 +112,15 @@ bool read_crossfade(parsed_command_line& line, option_value value) {
   return true;
 }
 
+bool read_loop_cents(parsed_command_line& line, option_value value) {
+  const auto cents = decimal_number(value.value_or(""));
+  if (!cents || *cents <= 0.0) {
+    return false;
+  }
+  line.options.loop_cents = *cents;
+  return true;
+}
+
 bool read_fit(parsed_command_line& line, option_value value) {
   const auto bytes = parse_byte_count(value.value_or(""));
   if (!bytes) {
@@ -132,7 +141,7 @@ bool read_normalize(parsed_command_line& line, option_value value) {
 }
 
 bool read_gain(parsed_command_line& line, option_value value) {
-  const auto gain = decimal_number(value.value_or(""));
+  const auto gain = signed_decimal_number(value.value_or(""));
   if (!gain) {
     return false;
   }
@@ -206,6 +215,12 @@ constexpr prep_option option_table[] = {
      help<message(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする",
                   "crossfade the last MS milliseconds of the loop into what precedes its start")>,
      read_crossfade},
+    {'\0', "loop-cents", required, "C",
+     help<message(u8"ループのピッチのずれの上限 (セント)。入らないループは数回分で変換する。"
+                  u8"省略すると1",
+                  "the cents a loop's pitch may move, else it is converted as repeats; by "
+                  "default 1")>,
+     read_loop_cents},
     {'\0', "keep-tail", none, "",
      help<message(u8"ループ終端より後ろのフレームも残す (そこまでループする)",
                   "keep the frames behind the loop end (the loop runs to there)")>,

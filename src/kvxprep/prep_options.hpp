@@ -29,6 +29,10 @@ struct loop_search_request {
   friend bool operator==(const loop_search_request&, const loop_search_request&) = default;
 };
 
+// How far, in cents, a converted loop's pitch may move before the loop is converted as whole
+// repeats of itself.
+inline constexpr double default_loop_cents = 1.0;
+
 struct prep_options {
   std::optional<std::uint32_t> rate;     // one of the kvx rates
   std::optional<std::uint8_t> bits;      // 8 or 16
@@ -38,6 +42,7 @@ struct prep_options {
   std::optional<std::uint64_t> loop_last;
   std::optional<loop_search_request> find_loop;
   std::optional<std::uint32_t> crossfade_ms;
+  double loop_cents = default_loop_cents;  // positive
   bool keep_tail = false;
   bool normalize = false;  // each input's own peak to -0.1 dBFS
   // One gain for the whole run, that brings the loudest peak of all the inputs to -0.1 dBFS.

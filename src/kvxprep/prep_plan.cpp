@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kvx/header_layout.hpp"
+#include "kvxprep/output_layout.hpp"
 #include "kvxprep/rate_choice.hpp"
 #include "sound/frames.hpp"
 
@@ -38,6 +39,21 @@ std::optional<source_loop> first_loop(const sound_info& info, std::vector<plan_n
     return std::nullopt;
   }
   return source_loop{loop.start, std::min(loop.end - 1, info.frames - 1)};
+}
+
+// The most repeats of the plan's loop, up to most_loop_repeats, whose output still fits the
+// format and the budget of --fit.
+std::uint32_t fitting_repeats(prep_plan plan, const prep_options& options) {
+  std::uint32_t most = 1;
+  for (std::uint32_t repeats = 2; repeats <= most_loop_repeats; ++repeats) {
+    plan.loop_repeats = repeats;
+    if (!output_fits(plan, options.wave) ||
+        (options.fit_bytes && output_data_size(plan) > *options.fit_bytes)) {
+      break;
+    }
+    most = repeats;
+  }
+  return most;
 }
 
 }  // namespace
@@ -90,6 +106,7 @@ planned make_plan(const sound_info& info, const prep_options& options) {
   plan.channel = options.channel;
   plan.frames = loop ? loop->last + 1 : info.frames;
   plan.loop = loop;
+  plan.loop_repeats = 1;
   // A set's first pass measures each input's peak as --normalize does.
   plan.normalize = options.normalize || options.normalize_set;
   plan.gain = options.gain_db ? gain_factor(*options.gain_db) : 1.0;
@@ -107,6 +124,13 @@ planned make_plan(const sound_info& info, const prep_options& options) {
   if (shape_of(plan).frames == 0) {
     return refuse(plan_refusal::kind::no_audio);
   }
+  // More repeats only where one misses the bound, so that every other output keeps its bytes;
+  // an output too large at one repeat is refused as it always was.
+  if (plan.loop && output_fits(plan, options.wave)) {
+    plan.loop_repeats = tune_loop(loop_length(*plan.loop), plan.in_rate, plan.out_rate,
+                                  options.loop_cents, fitting_repeats(plan, options))
+                            .repeats;
+  }
   const bool one_channel = info.channels == 1 || options.channel.has_value();
   plan.exact = info.integer_bits != 0 &&
                info.integer_bits <= static_cast<std::uint32_t>(plan.width) && one_channel &&
@@ -117,7 +141,8 @@ planned make_plan(const sound_info& info, const prep_options& options) {
 
 output_shape shape_of(const prep_plan& plan) {
   if (plan.loop) {
-    const loop_layout layout = converted_loop(*plan.loop, plan.in_rate, plan.out_rate);
+    const loop_layout layout =
+        converted_loop(*plan.loop, plan.in_rate, plan.out_rate, plan.loop_repeats);
     return {layout.start + layout.length, layout.start};
   }
   return {scaled_frames(plan.frames, plan.in_rate, plan.out_rate), std::nullopt};

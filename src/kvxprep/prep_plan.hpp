@@ -25,6 +25,9 @@ struct prep_plan {
   // The input frames that make the body: all of them, or those up to the loop's last frame.
   std::uint64_t frames;
   std::optional<source_loop> loop;
+  // The whole repeats of the loop converted as its one period, so that its length in output
+  // frames keeps its pitch: 1 without a loop.
+  std::uint32_t loop_repeats;
   // The gain of the converted samples, or, with normalize, the one that brings their own peak
   // to normalized_peak, measured first.
   double gain;

@@ -19,7 +19,8 @@ struct body_source {
   std::optional<source_loop> loop;
 };
 
-// The body's frame count after conversion to out_rate.
+// The body's frame count after conversion to out_rate, its loop converted as it is, once: the
+// rate is chosen for the loop as the input holds it, and repeats of it then take what is left.
 std::uint64_t body_frames(const body_source& body, std::uint32_t in_rate, std::uint32_t out_rate);
 
 struct rate_fit {
@@ -31,5 +32,30 @@ struct rate_fit {
 rate_fit fit_rate(std::span<const std::uint32_t> accepted, std::uint32_t chosen,
                   std::uint32_t in_rate, const body_source& body, std::uint32_t bytes_per_sample,
                   std::uint64_t budget);
+
+// The most whole repeats a loop is converted as. A loop of n output frames is off by at most
+// 1200 × log2(1 + 1/(2n)) cents, so more than 1 cent only below 866 output frames: 64 repeats
+// bring every loop of 14 output frames or more within 1 cent, and add at most 64 × 866 frames
+// (108 KiB at 16 bits) where they are needed at the default bound.
+inline constexpr std::uint32_t most_loop_repeats = 64;
+
+// How far the pitch of a loop of loop_frames input frames moves, in cents (positive when it
+// plays higher), when it is converted to out_rate as `repeats` whole repeats of itself: k × L
+// frames become L' = round(k × L × r) frames, so it plays at (r × k × L / L') times its
+// frequency. Expects loop_frames >= 1 and repeats >= 1.
+double loop_cents(std::uint64_t loop_frames, std::uint32_t in_rate, std::uint32_t out_rate,
+                  std::uint32_t repeats);
+
+struct loop_tuning {
+  std::uint32_t repeats;
+  double cents;  // as loop_cents gives it for those repeats
+
+  friend bool operator==(const loop_tuning&, const loop_tuning&) = default;
+};
+
+// The fewest repeats, from 1 to `most`, that keep the loop's pitch within bound_cents; where none
+// does, those that move it least (the fewest of equally good ones). Expects most >= 1.
+loop_tuning tune_loop(std::uint64_t loop_frames, std::uint32_t in_rate, std::uint32_t out_rate,
+                      double bound_cents, std::uint32_t most);
 
 }  // namespace rondo

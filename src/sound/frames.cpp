@@ -20,11 +20,17 @@ std::uint64_t scaled_frames(std::uint64_t frames, std::uint32_t in_rate, std::ui
   return whole * out_rate + (rest * out_rate + in_rate / 2) / in_rate;
 }
 
-loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate) {
+loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate,
+                           std::uint32_t repeats) {
   expects(loop.start <= loop.last, "converted_loop: loop ends before it starts");
+  expects(repeats >= 1, "converted_loop: no repeats");
+  if (loop_length(loop) > std::numeric_limits<std::uint64_t>::max() / repeats) {
+    throw std::overflow_error("converted_loop: the repeats are too long");
+  }
   // A loop shorter than one output frame still keeps one frame to jump back to.
-  return {scaled_frames(loop.start, in_rate, out_rate),
-          std::max<std::uint64_t>(1, scaled_frames(loop_length(loop), in_rate, out_rate))};
+  return {
+      scaled_frames(loop.start, in_rate, out_rate),
+      std::max<std::uint64_t>(1, scaled_frames(loop_length(loop) * repeats, in_rate, out_rate))};
 }
 
 }  // namespace rondo

@@ -20,16 +20,19 @@ struct source_loop {
   std::uint64_t last;  // inclusive
 };
 
-// Where the loop lies after a change of rate.
+// Where the loop lies after a change of rate, converted as `repeats` whole repeats of itself
+// (which play as the same loop, but give the rounding of its length more frames to spread over).
 struct loop_layout {
   std::uint64_t start;   // round(start × r): also the number of frames before the loop
-  std::uint64_t length;  // round(length × r), at least 1
+  std::uint64_t length;  // round(repeats × length × r), at least 1
 };
 
 constexpr std::uint64_t loop_length(source_loop loop) {
   return loop.last - loop.start + 1;
 }
 
-loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate);
+// Expects repeats >= 1; throws std::overflow_error if the repeats' frames do not fit.
+loop_layout converted_loop(source_loop loop, std::uint32_t in_rate, std::uint32_t out_rate,
+                           std::uint32_t repeats);
 
 }  // namespace rondo

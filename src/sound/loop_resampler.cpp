@@ -91,8 +91,9 @@ void read_backwards(mono_source& source, std::uint64_t last, std::span<double> i
   std::ranges::reverse(into);
 }
 
-// One period of the loop: the loop repeated, with whole grid periods of it on both sides for
-// the filter, keeping the output period that starts at the lead-in's end.
+// One period of the loop as it is converted, grid.in_frames long (the loop's repeats): the loop
+// repeated, with whole grid periods of it on both sides for the filter, keeping the output
+// period that starts at the lead-in's end.
 void convert_period(mono_source& source, source_loop loop, std::uint64_t out_start,
                     const rate_grid& grid, placed_output& out) {
   const std::uint64_t lead = grid.lead_in();
@@ -102,7 +103,7 @@ void convert_period(mono_source& source, source_loop loop, std::uint64_t out_sta
     read_round(source, loop.start, length, (i + length - lead % length) % length, into);
   };
   const std::uint64_t first = grid.out_at(lead);
-  resample_part(grid, lead + length + lead, fill, first, grid.out_frames,
+  resample_part(grid, lead + grid.in_frames + lead, fill, first, grid.out_frames,
                 [&](std::uint64_t made, std::span<const double> piece) {
                   out.put(out_start + (made - first), piece);
                 });
@@ -180,19 +181,20 @@ class gathered_output final : public placed_output {
 }  // namespace
 
 void resample_looped(mono_source& source, source_loop loop, std::uint32_t in_rate,
-                     std::uint32_t out_rate, placed_output& out) {
-  const loop_layout layout = converted_loop(loop, in_rate, out_rate);
+                     std::uint32_t out_rate, std::uint32_t repeats, placed_output& out) {
+  const loop_layout layout = converted_loop(loop, in_rate, out_rate, repeats);
   if (layout.start > 0) {
     convert_before_loop(source, loop, layout.start, rate_grid(in_rate, out_rate), out);
   }
-  convert_period(source, loop, layout.start, rate_grid(loop_length(loop), layout.length), out);
+  convert_period(source, loop, layout.start, rate_grid(loop_length(loop) * repeats, layout.length),
+                 out);
 }
 
 looped_sound resample_looped(std::span<const double> mono, source_loop loop, std::uint32_t in_rate,
-                             std::uint32_t out_rate) {
+                             std::uint32_t out_rate, std::uint32_t repeats) {
   expects(loop.start <= loop.last && loop.last < mono.size(),
           "resample_looped: the loop is not inside the signal");
-  const loop_layout layout = converted_loop(loop, in_rate, out_rate);
+  const loop_layout layout = converted_loop(loop, in_rate, out_rate, repeats);
   looped_sound result;
   result.loop_start = layout.start;
   result.first_input_time =
@@ -200,7 +202,7 @@ looped_sound resample_looped(std::span<const double> mono, source_loop loop, std
   result.samples.resize(static_cast<std::size_t>(layout.start + layout.length));
   memory_source source(mono);
   gathered_output out(result.samples);
-  resample_looped(source, loop, in_rate, out_rate, out);
+  resample_looped(source, loop, in_rate, out_rate, repeats, out);
   return result;
 }
 

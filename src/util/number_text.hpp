@@ -48,20 +48,15 @@ std::optional<Number> whole_number(std::string_view text) {
   return value;
 }
 
-// A decimal number as a person writes one, whatever the locale: a sign if any, digits, and a
-// point with more digits if any ("-6", "+1.5", "0.25"); none for anything else, infinities and
-// exponents among them.
+// A decimal number of digits with at most one point ("2", "0.5", ".5", "5."), and nothing else
+// (no sign, no exponent, no spaces); none for anything else or beyond the largest double.
 inline std::optional<double> decimal_number(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) {
-    text.remove_prefix(1);
-  }
   const std::size_t point = text.find('.');
-  const auto digits = [](std::string_view part) {
-    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (!digits(text.substr(0, point)) ||
-      (point != std::string_view::npos && !digits(text.substr(point + 1)))) {
+  const bool digits_only =
+      text.find_first_not_of("0123456789.") == std::string_view::npos &&
+      (point == std::string_view::npos || text.find('.', point + 1) == std::string_view::npos) &&
+      text.find_first_of("0123456789") != std::string_view::npos;
+  if (!digits_only) {
     return std::nullopt;
   }
   double value = 0.0;
@@ -70,7 +65,20 @@ inline std::optional<double> decimal_number(std::string_view text) {
   if (error != std::errc{} || end != text.data() + text.size()) {
     return std::nullopt;
   }
-  return negative ? -value : value;
+  return value;
+}
+
+// The same with a sign if any ("-6", "+1.5").
+inline std::optional<double> signed_decimal_number(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) {
+    text.remove_prefix(1);
+  }
+  const auto magnitude = decimal_number(text);
+  if (!magnitude) {
+    return std::nullopt;
+  }
+  return negative ? -*magnitude : *magnitude;
 }
 
 }  // namespace rondo

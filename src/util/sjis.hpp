@@ -173,6 +173,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5B9A', 0x92E8},  // 定
     sjis_mapping{U'\u5BFE', 0x91CE},  // 対
     sjis_mapping{U'\u5C0F', 0x8FAC},  // 小
+    sjis_mapping{U'\u5DEE', 0x8DB7},  // 差
     sjis_mapping{U'\u5E38', 0x8FED},  // 常
     sjis_mapping{U'\u5E45', 0x959D},  // 幅
     sjis_mapping{U'\u5E73', 0x95BD},  // 平
@@ -200,6 +201,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u6B62', 0x8E7E},  // 止
     sjis_mapping{U'\u6B63', 0x90B3},  // 正
     sjis_mapping{U'\u6B8B', 0x8E63},  // 残
+    sjis_mapping{U'\u6BB5', 0x9269},  // 段
     sjis_mapping{U'\u6CE2', 0x9467},  // 波
     sjis_mapping{U'\u6D6E', 0x9582},  // 浮
     sjis_mapping{U'\u70B9', 0x935F},  // 点

@@ -43,6 +43,26 @@ inline std::vector<double> make_tone(std::size_t frames, double cycles, double a
   return x;
 }
 
+// A held note of 441 Hz at 44100 Hz, steady until frame `vibrato_onset`, then with a vibrato of
+// ±40 cents at 5.5 Hz, one cycle of it every `vibrato_frames` frames: a loop of whole vibrato
+// cycles from the onset plays the vibrato on without a step, though the steady tone before the
+// loop is unlike the loop's end over 10 ms (a seam near -9 dB).
+inline constexpr std::size_t vibrato_onset = 4410;
+inline constexpr std::size_t vibrato_frames = 8000;
+
+inline std::vector<double> held_vibrato(std::size_t frames, double amplitude) {
+  const double carrier = 2.0 * std::numbers::pi / 100.0;
+  const double wobble = 2.0 * std::numbers::pi / static_cast<double>(vibrato_frames);
+  // The phase's swing: the pitch's swing in Hz over the vibrato's rate in Hz.
+  const double depth = 441.0 * (std::exp2(40.0 / 1200.0) - 1.0) / (44100.0 / vibrato_frames);
+  std::vector<double> x(frames);
+  for (std::size_t n = 0; n < frames; ++n) {
+    const double t = static_cast<double>(n) - static_cast<double>(vibrato_onset);
+    x[n] = amplitude * std::sin(carrier * t + (t > 0.0 ? depth * std::sin(wobble * t) : 0.0));
+  }
+  return x;
+}
+
 struct tone_fit {
   double amplitude;
   double residual_rms;  // what is left after taking the tone and any DC out

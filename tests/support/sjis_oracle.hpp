@@ -16,9 +16,21 @@
 
 namespace rondo::test {
 
+// The programs write the dash U+2014 (an undefined figure) as 815C, which the C library and code
+// page 932 know only as U+2015: the oracle reads it as that.
+inline std::u8string dash_as_sjis_knows_it(std::u8string_view utf8) {
+  std::u8string text(utf8);
+  for (std::size_t at = text.find(u8"\u2014"); at != std::u8string::npos;
+       at = text.find(u8"\u2014", at)) {
+    text.replace(at, 3, u8"\u2015");
+  }
+  return text;
+}
+
 #ifdef _WIN32
 
-inline std::string sjis(std::u8string_view utf8) {
+inline std::string sjis(std::u8string_view original) {
+  const std::u8string utf8 = dash_as_sjis_knows_it(original);
   const auto* in = reinterpret_cast<const char*>(utf8.data());
   const int in_size = static_cast<int>(utf8.size());
   if (in_size == 0) {
@@ -41,7 +53,8 @@ inline std::string sjis(std::u8string_view utf8) {
 
 #else
 
-inline std::string sjis(std::u8string_view utf8) {
+inline std::string sjis(std::u8string_view original) {
+  const std::u8string utf8 = dash_as_sjis_knows_it(original);
   const iconv_t converter = ::iconv_open("SHIFT_JIS", "UTF-8");
   if (converter == reinterpret_cast<iconv_t>(-1)) {
     throw std::runtime_error("no UTF-8 to SHIFT_JIS conversion in this C library");
