@@ -11,7 +11,8 @@ file with its loop in a smpl chunk, and again with the loop stripped. Then:
   is louder than -50 dBFS: the loop's last frame against the frame before the loop start, the
   seam before and after, the level over the faded frames against the quieter of the two
   stretches it blends, and kvxinfo's loop_seam_db against the figure computed here;
-- the time and peak memory of --find-loop on 10-, 60- and 300-second notes;
+- the time and peak memory of --find-loop on 10-, 60- and 300-second notes (and 30 minutes with
+  --long), and the search's time over that of the conversion alone (at --timing-rate if given);
 - with --pitch, every looped mono sample of the soundfonts given (any loop length), planned at
   11025, 22050 and 44100 Hz by the build and by --kvxprep-before: the pitch error of each
   converted loop, 1200·log2(k·L·r / L') for L input frames as k repeats made L' output frames
@@ -400,7 +401,8 @@ def long_note(rate: int, seconds: float, seed: int) -> array:
     return levels
 
 
-def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> list[str]:
+def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int,
+                rate: int | None) -> list[str]:
     rows = []
     one = long_note(44100, min(10.0, max(lengths)), 5)
     for seconds in lengths:
@@ -414,14 +416,15 @@ def timing_rows(kvxprep: str, work: Path, lengths: list[float], runs: int) -> li
         note = work / f"note{seconds:g}.wav"
         out = work / f"note{seconds:g}.kvx"
         write_wave(note, 44100, levels[:frames], None)
+        to_rate = [] if rate is None else ["-r", str(rate)]
         plain_time = statistics.median(
-            run_once([kvxprep, "-q", "-o", str(out), str(note)]) for _ in range(runs))
-        found_argv = [kvxprep, "-q", "--find-loop", "-o", str(out), str(note)]
+            run_once([kvxprep, "-q", *to_rate, "-o", str(out), str(note)]) for _ in range(runs))
+        found_argv = [kvxprep, "-q", *to_rate, "--find-loop", "-o", str(out), str(note)]
         found_time = statistics.median(run_once(found_argv) for _ in range(runs))
         rss = peak_memory(found_argv, [out])
         rows.append(f"| {seconds:g} s 44.1 kHz mono 16-bit | {plain_time * 1000:.0f} ms | "
                     f"{found_time * 1000:.0f} ms | {(found_time - plain_time) * 1000:.0f} ms | "
-                    f"{mib(rss)} |")
+                    f"{(found_time - plain_time) / plain_time:.1f} | {mib(rss)} |")
         note.unlink()
         out.unlink(missing_ok=True)
     return rows
@@ -552,6 +555,9 @@ def main() -> None:
     parser.add_argument("--limit", type=int, help="at most this many notes")
     parser.add_argument("--lengths", type=float, nargs="*", default=[10, 60, 300],
                         help="seconds of the timed notes")
+    parser.add_argument("--long", action="store_true", help="a 30-minute note among the timed ones")
+    parser.add_argument("--timing-rate", type=int,
+                        help="the output rate of the timed conversions (the input's own by default)")
     parser.add_argument("--runs", type=int, default=3, help="timed runs of each")
     parser.add_argument("--smoke", action="store_true", help="two made-up notes, short timings")
     parser.add_argument("--clicks", action="store_true",
@@ -580,6 +586,8 @@ def main() -> None:
         shutil.rmtree(work)
         return
     soundfont = Path(args.soundfont[0])
+    if args.long:
+        args.lengths.append(1800)
     if args.smoke:
         args.lengths, args.runs = [1], 1
     if args.clicks:
@@ -612,9 +620,11 @@ def main() -> None:
     print("| | |\n|---|---|")
     print("\n".join(crossfade_rows(args.kvxprep, args.kvxinfo, work, notes)))
     print(f"\n--find-loop's time (median of {args.runs}) and peak memory\n")
-    print("| input | kvxprep | kvxprep --find-loop | the search | peak RSS with --find-loop |")
-    print("|---|---|---|---|---|")
-    print("\n".join(timing_rows(args.kvxprep, work, args.lengths, args.runs)))
+    rate = f" at {args.timing_rate} Hz" if args.timing_rate else ""
+    print(f"| input | kvxprep{rate} | kvxprep --find-loop | the search | the search / kvxprep | "
+          "peak RSS with --find-loop |")
+    print("|---|---|---|---|---|---|")
+    print("\n".join(timing_rows(args.kvxprep, work, args.lengths, args.runs, args.timing_rate)))
     shutil.rmtree(work)
 
 

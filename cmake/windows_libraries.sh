@@ -33,6 +33,7 @@ packages=(
   "opus libopus-dev"
   "libsndfile libsndfile1-dev"
   "libsoxr libsoxr-dev"
+  "kissfft libkissfft-dev"
 )
 
 wanted=""
@@ -48,7 +49,7 @@ done
 print_versions() {
   echo "-- Windows libraries in $prefix, from Debian's sources at the Linux build's versions:"
   while read -r source version dev; do
-    printf -- '--   %-11s %-18s (Linux: %s %s)\n' "$source" "$version" "$dev" \
+    printf -- '--   %-11s %-19s (Linux: %s %s)\n' "$source" "$version" "$dev" \
       "$(dpkg-query -W -f='${Version}' "$dev")"
   done <"$prefix/versions.txt"
 }
@@ -238,7 +239,24 @@ Cflags: -I\${includedir}
 EOF
 fi
 
-for library in ogg vorbis vorbisenc FLAC opus sndfile soxr; do
+# kissfft as Debian builds it: single precision, the only variant Debian ships, so that both
+# builds transform with the same arithmetic, and -O3 in place of -O2, as its rules ask; static,
+# without its tests, tools and OpenMP. Its build knows the GNU folders only on Unix: without
+# the include folder named, the headers would go to the root of the file system.
+dir="$(source_dir kissfft)"
+cmake_library kissfft "$dir" "-O3" \
+  -DCMAKE_INSTALL_INCLUDEDIR=include \
+  -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF \
+  -DKISSFFT_OPENMP=OFF -DKISSFFT_PKGCONFIG=ON
+licences kissfft "$dir" COPYING LICENSES/BSD-3-Clause
+for file in lib/pkgconfig/kissfft-float.pc include/kissfft/kiss_fftr.h; do
+  [ -f "$prefix/$file" ] || {
+    echo "windows_libraries: kissfft did not install $file" >&2
+    exit 1
+  }
+done
+
+for library in ogg vorbis vorbisenc FLAC opus sndfile soxr kissfft-float; do
   [ -f "$prefix/lib/lib$library.a" ] || {
     echo "windows_libraries: lib$library.a was not installed" >&2
     exit 1

@@ -10,6 +10,7 @@
 #   bash fuzz/run.sh 60 fuzz_kvx_round_trip    # kvx2wav and back through RONDO
 #   bash fuzz/run.sh 30 fuzz_kvxprep           # kvxprep over small files of each container
 #   bash fuzz/run.sh 30 fuzz_sfz               # the SFZ reader over texts and their includes
+#   bash fuzz/run.sh 30 fuzz_soundfont         # the SoundFont reader over small banks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -27,6 +28,7 @@ case "$target" in
   # the process at most that twice over what the fuzzer holds, with ASan's quarantine small.
   fuzz_sfz) seeds=fuzz/sfz_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=256
     asan_quarantine=16 ;;
+  fuzz_soundfont) seeds=fuzz/soundfont_corpus options=(-max_len=8192) ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 

@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                           u8"</div><div><dt>段差</dt><dd>—</dd>")),
                                      std::string::npos);
                          }},
+        // The page never takes the name of a picture of the same run: the picture is drawn.
+        program_case{.name = "APageNeverTakesThePicturesName",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--plot", "p.svg", "--html", "p.svg", "a.kvx"},
+                     .out = u8"ファイル[p.svg]が開けません。\n" + a_report,
+                     .status = 4,
+                     .folder = std::vector<std::string>{"a.kvx", "p.svg"},
+                     .verify =
+                         [](const fs::path& dir) {
+                           EXPECT_TRUE(page_of(dir, "p.svg").starts_with("<?xml"));
+                         }},
         program_case{.name = "APageNamesHostileNamesEscaped",
                      .program = KVXINFO_PROGRAM,
                      .args = {"--html", "page.html", hostile},
@@ -192,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_LT(page.find("\"body\":null}"), second);
                   EXPECT_GT(page.find(kvx_body), second);
                 }},
-        // Files that cannot be read and files of other formats are named with the report's
-        // line; a folder is one such file as yet.
+        // Files that cannot be read, files of other formats and a folder without kvx files are
+        // named with the report's line.
         program_case{
             .name = "APageNamesWhatItCannotPlay",
             .program = KVXINFO_PROGRAM,
@@ -201,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"--html", "page.html", "none.kvx", "a.wav", "d"},
             .out = u8"ファイル[none.kvx]が見つかりません。\n"
                    u8"ファイル[a.wav]はWAVEファイルです。kvxファイルにはRONDOで変換します。\n"
-                   u8"ファイル[d]は通常のファイルではありません。\n",
+                   u8"フォルダー[d]にkvxファイルがありません。\n",
             .status = 2,
             .setup = [](const fs::path& dir) { fs::create_directory(dir / "d"); },
             .verify =
@@ -212,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                            u8"ファイル[none.kvx]が見つかりません。",
                            u8"ファイル[a.wav]はWAVEファイルです。kvxファイルにはRONDOで"
                            u8"変換します。",
-                           u8"ファイル[d]は通常のファイルではありません。",
+                           u8"フォルダー[d]にkvxファイルがありません。",
                        }) {
                     EXPECT_NE(page.find("<p class=\"note\">" + test::utf8(line) + "</p>"),
                               std::string::npos)
@@ -272,6 +284,25 @@ INSTANTIATE_TEST_SUITE_P(
                      .status = 4,
                      .folder = std::vector<std::string>{"a.kvx"}}),
     test::case_name());
+
+// A page or a picture sent to standard output itself: the reports go to standard error, and the
+// output is whole.
+class OutputOnStandardOutput : public test::temp_dir_test {};
+
+TEST_F(OutputOnStandardOutput, TakesTheReportsToStandardError) {
+  if (test::on_windows) {
+    GTEST_SKIP() << "Windows has no /dev/stdout";
+  }
+  write_file("a.kvx", kvx);
+  for (const char* option : {"--html", "--plot"}) {
+    const test::program_result run =
+        test::run_program(KVXINFO_PROGRAM, {option, "/dev/stdout", "a.kvx"}, {.directory = dir_});
+    EXPECT_EQ(run.exit_status, 0) << option;
+    EXPECT_TRUE(run.out.starts_with(option == std::string("--html") ? "<!DOCTYPE html>" : "<?xml"))
+        << option;
+    EXPECT_NE(run.err.find("a.kvx]"), std::string::npos) << option << run.err;
+  }
+}
 
 }  // namespace
 }  // namespace rondo

@@ -15,6 +15,7 @@
 #include "kvx/header.hpp"
 #include "support/case_table.hpp"
 #include "support/companion_files.hpp"
+#include "support/deep_tree.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/platform.hpp"
 #include "support/program_runs.hpp"
@@ -41,13 +42,15 @@ using test::program_case;
 using test::ProgramRun;
 
 const std::u8string kvxinfo_usage =
-    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
-    u8"kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
+    u8"kvx_file|folder...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
     u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n"
-    u8"       --html をつけると全部のファイルをブラウザで聞けるページを書き出します。\n";
+    u8"       --html をつけると全部のファイルをブラウザで聞けるページを書き出します。\n"
+    u8"       フォルダーはその中の .kvx ファイルを表します。\n"
+    u8"       -R (--recursive) をつけるとフォルダーの中のフォルダーにも入ります。\n";
 const std::u8string kvx2wav_usage =
     u8"usage: kvx2wav [--repeat N] kvx_file [wave_file]\n"
     u8"       wave_file を省略すると kvx_file の名前に .wav をつけて書き出します。\n"
@@ -153,6 +156,18 @@ std::vector<std::pair<std::string, bytes>> with_controls_in_names(
     std::vector<std::pair<std::string, bytes>> files) {
   return test::missing::control_character_names.empty() ? files : decltype(files){};
 }
+// A name found below a folder, as the programs join it: with a backslash on Windows.
+std::u8string below(std::u8string_view folder, std::u8string_view name) {
+  return std::u8string(folder) + (test::on_windows ? u8"\\" : u8"/") + std::u8string(name);
+}
+// kvx's line of --brief behind its name.
+const std::u8string kvx_brief_row = u8"  8  11025  3  0.000  2  259\n";
+const auto no_file_entries = [](const fs::path& dir) {
+  fs::create_directory(dir / "set");
+  test::make_fifo(dir / "set/f.kvx");
+  test::make_socket(dir / "set/s.kvx");
+  test::make_symlink("nowhere", dir / "set/d.kvx");
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Companions, ProgramRun,
@@ -199,6 +214,79 @@ INSTANTIATE_TEST_SUITE_P(
                      .out = u8"ファイル[a\\nb\\177.kvx]が見つかりません。\n",
                      .status = 1,
                      .setup = controls_in_names},
+        // A folder stands for its .kvx files, in byte order of their names; -R for its tree's.
+        program_case{.name = "InfoFolderStandsForItsKvxFiles",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/a.kvx", kvx},
+                               {"set/B.KVX", kvx},
+                               {"set/notes.txt", wave_file},
+                               {"set/sub/c.kvx", kvx}},
+                     .args = {"--brief", "set"},
+                     .out = below(u8"set", u8"B.KVX") + kvx_brief_row + below(u8"set", u8"a.kvx") +
+                            kvx_brief_row + u8"total: 2 files, 518 bytes\n",
+                     .messages = english},
+        program_case{.name = "InfoRecursiveStandsForTheTree",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/a.kvx", kvx}, {"set/sub/c.kvx", kvx}, {"set/sub/d.wav", kvx}},
+                     .args = {"-R", "--brief", "set"},
+                     .out = below(u8"set", u8"a.kvx") + u8"    " + kvx_brief_row +
+                            below(below(u8"set", u8"sub"), u8"c.kvx") + kvx_brief_row +
+                            u8"total: 2 files, 518 bytes\n",
+                     .messages = english},
+        program_case{.name = "InfoRecursiveInEveryView",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/sub/a.kvx", kvx}},
+                     .args = {"--recursive", "set"},
+                     .out = renamed(a_report, below(below(u8"set", u8"sub"), u8"a.kvx")) + valid,
+                     .status = 0},
+        // Without -R, a folder whose .kvx files all stand in its subfolders says so.
+        program_case{.name = "InfoFolderWithItsKvxFilesBelow",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/sub/c.kvx", kvx}, {"set/d.wav", wave_file}},
+                     .args = {"set"},
+                     .out = u8"Folder [set] holds no kvx files.\n"
+                            u8"Folder [set]: its subfolders hold kvx files (1 in all); "
+                            u8"-R (--recursive) shows them.\n",
+                     .status = 2,
+                     .messages = english},
+        program_case{.name = "InfoFolderWithItsKvxFilesBelowInJson",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"set/sub/c.kvx", kvx}, {"set/sub/deeper/e.kvx", kvx}},
+                     .args = {"--json", "set"},
+                     .out = u8"{\"folder\":\"set\",\"readable\":true,\"kvx_files\":0,"
+                            u8"\"kvx_files_below\":2}\n",
+                     .status = 2},
+        // An entry named as a .kvx file that is no file is named as a file named so is.
+        program_case{.name = "InfoFolderEntriesThatAreNoFiles",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"set"},
+                     .out = u8"ファイル[set/d.kvx]が見つかりません。\n"
+                            u8"ファイル[set/f.kvx]は通常のファイルではありません。\n"
+                            u8"ファイル[set/s.kvx]は通常のファイルではありません。\n"
+                            u8"フォルダー[set]にkvxファイルがありません。\n",
+                     .status = 2,
+                     .setup = no_file_entries},
+        program_case{.name = "InfoSocketNamed",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"set/s.kvx"},
+                     .out = u8"ファイル[set/s.kvx]は通常のファイルではありません。\n",
+                     .status = 2,
+                     .setup = no_file_entries},
+        // Folders whose names Windows' own rules would change are read by their letters.
+        program_case{.name = "InfoFoldersOfNamesWindowsChanges",
+                     .program = KVXINFO_PROGRAM,
+                     .args = {"--brief", "-R", "set"},
+                     .out = below(below(u8"set", u8"con"), u8"c.kvx") + u8" " + kvx_brief_row +
+                            below(below(u8"set", u8"sub "), u8"a.kvx") + kvx_brief_row +
+                            below(below(u8"set", u8"sub."), u8"b.kvx") + kvx_brief_row +
+                            u8"total: 3 files, 777 bytes\n",
+                     .setup =
+                         [](const fs::path& dir) {
+                           test::write_literally(dir, {"set", "sub "}, "a.kvx", kvx);
+                           test::write_literally(dir, {"set", "sub."}, "b.kvx", kvx);
+                           test::write_literally(dir, {"set", "con"}, "c.kvx", kvx);
+                         },
+                     .messages = english},
         // The companions follow the locale's language; RONDO_LANG comes first. A locale that is
         // not installed still names its codeset.
         program_case{.name = "InfoInEnglishUnderAnEnglishLocale",
@@ -249,19 +337,22 @@ INSTANTIATE_TEST_SUITE_P(
                    u8"  warning: the loop address is at or past the sample count.\n"
                    u8"  body length: 3 bytes\n  a valid kvx file.\n",
             .messages = english},
-        program_case{.name = "InfoUsageInEnglish",
-                     .program = KVXINFO_PROGRAM,
-                     .args = {"--help"},
-                     .out = u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] "
-                            u8"[--html PAGE.html] kvx_file...\n"
-                            u8"       --json prints one line of JSON per file.\n"
-                            u8"       --brief prints one line of a table per file.\n"
-                            u8"       --plot draws the wave and the seam of the loop as an SVG "
-                            u8"picture.\n"
-                            u8"       For several files, into DIR/, each named with .svg added.\n"
-                            u8"       --html writes a page to listen to every file in a browser.\n"
-                            u8"       --help shows the usage, --version the version.\n",
-                     .messages = english},
+        program_case{
+            .name = "InfoUsageInEnglish",
+            .program = KVXINFO_PROGRAM,
+            .args = {"--help"},
+            .out = u8"usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] "
+                   u8"[--html PAGE.html] kvx_file|folder...\n"
+                   u8"       --json prints one line of JSON per file.\n"
+                   u8"       --brief prints one line of a table per file.\n"
+                   u8"       --plot draws the wave and the seam of the loop as an SVG "
+                   u8"picture.\n"
+                   u8"       For several files, into DIR/, each named with .svg added.\n"
+                   u8"       --html writes a page to listen to every file in a browser.\n"
+                   u8"       A folder stands for the .kvx files in it.\n"
+                   u8"       -R (--recursive) enters the folders in folders too.\n"
+                   u8"       --help shows the usage, --version the version.\n",
+            .messages = english},
         program_case{.name = "Kvx2wavUsageInEnglish",
                      .program = KVX2WAV_PROGRAM,
                      .args = {"--help"},
@@ -371,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .args = unreadable,
                      .out = u8"ファイル[none.kvx]が見つかりません。\n"
                             u8"ファイル[a.kvx/b.kvx]が見つかりません。\n"
-                            u8"ファイル[d.kvx]は通常のファイルではありません。\n"
+                            u8"フォルダー[d.kvx]にkvxファイルがありません。\n"
                             u8"ファイル[/proc/self/mem]が読めません。\n",
                      .status = 2,
                      .setup = make_folder},
@@ -389,8 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u8"\"missing\"}\n"
                    u8"{\"file\":\"a.kvx/b.kvx\",\"readable\":false,\"valid\":false,\"error\":"
                    u8"\"missing\"}\n"
-                   u8"{\"file\":\"d.kvx\",\"readable\":false,\"valid\":false,\"error\":"
-                   u8"\"not_regular\"}\n"
+                   u8"{\"folder\":\"d.kvx\",\"readable\":true,\"kvx_files\":0}\n"
                    u8"{\"file\":\"/proc/self/mem\",\"readable\":false,\"valid\":false,\"error\":"
                    u8"\"read_failed\"}\n",
             .status = 2,
@@ -762,6 +852,15 @@ INSTANTIATE_TEST_SUITE_P(
                                          u8"/で終わるフォルダーの名前にします。"
                                          u8"使い方は「kvxinfo --help」で表示します。\n"},
                      .folder = std::vector<std::string>{"a.kvx", "b.kvx"}},
+        // A picture not written outweighs a later file that cannot be read.
+        program_case{.name = "InfoPlotNotWrittenBeforeAMissingFile",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"a.kvx", kvx}},
+                     .args = {"--plot", "none/", "a.kvx", "missing.kvx"},
+                     .out = a_report + valid + u8"ファイル[missing.kvx]が見つかりません。\n",
+                     .status = 4,
+                     .messages = {.err = u8"フォルダー[none/]が見つかりません。\n"},
+                     .folder = std::vector<std::string>{"a.kvx"}},
         // A folder of pictures that is not there is named once; the reports are given.
         program_case{.name = "InfoPlotIntoAMissingFolder",
                      .program = KVXINFO_PROGRAM,
@@ -811,6 +910,23 @@ INSTANTIATE_TEST_SUITE_P(
                   test::need(test::missing::code_page_932_names);
                 }}),
     test::case_name());
+
+class CompanionFolders : public test::temp_dir_test {};
+
+// A tree deeper than any name the system takes in one call is walked and read to its end.
+TEST_F(CompanionFolders, ATreeDeeperThanANameReachesIsReadToItsEnd) {
+  test::make_deep_tree(dir_, "deep", "a.kvx", test::companion_kvx);
+  if (IsSkipped()) {
+    return;
+  }
+  const std::string name = test::deep_tree_name("deep", test::deep_tree_depth) + "/a.kvx";
+  const test::program_result result =
+      test::run_program(KVXINFO_PROGRAM, {"--brief", "-R", "deep"},
+                        {.directory = dir_, .environment = {{"RONDO_LANG", "en"}}});
+  EXPECT_EQ(result.exit_status, 0) << result.out.substr(0, 200);
+  EXPECT_EQ(result.out, name + "  8  11025  3  0.000  2  259\ntotal: 1 file, 259 bytes\n");
+  test::remove_deep_tree(dir_, "deep");
+}
 
 }  // namespace
 }  // namespace rondo

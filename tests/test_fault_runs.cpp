@@ -109,6 +109,16 @@ void kept_as_given(const fs::path& file) {
   }
 }
 
+// A folder below the test's that only its owner, root, may read, holding a file; the folders
+// above it let everyone in, and the one that holds it everyone write.
+void locked_away(const fs::path& dir, const std::string& folder, const std::string& file) {
+  fs::create_directories(dir / folder);
+  test::write_bytes(dir / folder / file, test::companion_kvx);
+  fs::permissions(dir / folder, fs::perms(0700));
+  fs::permissions((dir / folder).parent_path(), fs::perms(0777));
+  fs::permissions(dir, fs::perms(0755));
+}
+
 // The folder's entries after a run.
 using listing = std::vector<std::string>;
 
@@ -358,6 +368,55 @@ std::vector<program_case> fault_cases() {
                    .how = {.unprivileged = true}},
   };
   cases.insert(cases.end(), rest.begin(), rest.end());
+  // A folder the user may not read is named with its cause and fails the run; what stands
+  // beside it is still read.
+  const auto locked = [](const fs::path& dir) { locked_away(dir, "set/locked", "b.kvx"); };
+  const std::u8string locked_text = u8"フォルダー[set/locked]を読む権限がありません。\n";
+  const std::vector<program_case> folders{
+      program_case{.name = "InfoFolderBelowWithoutPermission",
+                   .program = KVXINFO_PROGRAM,
+                   .args = {"--brief", "-R", "set"},
+                   .out = locked_text + u8"全0ファイル、0バイト\n",
+                   .status = 2,
+                   .setup = locked,
+                   .how = {.unprivileged = true}},
+      program_case{.name = "InfoFolderBelowWithoutPermissionInJson",
+                   .program = KVXINFO_PROGRAM,
+                   .args = {"--json", "--recursive", "set"},
+                   .out = u8"{\"folder\":\"set/locked\",\"readable\":false,\"error\":"
+                          u8"\"permission\"}\n",
+                   .status = 2,
+                   .setup = locked,
+                   .how = {.unprivileged = true}},
+      program_case{.name = "InfoFolderNamedWithoutPermission",
+                   .program = KVXINFO_PROGRAM,
+                   .args = {"set/locked"},
+                   .out = locked_text,
+                   .status = 2,
+                   .setup = locked,
+                   .how = {.unprivileged = true}},
+#ifdef KVXPREP_PROGRAM
+      program_case{.name = "PrepFolderBelowWithoutPermission",
+                   .program = KVXPREP_PROGRAM,
+                   .files = {{"set/a.wav", wave16}},
+                   .args = {"-R", "set"},
+                   .out = u8"",
+                   .status = 1,
+                   .after = {{"set/a.kvx", converted}},
+                   .setup = locked,
+                   .messages = {.err = locked_text},
+                   .how = {.unprivileged = true}},
+      program_case{.name = "PrepFolderNamedWithoutPermission",
+                   .program = KVXPREP_PROGRAM,
+                   .args = {"set/locked"},
+                   .out = u8"",
+                   .status = 1,
+                   .setup = locked,
+                   .messages = {.err = locked_text},
+                   .how = {.unprivileged = true}},
+#endif
+  };
+  cases.insert(cases.end(), folders.begin(), folders.end());
   return cases;
 }
 

@@ -18,6 +18,7 @@
 
 #include "kvx/header_layout.hpp"
 #include "support/case_table.hpp"
+#include "support/deep_tree.hpp"
 #include "support/kvxprep_runs.hpp"
 #include "support/sound_files.hpp"
 #include "support/wave_builder.hpp"
@@ -132,6 +133,27 @@ setup_step folder(std::string name) {
   return [=](const fs::path& dir) { fs::create_directories(dir / name); };
 }
 
+// A tone in folders named letter for letter, as a folder listing shows them.
+setup_step literal_tone(std::vector<std::string> folders, std::string name) {
+  return [=](const fs::path& dir) {
+    write_tones(dir / "tone.tmp.wav", {}, 1000, {});
+    const bytes tone = test::read_bytes(dir / "tone.tmp.wav");
+    fs::remove(dir / "tone.tmp.wav");
+    test::write_literally(dir, folders, name, tone);
+  };
+}
+
+// Entries that are no files to read, where this system's tests can make them.
+setup_step fifo_entry(std::string name) {
+  return [=](const fs::path& dir) { test::make_fifo(dir / name); };
+}
+setup_step socket_entry(std::string name) {
+  return [=](const fs::path& dir) { test::make_socket(dir / name); };
+}
+setup_step dangling_link(std::string name) {
+  return [=](const fs::path& dir) { test::make_symlink("nowhere", dir / name); };
+}
+
 // A symbolic link to a folder there is, where this system's tests can make one.
 setup_step folder_link(std::string name, std::string target) {
   return [=](const fs::path& dir) {
@@ -169,9 +191,12 @@ TEST_P(KvxprepRun, EndsAsItShould) {
   if (IsSkipped()) {
     return;
   }
+  // Only regular files are read: a FIFO would wait for a writer.
   std::map<std::string, bytes> before;
   for (const std::string& name : files()) {
-    before[name] = read_file(name);
+    if (fs::is_regular_file(path(name))) {
+      before[name] = read_file(name);
+    }
   }
   const test::program_result result = kvxprep(c.args);
   EXPECT_EQ(result.exit_status, c.status);
@@ -271,10 +296,38 @@ INSTANTIATE_TEST_SUITE_P(
                  .setup = {bytes_file("kit/notes.txt", not_sound), tone_file("kit/sub/a.wav")},
                  .args = {"kit"},
                  .status = 1,
-                 .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n",
-
+                 .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n"
+                        u8"フォルダー[kit]の中のフォルダーには音声ファイルが1個あります。"
+                        u8"-R (--recursive) をつけると変換します。\n",
                  .err_holds = false,
                  .files_after = {"kit/notes.txt", "kit/sub/a.wav"}},
+        // Entries named as sound files that are no files are skipped, each named under -v.
+        run_case{
+            .name = "folder_entries_that_are_no_files",
+            .setup = {tone_file("kit/a.wav"), fifo_entry("kit/f.wav"), socket_entry("kit/s.WAV"),
+                      dangling_link("kit/d.flac"), fifo_entry("kit/notes.txt")},
+            .args = {"-v", "kit"},
+            .status = 0,
+            .err = u8"kit/a.wav -> kit/a.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                   u8"ループなし\n"
+                   u8"ファイル[kit/d.flac]はリンクですが、その先にファイルがないので"
+                   u8"変換しません。\n"
+                   u8"ファイル[kit/f.wav]は通常のファイルではないので変換しません。\n"
+                   u8"ファイル[kit/s.WAV]は通常のファイルではないので変換しません。\n",
+            .files_after = {"kit/a.kvx", "kit/a.wav", "kit/d.flac", "kit/f.wav", "kit/notes.txt",
+                            "kit/s.WAV"}},
+        run_case{.name = "folder_entries_that_are_no_files_quietly",
+                 .setup = {tone_file("kit/a.wav"), fifo_entry("kit/f.wav")},
+                 .args = {"kit"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"kit/a.kvx", "kit/a.wav", "kit/f.wav"}},
+        run_case{.name = "socket_named",
+                 .setup = {socket_entry("s.wav")},
+                 .args = {"s.wav"},
+                 .status = 1,
+                 .err = u8"ファイル[s.wav]は通常のファイルではありません。\n",
+                 .files_after = {"s.wav"}},
         run_case{.name = "input_missing",
                  .args = {"nothere.wav"},
                  .status = 1,
@@ -661,6 +714,16 @@ INSTANTIATE_TEST_SUITE_P(
                  .err = u8"ファイル[kick.aiff]の出力[kick.kvx]は、先の入力[kick.wav]"
                         u8"の出力と同じ名前です。\n",
                  .files_after = {"kick.aiff", "kick.wav"}},
+        // Two names of one output are one output before either is written.
+        run_case{.name = "dry_run_same_output_by_another_spelling",
+                 .setup = {tone_file("kick.wav")},
+                 .args = {"-n", "kick.wav", "./kick.wav"},
+                 .status = 1,
+                 .out = u8"kick.wav -> kick.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、"
+                        u8"ループなし\n",
+                 .err = u8"ファイル[./kick.wav]の出力[./kick.kvx]は、先の入力[kick.wav]"
+                        u8"の出力と同じ名前です。\n",
+                 .files_after = {"kick.wav"}},
         run_case{.name = "dry_run_same_output_name_but_for_case",
                  .setup = {tone_file("Kick.wav"), tone_file("kick.aiff", {aiff16, 1, 44100})},
                  .args = {"-n", "Kick.wav", "kick.aiff"},
@@ -750,6 +813,25 @@ INSTANTIATE_TEST_SUITE_P(
                  .status = 0,
                  .err = u8"",
                  .files_after = {"elsewhere/b.wav", "kit/a.kvx", "kit/a.wav"}},
+        // Folders whose names Windows' own rules would change are read by their letters.
+        run_case{.name = "recursive_folders_of_names_windows_changes",
+                 .setup = {literal_tone({"kit", "sub "}, "a.wav"),
+                           literal_tone({"kit", "sub."}, "b.wav"),
+                           literal_tone({"kit", "con"}, "c.wav")},
+                 .args = {"-R", "kit"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"kit/con/c.kvx", "kit/con/c.wav", "kit/sub /a.kvx",
+                                 "kit/sub /a.wav", "kit/sub./b.kvx", "kit/sub./b.wav"}},
+        run_case{.name = "recursive_folders_of_names_windows_changes_under_output_dir",
+                 .setup = {literal_tone({"kit", "sub "}, "a.wav"),
+                           literal_tone({"kit", "sub."}, "b.wav"),
+                           literal_tone({"kit", "con"}, "c.wav"), folder("out")},
+                 .args = {"-R", "-d", "out", "kit"},
+                 .status = 0,
+                 .err = u8"",
+                 .files_after = {"kit/con/c.wav", "kit/sub /a.wav", "kit/sub./b.wav",
+                                 "out/con/c.kvx", "out/sub /a.kvx", "out/sub./b.kvx"}},
         run_case{.name = "recursive_folder_without_sound_files",
                  .setup = {bytes_file("kit/sub/notes.txt", not_sound)},
                  .args = {"-R", "kit"},
@@ -896,6 +978,27 @@ TEST_F(KvxprepPrograms, AnInputWithoutReadPermissionIsNamedSo) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, utf8(u8"ファイル[a.wav]を読む権限がありません。\n"));
   EXPECT_EQ(files(), std::vector<std::string>{"a.wav"});
+}
+
+// A tree deeper than any name the system takes in one call is walked and read to its end; the
+// output beside the deepest input has a name longer than that, and is refused by name.
+TEST_F(KvxprepPrograms, ATreeDeeperThanANameReachesIsReadToItsEnd) {
+  write_tones(path("tone.wav"), {}, 1000);
+  test::make_deep_tree(dir_, "deep", "a.wav", read_file("tone.wav"));
+  if (IsSkipped()) {
+    return;
+  }
+  const std::string input = test::deep_tree_name("deep", test::deep_tree_depth) + "/a.wav";
+  const std::string output = input.substr(0, input.size() - 3) + "kvx";
+  const test::program_result planned = kvxprep({"-R", "-n", "deep"});
+  EXPECT_EQ(planned.exit_status, 0);
+  EXPECT_EQ(planned.err, "");
+  EXPECT_EQ(planned.out, input + " -> " + output +
+                             utf8(u8": 44100Hz、16ビット、1000フレーム、2256バイト、ループなし\n"));
+  const test::program_result converted = kvxprep({"-R", "deep"});
+  EXPECT_EQ(converted.exit_status, 1);
+  EXPECT_EQ(converted.err, utf8(u8"ファイル[") + output + utf8(u8"]が開けません。\n"));
+  test::remove_deep_tree(dir_, "deep");
 }
 
 // Four descriptors: the three standard ones and one that the loader and kvxprep use in turn.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
@@ -78,6 +79,30 @@ TEST_F(KvxprepClosingLine, TheProgressLineShowsTheControlCharactersOfAName) {
   EXPECT_NE(run.err.find("[0/1] p\\033]0;x\\007.wav\x1B[K"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("\x1B]"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+}
+
+// Entries with a sound file's name that are no files count as skipped, and a folder that cannot
+// be read (mode 0, as the user nobody where the tests run as root) as failed.
+TEST_F(KvxprepClosingLine, CountsEntriesThatAreNoFilesAndFoldersThatCannotBeRead) {
+  test::make_fifo(path("kit/f.wav"));
+  test::make_symlink("nowhere", path("kit/d.wav"));
+  std::filesystem::create_directories(path("kit/locked"));
+  write_file("kit/locked/c.wav", test::simple_wave({}, bytes(40, 0)));
+  std::filesystem::permissions(path("kit/locked"), std::filesystem::perms::none);
+  std::filesystem::permissions(path("kit"), std::filesystem::perms(0777));
+  std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+  const test::program_result run = test::run_program(KVXPREP_PROGRAM, {"-R", "-j", "1", "kit"},
+                                                     {.directory = dir_,
+                                                      .environment = {{"RONDO_LANG", "en"}},
+                                                      .conditions = {.unprivileged = true},
+                                                      .error_on_terminal = true});
+  std::filesystem::permissions(path("kit/locked"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+  EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 3, 572 bytes\n") << run.err;
+  EXPECT_NE(run.err.find("Folder [kit/locked] may not be read (no permission).\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(KvxprepClosingLine, IsNotThereOnAPipeNorWithQuiet) {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "sound/level_crossings.hpp"
 #include "sound/loop_seam.hpp"
 #include "sound/loop_search.hpp"
 
@@ -165,6 +168,60 @@ TEST(FindLoop, ReadsInBlocksAndOnlyWhatTheSignalHolds) {
   EXPECT_LE(largest, 65536U + 441U + 1U);
   // The envelope pass, two over the starts and one for the figure: a few times the signal.
   EXPECT_LE(frames_read, 5 * x.size());
+}
+
+// The levels of frames spread over the last 30% of a signal, each rising or falling as the audio
+// goes into it, as the search takes its ends' levels.
+level_crossings levels_of_ends(std::span<const double> x) {
+  level_crossings levels;
+  const std::size_t lowest = x.size() - x.size() * 3 / 10;
+  for (std::size_t i = 0; i < 256; ++i) {
+    const std::size_t at = lowest + (x.size() - 1 - lowest) * i / 255;
+    levels.add(x[at], x[at] >= x[at - 1], i);
+  }
+  levels.sort();
+  return levels;
+}
+
+struct crossing_case {
+  std::string name;
+  std::vector<double> signal;
+};
+
+TEST(LevelCrossings, TheWalkFromFrameToFrameCrossesWhatTheSearchFinds) {
+  std::mt19937 generator(5);
+  std::vector<double> noise(rate);
+  for (double& value : noise) {
+    value = static_cast<double>(generator()) / 2147483648.0 - 1.0;
+  }
+  // Repeated levels, a held value and levels past full scale, a frame that is not a number.
+  std::vector<double> steps(rate);
+  for (std::size_t n = 0; n < steps.size(); ++n) {
+    steps[n] = static_cast<double>(static_cast<int>(generator() % 9) - 4) / 4.0;
+  }
+  steps[1000] = std::numeric_limits<double>::quiet_NaN();
+  steps[2000] = std::numeric_limits<double>::infinity();
+  steps[2001] = -std::numeric_limits<double>::infinity();
+  const std::vector<crossing_case> cases{
+      {"held tone", held_note(rate, 200, 0.0)},
+      {"tone with noise", held_note(rate, 173, 0.002)},
+      {"decaying note", held_note(2 * rate, 150, 0.0002, 3.0)},
+      {"noise", noise},
+      {"steps", steps},
+  };
+  for (const crossing_case& c : cases) {
+    const level_crossings levels = levels_of_ends(c.signal);
+    level_crossings::walker walk(levels);
+    EXPECT_TRUE(walk.step(c.signal[0]).empty()) << c.name;
+    std::size_t crossings = 0;
+    for (std::size_t n = 1; n < c.signal.size(); ++n) {
+      const level_crossings::crossing walked = walk.step(c.signal[n]);
+      const level_crossings::crossing searched = levels.crossed(c.signal[n - 1], c.signal[n]);
+      ASSERT_TRUE(std::ranges::equal(walked, searched)) << c.name << " at frame " << n;
+      crossings += walked.size();
+    }
+    EXPECT_GT(crossings, c.signal.size() / 10) << c.name;
+  }
 }
 
 }  // namespace

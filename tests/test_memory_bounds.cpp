@@ -11,7 +11,10 @@
 #include "support/wave_builder.hpp"
 #include "util/failure.hpp"
 #ifdef RONDO_WITH_KVXPREP
+#include <cmath>
+
 #include "kvxprep/run_kvxprep.hpp"
+#include "sound/rate_loss.hpp"
 #endif
 
 namespace rondo {
@@ -129,6 +132,31 @@ TEST_F(DeclaredChannels, ALongCrossfadeIsMadeInBlocks) {
   }
   converts_within_the_job_bound(
       {"-q", "-l", "4500000", "--crossfade", "100000", path("long.wav").string()}, "long.kvx");
+}
+
+// The loss meter takes all its memory when it is made: a second or a minute of signal, fed in
+// blocks, allocates nothing more, and what it holds is a small part of one job's bound.
+TEST(RateLossMeter, HoldsTheSameMemoryForAnyLength) {
+  constexpr std::uint32_t rate = 48000;
+  std::vector<double> block(4096);
+  for (std::size_t n = 0; n < block.size(); ++n) {
+    block[n] = 0.5 * std::sin(0.37 * static_cast<double>(n));
+  }
+  for (const std::uint64_t seconds : {std::uint64_t{1}, std::uint64_t{60}}) {
+    rate_loss_meter meter(rate);
+    const std::size_t footprint = meter.footprint();
+    test::reset_allocation_peak();
+    for (std::uint64_t frames = 0; frames < seconds * rate; frames += block.size()) {
+      meter.add(block);
+    }
+    const double loss = meter.loss_db(4135);
+    const std::size_t peak = test::peak_allocated_bytes();
+    EXPECT_GT(loss, -1.0);  // a tone at 2.8 kHz
+    EXPECT_EQ(peak, 0U) << seconds << " s";
+    EXPECT_EQ(meter.footprint(), footprint) << seconds << " s";
+    EXPECT_LT(footprint, std::size_t{2} * 1024 * 1024);
+    RecordProperty("footprint_bytes", std::to_string(footprint));
+  }
 }
 
 #endif

@@ -62,10 +62,26 @@ std::optional<std::string> sfz_file_finder::find(const std::string& base,
   return folder;
 }
 
+namespace {
+
+// The entries of a folder, none where it cannot be read: a sample there is then missing.
+std::vector<folder_entry> entries_of(const std::string& folder) {
+  std::vector<folder_entry> entries;
+  input_cause cause = input_cause::missing;
+  if (const std::unique_ptr<open_folder> opened = open_folder::open(folder, cause)) {
+    if (!opened->read(entries, cause)) {
+      entries.clear();
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
 const sfz_file_finder::listing& sfz_file_finder::listing_of(const std::string& folder) {
   auto known = listings_.find(folder);
   if (known == listings_.end()) {
-    listing made{folder_entries(folder.empty() ? "." : folder), {}};
+    listing made{entries_of(folder.empty() ? "." : folder), {}};
     std::sort(made.entries.begin(), made.entries.end(),
               [](const folder_entry& a, const folder_entry& b) { return a.name < b.name; });
     for (std::size_t i = 0; i < made.entries.size(); ++i) {
@@ -79,12 +95,11 @@ const sfz_file_finder::listing& sfz_file_finder::listing_of(const std::string& f
 std::optional<std::string> sfz_file_finder::entry_for(const std::string& folder,
                                                       std::string_view part, bool want_file) {
   const listing& found = listing_of(folder);
-  // A link to a folder, or on Windows a junction, is listed as neither file nor folder.
+  // A link to a folder, or on Windows a junction, leads to a folder too.
   const auto fits = [&](const folder_entry& entry) {
     return want_file ? entry.what == folder_entry::kind::file
                      : entry.what == folder_entry::kind::folder ||
-                           (entry.what == folder_entry::kind::other &&
-                            is_directory(below(folder, entry.name)));
+                           entry.what == folder_entry::kind::folder_link;
   };
   const auto exact = std::lower_bound(
       found.entries.begin(), found.entries.end(), part,

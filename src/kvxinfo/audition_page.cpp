@@ -381,22 +381,32 @@ void audition_page::add_kvx(std::string_view name, input_stream& input, const kv
   write(text);
   if (playable && fits) {
     embedded_ += body_bytes;
-    write_body(input, body_bytes);
+    if (!write_body(input, body_bytes)) {
+      // A body that no longer reads whole would play as something else: the page is given up,
+      // naming the file.
+      try {
+        report_input_error(input_cause::read_failed, std::string(name));
+      } catch (const failure& error) {
+        failed_ = error;
+        out_.reset();
+      }
+    }
   } else {
     write("null");
   }
   write(data_end);
 }
 
-void audition_page::write_body(input_stream& input, std::uint64_t bytes) {
+bool audition_page::write_body(input_stream& input, std::uint64_t bytes) {
   // Whole groups of three bytes, so that only the last block has padding.
   constexpr std::size_t block = 3 * 16384;
   write("\"");
   input.rewind();
+  std::uint64_t left = bytes;
   if (input.skip(kvx_header_size)) {
     std::vector<std::uint8_t> buffer(block);
     std::string text;
-    for (std::uint64_t left = bytes; left > 0;) {
+    while (left > 0) {
       const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block, left));
       const std::size_t got = input.read(std::span(buffer).first(wanted));
       if (got == 0) {
@@ -412,6 +422,7 @@ void audition_page::write_body(input_stream& input, std::uint64_t bytes) {
     }
   }
   write("\"");
+  return left == 0 && !input.read_failed();
 }
 
 void audition_page::add_other(std::string_view name, std::string_view lines) {

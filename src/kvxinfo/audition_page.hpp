@@ -51,7 +51,8 @@ class audition_page {
 
  private:
   void write(std::string_view text);
-  void write_body(input_stream& input, std::uint64_t bytes);
+  // Whether the whole body was there to read.
+  bool write_body(input_stream& input, std::uint64_t bytes);
 
   std::string name_;
   std::optional<output_file> out_;

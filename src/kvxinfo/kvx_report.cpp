@@ -196,14 +196,38 @@ const char* cause_name(input_cause cause) {
 }
 
 std::string json_file_fields(std::string_view name) {
+  return json_name_fields("file", name);
+}
+
+std::string json_name_fields(std::string_view key, std::string_view name) {
+  const std::string field = json_string(key) + ":";
   if (is_valid_utf8(name)) {
-    return "\"file\":" + json_string(name);
+    return field + json_string(name);
   }
   std::string hex;
   for (const char c : name) {
     hex += number_text(static_cast<unsigned char>(c), 16, 2);
   }
-  return "\"file\":" + json_string(repaired_utf8(name)) + ",\"file_hex\":\"" + hex + "\"";
+  return field + json_string(repaired_utf8(name)) + "," + json_string(std::string(key) + "_hex") +
+         ":\"" + hex + "\"";
+}
+
+void print_json_unreadable_folder(std::FILE* console, std::string_view name, input_cause cause) {
+  std::string json = "{";
+  json += json_name_fields("folder", name);
+  json += ",\"readable\":false,\"error\":\"";
+  json += cause_name(cause);
+  print(console, json.append("\"}\n"));
+}
+
+void print_json_empty_folder(std::FILE* console, std::string_view name, std::size_t below) {
+  std::string json = "{";
+  json += json_name_fields("folder", name);
+  json += ",\"readable\":true,\"kvx_files\":0";
+  if (below > 0) {
+    json += ",\"kvx_files_below\":" + number_text(below);
+  }
+  print(console, json.append("}\n"));
 }
 
 std::string json_string(std::string_view text) {

@@ -52,5 +52,13 @@ std::string json_string(std::string_view text);
 // "file" and, for a name that is not valid UTF-8, "file_hex": the JSON has to be UTF-8, so the
 // name's bad bytes become U+FFFD and its exact bytes come in lower-case hexadecimal beside it.
 std::string json_file_fields(std::string_view name);
+// The same for another key: "folder" and "folder_hex".
+std::string json_name_fields(std::string_view key, std::string_view name);
+
+// A folder that cannot be read: {"folder":…,"readable":false,"error":…}, the error as a file's.
+void print_json_unreadable_folder(std::FILE* console, std::string_view name, input_cause cause);
+// A folder with no .kvx file: "kvx_files":0 and, read without -R, "kvx_files_below" where its
+// subfolders hold some.
+void print_json_empty_folder(std::FILE* console, std::string_view name, std::size_t below);
 
 }  // namespace rondo

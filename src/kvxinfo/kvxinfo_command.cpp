@@ -10,9 +10,10 @@ namespace rondo {
 
 command_or_error<kvxinfo_command> parse_kvxinfo_command(
     std::span<const std::string_view> arguments) {
-  constexpr std::array<std::string_view, 4> names{"json", "brief", "help", "version"};
+  constexpr std::array<std::string_view, 5> names{"json", "brief", "help", "version", "recursive"};
   constexpr std::array<std::string_view, 2> valued{"plot", "html"};
-  const long_options options = parse_long_options(arguments, names, valued);
+  constexpr std::array<short_option, 1> letters{short_option{'R', "recursive"}};
+  const long_options options = parse_long_options(arguments, names, valued, letters);
   if (options.wrong) {
     return *options.wrong;
   }
@@ -23,6 +24,7 @@ command_or_error<kvxinfo_command> parse_kvxinfo_command(
                           .brief = given("brief"),
                           .help = given("help"),
                           .version = given("version"),
+                          .recursive = given("recursive"),
                           .files = options.operands,
                           .plot = std::nullopt,
                           .html = std::nullopt};

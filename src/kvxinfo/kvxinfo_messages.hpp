@@ -9,20 +9,24 @@
 namespace rondo::kvxinfo_messages {
 
 inline constexpr auto usage = message(
-    u8"usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
-    u8"kvx_file...\n"
+    u8"usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
+    u8"kvx_file|folder...\n"
     u8"       --json をつけると1ファイル1行のJSONで出力します。\n"
     u8"       --brief をつけると1ファイル1行の表で出力します。\n"
     u8"       --plot をつけると波形とループのつなぎ目をSVGの絵に書き出します。\n"
     u8"       ファイルが複数のときは DIR/ に、それぞれの名前に .svg をつけて書き出します。\n"
-    u8"       --html をつけると全部のファイルをブラウザで聞けるページを書き出します。\n",
-    "usage: kvxinfo [--json | --brief] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
-    "kvx_file...\n"
+    u8"       --html をつけると全部のファイルをブラウザで聞けるページを書き出します。\n"
+    u8"       フォルダーはその中の .kvx ファイルを表します。\n"
+    u8"       -R (--recursive) をつけるとフォルダーの中のフォルダーにも入ります。\n",
+    "usage: kvxinfo [--json | --brief] [-R] [--plot FILE.svg | --plot DIR/] [--html PAGE.html] "
+    "kvx_file|folder...\n"
     "       --json prints one line of JSON per file.\n"
     "       --brief prints one line of a table per file.\n"
     "       --plot draws the wave and the seam of the loop as an SVG picture.\n"
     "       For several files, into DIR/, each named with .svg added.\n"
-    "       --html writes a page to listen to every file in a browser.\n");
+    "       --html writes a page to listen to every file in a browser.\n"
+    "       A folder stands for the .kvx files in it.\n"
+    "       -R (--recursive) enters the folders in folders too.\n");
 // The report of a kvx file, line by line below the line of its name.
 inline constexpr auto heading = sentence(u8"ファイル[{file}]\n", "File [{file}]\n");
 inline constexpr auto width =
@@ -80,6 +84,15 @@ inline constexpr auto same_picture =
 inline constexpr auto picture_is_input =
     sentence(u8"ファイル[{file}]の絵[{picture}]は、入力[{input}]と同じファイルです。\n",
              "File [{file}]: the picture [{picture}] is the same file as the input [{input}].\n");
+// A folder of the command line that holds no .kvx file; read without -R, the number its
+// subfolders hold.
+inline constexpr auto no_kvx_files = sentence(u8"フォルダー[{folder}]にkvxファイルがありません。\n",
+                                              "Folder [{folder}] holds no kvx files.\n");
+inline constexpr auto kvx_below = sentence(
+    u8"フォルダー[{folder}]の中のフォルダーにはkvxファイルが{count}個あります。"
+    u8"-R (--recursive) をつけると表示します。\n",
+    "Folder [{folder}]: its subfolders hold kvx files ({count} in all); -R (--recursive) "
+    "shows them.\n");
 // The last line of --brief: the number of valid files and the bytes they take.
 inline constexpr auto brief_total =
     sentence(u8"全{count}{files}、{bytes}バイト\n", "total: {count} {files}, {bytes} bytes\n");

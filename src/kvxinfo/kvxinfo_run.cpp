@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kvx/header_layout.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/audition_page.hpp"
@@ -16,9 +17,13 @@
 #include "kvxinfo/loop_check.hpp"
 #include "kvxinfo/loop_picture.hpp"
 #include "kvxinfo/wave_verdict.hpp"
+#include "util/ascii_case.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
 #include "util/failure.hpp"
+#include "util/file_identity.hpp"
+#include "util/folder_inputs.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/name_text.hpp"
@@ -94,6 +99,14 @@ class run_pictures {
                          look, console);
   }
 
+  // Whether an output of the run by this name would be one of the pictures of these files.
+  bool would_draw(const std::string& name, const std::vector<std::string>& files) const {
+    const std::string key = output_name_key(name);
+    return std::ranges::any_of(files, [&](const std::string& file) {
+      return output_name_key(picture_name(plot_, file)) == key;
+    });
+  }
+
  private:
   std::string plot_;
   std::map<std::string, std::string> pictured_;
@@ -128,9 +141,55 @@ void report_other_format(const kvxinfo_command& command, std::FILE* console, bri
   }
 }
 
-// The files the run reports on, in order: the page needs every one of them before the first.
-std::vector<std::string> kvxinfo_inputs(const kvxinfo_command& command) {
-  return command.files;
+// A folder of the command line that gives no file, which is reported instead.
+bool is_folder_without_files(const command_input& found) {
+  return found.what == command_input::kind::unreadable_folder ||
+         found.what == command_input::kind::empty_folder;
+}
+
+// The files the run reports on, in order: the page and the pictures need every one of them
+// before the first is read.
+std::vector<std::string> kvxinfo_inputs(const std::vector<command_input>& found) {
+  std::vector<std::string> names;
+  for (const command_input& input : found) {
+    if (!is_folder_without_files(input)) {
+      names.push_back(input.name);
+    }
+  }
+  return names;
+}
+
+// A folder's file that kvxinfo reports: one whose own name ends in .kvx, in any case.
+bool is_kvx_name(std::string_view file) {
+  const std::string_view own = own_name_of(file);
+  return own.size() > kvx_extension.size() &&
+         same_letters(own.substr(own.size() - kvx_extension.size()), kvx_extension);
+}
+
+// A folder of the command line that gives no file to report, named in the view's own form: in
+// the text and --brief views a line, in JSON an object.
+// The lines that name such a folder in the text views and on the page.
+std::string folder_text(const command_input& folder) {
+  using namespace kvxinfo_messages;
+  if (folder.what == command_input::kind::unreadable_folder) {
+    return unreadable_folder_text(folder.name, folder.cause);
+  }
+  std::string text = fill(no_kvx_files, {name_at("folder", folder.name)});
+  if (folder.below > 0) {
+    text += fill(kvx_below, {name_at("folder", folder.name), number_at("count", folder.below)});
+  }
+  return text;
+}
+
+int report_folder(const kvxinfo_command& command, std::FILE* console, const command_input& folder) {
+  if (!command.json) {
+    print(console, folder_text(folder));
+  } else if (folder.what == command_input::kind::unreadable_folder) {
+    print_json_unreadable_folder(console, folder.name, folder.cause);
+  } else {
+    print_json_empty_folder(console, folder.name, folder.below);
+  }
+  return kvxinfo_some_unreadable;
 }
 
 }  // namespace
@@ -146,16 +205,30 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
     print(stderr, fill(messages::folder_not_found, {name_at("folder", *command.plot)}));
     status = kvxinfo_picture_not_written;
   }
-  const std::vector<std::string> inputs = kvxinfo_inputs(command);
+  const std::vector<command_input> found_inputs =
+      inputs_of_command(command.files, command.recursive, {}, is_kvx_name).inputs;
+  const std::vector<std::string> inputs = kvxinfo_inputs(found_inputs);
   std::optional<run_pictures> pictures;
   if (command.plot && !plot_folder_missing) {
     pictures.emplace(*command.plot, inputs);
   }
   std::optional<audition_page> page;
-  if (command.html) {
+  if (command.html && pictures && pictures->would_draw(*command.html, inputs)) {
+    // The page would take the name of a picture of the same run: the pictures are drawn.
+    print(console, fill(messages::output_not_opened, {name_at("file", *command.html)}));
+    status = std::max(status, kvxinfo_picture_not_written);
+  } else if (command.html) {
     page.emplace(*command.html, inputs);
   }
-  for (const std::string& name : inputs) {
+  for (const command_input& found : found_inputs) {
+    const std::string& name = found.name;
+    if (is_folder_without_files(found)) {
+      status = std::max(status, report_folder(command, console, found));
+      if (page) {
+        page->add_other(name, page_text([&] { return folder_text(found); }));
+      }
+      continue;
+    }
     try {
       const auto input = open_input_file(name);
       const kvx_head head = read_kvx_head(*input);
@@ -198,7 +271,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       } else {
         print_text_unreadable(console, name, error.cause);
       }
-      status = kvxinfo_some_unreadable;
+      status = std::max(status, kvxinfo_some_unreadable);
       if (page) {
         page->add_other(name, page_text([&] { return unreadable_line(name, error.cause); }));
       }
@@ -226,10 +299,21 @@ companion_reading<kvxinfo_command> read_command(std::span<const std::string_view
 
 }  // namespace
 
+// Where a picture or the page goes to standard output itself (/dev/stdout, or the file it is
+// redirected to), the reports go to standard error instead, never into that output.
+std::FILE* reports_for(const kvxinfo_command& command, std::FILE* console) {
+  const std::optional<file_identity> out = identify(console);
+  const auto is_console = [&](const std::optional<std::string>& name) {
+    return out && name && !names_a_folder(*name) && identify_named(*name) == out;
+  };
+  return is_console(command.plot) || is_console(command.html) ? stderr : console;
+}
+
 int run_kvxinfo(std::span<const std::string_view> arguments, std::FILE* console) {
-  return run_companion(
-      kvxinfo, arguments, console, stderr, read_command,
-      [console](const kvxinfo_command& command) { return report_files(command, console); });
+  return run_companion(kvxinfo, arguments, console, stderr, read_command,
+                       [console](const kvxinfo_command& command) {
+                         return report_files(command, reports_for(command, console));
+                       });
 }
 
 }  // namespace rondo

@@ -1,6 +1,7 @@
 #include "kvxprep/loop_finding.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "sound/mono_signal.hpp"
@@ -9,9 +10,10 @@ namespace rondo {
 
 namespace {
 
-// The search reads mostly forward, going back to where a pass begins and, for each end it
-// tries, a few hundred frames. The frames read last stay at hand, so that only the start of a
-// pass reads the input again from its beginning.
+// The search reads mostly forward: a pass over the file, a few hundred frames at each end it
+// tries, passes from where the starts begin, and the loop it chooses. The frames read last stay
+// at hand, so that a short step back reads nothing again; a longer step either way seeks where
+// the input seeks exactly.
 constexpr std::uint64_t kept_frames = std::uint64_t{1} << 17;
 constexpr std::size_t block_frames = 16384;
 
@@ -21,11 +23,19 @@ class mono_reader {
       : in_{in}, channels_{info.channels}, channel_{channel} {}
 
   void read(std::uint64_t first, std::span<double> out) {
-    if (first < kept_first_) {
-      in_.rewind();
+    // A seek past the end would fail: the file is not asked again for what it does not hold.
+    if (ended_ && first >= *ended_) {
+      std::fill(out.begin(), out.end(), 0.0);
+      return;
+    }
+    // Lossy or damaged data is read again from the start, and only to go back.
+    const bool seeks = in_.seeks_exactly() && !in_.damage();
+    if (first < kept_first_ || (seeks && first > next_ + kept_frames)) {
+      const std::uint64_t from = seeks ? first : 0;
+      in_.seek(from);
       kept_.clear();
-      kept_first_ = 0;
-      next_ = 0;
+      kept_first_ = from;
+      next_ = from;
     }
     while (next_ < first + out.size()) {
       advance();
@@ -41,17 +51,22 @@ class mono_reader {
     const std::size_t frames = in_.block_frames(block_frames);
     interleaved_.resize(frames * channels_);
     mono_.resize(frames);
-    const std::size_t got = in_.read(std::span(interleaved_));
+    const std::size_t got = ended_ && next_ >= *ended_ ? 0 : in_.read(std::span(interleaved_));
+    if (got < frames && !ended_) {
+      ended_ = next_ + got;
+    }
     std::fill(mono_.begin(), mono_.end(), 0.0);
     mix_to_mono(std::span<const double>(interleaved_).first(got * channels_), channels_, channel_,
                 std::span(mono_).first(got), non_finite_rule::measured);
-    kept_.insert(kept_.end(), mono_.begin(), mono_.end());
-    next_ += frames;
-    if (kept_.size() > kept_frames + block_frames) {
-      const std::size_t drop = kept_.size() - static_cast<std::size_t>(kept_frames);
+    // What is kept is dropped down to kept_frames once it holds twice that, so that each frame is
+    // moved about once.
+    if (kept_.size() + frames > 2 * kept_frames) {
+      const std::size_t drop = kept_.size() - std::min(kept_.size(), kept_frames);
       kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(drop));
       kept_first_ += drop;
     }
+    kept_.insert(kept_.end(), mono_.begin(), mono_.end());
+    next_ += frames;
   }
 
   sound_input& in_;
@@ -62,6 +77,7 @@ class mono_reader {
   std::vector<double> kept_;  // frames kept_first_ to next_ - 1
   std::uint64_t kept_first_ = 0;
   std::uint64_t next_ = 0;
+  std::optional<std::uint64_t> ended_;  // where the reads of the input gave no more
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "kvx/header_layout.hpp"
 #include "kvxprep/sound_names.hpp"
 #include "util/directory.hpp"
-#include "util/directory_tree.hpp"
 #include "util/file_identity.hpp"
 #include "util/path_text.hpp"
 #include "util/placed_outputs.hpp"
@@ -17,14 +16,9 @@ namespace {
 
 constexpr std::string_view wave_extension = ".prep.wav";
 
-// An input and the name its output takes under --output-dir, before the extension is replaced:
-// its own name, or, found below a folder with --recursive, its name relative to that folder.
-struct found_input {
-  std::string name;
-  std::string placed;
-};
-
-std::string output_for(const found_input& input, const prep_options& options) {
+// The name an input's output takes: under --output-dir, its own name, or, found below a folder
+// with --recursive, its name relative to that folder, with the extension replaced.
+std::string output_for(const command_input& input, const prep_options& options) {
   if (options.output) {
     return *options.output;
   }
@@ -35,66 +29,51 @@ std::string output_for(const found_input& input, const prep_options& options) {
   return replace_extension(input.name, extension);
 }
 
-// The files of a folder of the command line, each by its name relative to the folder: those
-// directly in it, or with --recursive those in the folders below it too, where neither symbolic
-// links to folders nor the folder of --output-dir are entered.
-std::vector<std::string> files_in_folder(const std::string& folder, const prep_options& options) {
-  if (!options.recursive) {
-    std::vector<std::string> files = files_in_directory(folder);
-    for (std::string& file : files) {
-      file = std::string(own_name_of(file));
-    }
-    return files;
-  }
+// The files of a folder that are taken as inputs.
+bool is_folder_input(std::string_view file) {
+  const std::string_view own_name = own_name_of(file);
+  return is_sound_file_name(own_name) && !own_name.ends_with(wave_extension);
+}
+
+// The inputs of the command line, a folder standing for its sound files: those directly in it,
+// or with --recursive those in the folders below it too, where neither symbolic links to
+// folders nor the folder of --output-dir are entered.
+command_inputs inputs_of(const prep_options& options) {
   std::vector<file_identity> not_entered;
   if (options.output_dir) {
     if (const std::optional<file_identity> outputs = identify_named(*options.output_dir)) {
       not_entered.push_back(*outputs);
     }
   }
-  return files_below_directory(folder, not_entered);
-}
-
-// The files of a folder that are taken as inputs.
-bool is_folder_input(const std::string& file) {
-  const std::string_view own_name = own_name_of(file);
-  return is_sound_file_name(own_name) && !own_name.ends_with(wave_extension);
-}
-
-// The inputs of the command line, and how many files of its folders are not taken as inputs.
-std::vector<found_input> inputs_of(const prep_options& options, std::size_t& skipped) {
-  std::vector<found_input> inputs;
-  for (const std::string& input : options.inputs) {
-    if (is_directory(input)) {
-      for (std::string& file : files_in_folder(input, options)) {
-        if (is_folder_input(file)) {
-          inputs.push_back({joined_path(input, file), std::move(file)});
-        } else {
-          ++skipped;
-        }
-      }
-    } else {
-      inputs.push_back({input, std::string(own_name_of(input))});
-    }
-  }
-  return inputs;
+  return inputs_of_command(options.inputs, options.recursive, not_entered, is_folder_input);
 }
 
 }  // namespace
 
 planned_jobs plan_run(const prep_options& options) {
+  using kind = command_input::kind;
   planned_jobs planned;
-  const std::vector<found_input> inputs = inputs_of(options, planned.skipped);
-  // A missing input fails later, in its own job.
+  command_inputs found = inputs_of(options);
+  planned.skipped = found.not_taken;
+  // Every input file there is, by identity; a missing one fails later, in its own job.
   run_inputs input_files;
   std::vector<std::optional<file_identity>> identities;
-  for (const found_input& input : inputs) {
-    identities.push_back(input_files.add(input.name));
+  for (const command_input& input : found.inputs) {
+    identities.push_back(input.what == kind::file ? input_files.add(input.name) : std::nullopt);
   }
   std::vector<prep_job>& jobs = planned.jobs;
   std::map<std::string, std::string> first_input_of;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    prep_job job{inputs[i].name, output_for(inputs[i], options)};
+  for (std::size_t i = 0; i < found.inputs.size(); ++i) {
+    command_input& input = found.inputs[i];
+    if (input.what == kind::empty_folder) {
+      planned.empty_folders.push_back(std::move(input));
+      continue;
+    }
+    if (input.what != kind::file) {
+      jobs.push_back({.input = input.name, .output = {}, .what = input.what, .cause = input.cause});
+      continue;
+    }
+    prep_job job{input.name, output_for(input, options)};
     const auto [at, fresh] = first_input_of.try_emplace(output_name_key(job.output), job.input);
     if (!fresh) {
       job.clashes_with = at->second;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvxprep/prep_options.hpp"
+#include "util/folder_inputs.hpp"
 
 namespace rondo {
 
@@ -17,6 +18,10 @@ struct prep_job {
   std::optional<std::string> clashes_with = std::nullopt;
   // Another input of the same run that the output, as a name of the same file, would replace.
   std::optional<std::string> replaces_input = std::nullopt;
+  // What stands at this place in the run instead of a conversion: a folder that cannot be read
+  // (a failure, with its cause) or an entry found by its name that is no file to read (skipped).
+  command_input::kind what = command_input::kind::file;
+  input_cause cause = input_cause::read_failed;
 
   friend bool operator==(const prep_job&, const prep_job&) = default;
 };
@@ -29,11 +34,13 @@ struct prep_job {
 // no job's output is another job's input, whichever runs first.
 std::vector<prep_job> plan_jobs(const prep_options& options);
 
-// The jobs of plan_jobs, and the files of the folders on the command line that are not taken as
-// inputs, counted on the same walk through them.
+// The jobs of plan_jobs, the files of the folders on the command line that are not taken as
+// inputs, counted on the same walk through them, and the folders of the command line that hold
+// no sound file to convert (with the number their subfolders hold, without --recursive).
 struct planned_jobs {
   std::vector<prep_job> jobs;
   std::size_t skipped = 0;
+  std::vector<command_input> empty_folders;
 };
 planned_jobs plan_run(const prep_options& options);
 

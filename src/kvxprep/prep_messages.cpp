@@ -72,6 +72,18 @@ constexpr auto dry_closing_failed = message(u8"、エラー: ", ", would fail: "
 // Behind "フォルダー[" and the folder's name.
 constexpr auto no_sound_files_suffix =
     message(u8"]に変換する音声ファイルがありません。\n", "] holds no sound files to convert.\n");
+// Behind "フォルダー[", the folder's name and the number of sound files in its subfolders.
+constexpr auto recursive_hint_infix =
+    message(u8"]の中のフォルダーには音声ファイルが", "]: its subfolders hold sound files (");
+constexpr auto recursive_hint_suffix =
+    message(u8"個あります。-R (--recursive) をつけると変換します。\n",
+            " in all); -R (--recursive) converts them.\n");
+// Under --verbose, an entry of a folder taken by its name that is no file to convert.
+constexpr auto skipped_not_regular_suffix = message(
+    u8"]は通常のファイルではないので変換しません。\n", "] is not a regular file; it is skipped.\n");
+constexpr auto skipped_dangling_suffix =
+    message(u8"]はリンクですが、その先にファイルがないので変換しません。\n",
+            "] is a symbolic link that leads nowhere; it is skipped.\n");
 
 constexpr auto loops_infix = message(u8"]にはループが", "] has ");
 constexpr auto loops_suffix =
@@ -338,6 +350,17 @@ std::string no_spill_file() {
 
 std::string no_sound_files(std::string_view folder) {
   return bracketed_text(messages::folder_prefix, folder, no_sound_files_suffix);
+}
+
+std::string sound_files_below(std::string_view folder, std::size_t count) {
+  return bracketed_text(messages::folder_prefix, folder, recursive_hint_infix)
+      .append(number_text(count))
+      .append(recursive_hint_suffix.view());
+}
+
+std::string skipped_entry(std::string_view name, bool dangling) {
+  return file_text(name,
+                   dangling ? skipped_dangling_suffix.view() : skipped_not_regular_suffix.view());
 }
 
 std::string several_loops(std::string_view name, std::size_t count) {

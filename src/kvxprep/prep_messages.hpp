@@ -39,6 +39,12 @@ std::string conversion_failed(std::string_view name, std::string_view reason);
 std::string no_spill_file();
 // A folder on the command line in which no file is a sound file to convert.
 std::string no_sound_files(std::string_view folder);
+// Behind no_sound_files for a folder read without --recursive: the sound files its subfolders
+// hold, and the option that converts them.
+std::string sound_files_below(std::string_view folder, std::size_t count);
+// Under --verbose, an entry of a folder, taken by its name, that is no file to convert: a FIFO,
+// a socket, a device, or (dangling) a symbolic link that leads nowhere.
+std::string skipped_entry(std::string_view name, bool dangling);
 
 // Warnings.
 std::string several_loops(std::string_view name, std::size_t count);

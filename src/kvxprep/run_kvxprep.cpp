@@ -19,6 +19,7 @@
 #include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
 #include "util/failure.hpp"
+#include "util/input_cause_text.hpp"
 #include "util/input_stream.hpp"
 #include "util/messages.hpp"
 #include "util/placed_outputs.hpp"
@@ -30,6 +31,7 @@ namespace {
 
 struct job_result {
   bool converted = false;
+  bool skipped = false;     // an entry of a folder that is no file to convert
   std::string messages;     // the warnings and the error, as printed on diagnostics
   std::string plan;         // the line of --dry-run, which is the run's output
   std::uint64_t bytes = 0;  // of the output written, or that would be
@@ -44,6 +46,28 @@ std::uint64_t written_bytes(const std::string& output) {
   } catch (const failure&) {
     return 0;
   }
+}
+
+// What an entry of a folder that is no file to convert gives; none for a file.
+std::optional<job_result> entry_result(const prep_job& job, const prep_options& options) {
+  job_result result;
+  switch (job.what) {
+    using kind = command_input::kind;
+    case kind::unreadable_folder:
+      result.messages = unreadable_folder_text(job.input, job.cause);
+      return result;
+    case kind::not_regular:
+    case kind::dangling:
+      result.skipped = true;
+      if (options.verbose) {
+        result.messages = prep_messages::skipped_entry(job.input, job.what == kind::dangling);
+      }
+      return result;
+    case kind::file:
+    case kind::empty_folder:
+      break;
+  }
+  return std::nullopt;
 }
 
 // The message of the failure that ended `work` on one input, if it failed.
@@ -79,6 +103,9 @@ std::optional<std::string> refusal_of(const prep_job& job) {
 
 job_result convert_one(const prep_job& job, const output_claim& claim, const prep_options& options,
                        std::optional<double> set_gain, work_buffers& work) {
+  if (std::optional<job_result> entry = entry_result(job, options)) {
+    return std::move(*entry);
+  }
   job_result result;
   if (auto refused = refusal_of(job)) {
     result.messages = std::move(*refused);
@@ -142,7 +169,11 @@ class report_printer {
       job_result& printing = results_[printed_];
       const prep_job& job = jobs_[printed_];
       if (auto replaced = placed_.replaced(printed_, job.input, job.output)) {
-        printing = {.converted = false, .messages = std::move(*replaced), .plan = {}, .bytes = 0};
+        printing = {.converted = false,
+                    .skipped = false,
+                    .messages = std::move(*replaced),
+                    .plan = {},
+                    .bytes = 0};
       }
       print(diagnostics_, printing.messages);
       print(out_, printing.plan);
@@ -156,7 +187,8 @@ class report_printer {
   }
 
   bool all_converted() const {
-    return std::ranges::all_of(results_, [](const job_result& r) { return r.converted; });
+    return std::ranges::all_of(results_,
+                               [](const job_result& r) { return r.converted || r.skipped; });
   }
 
   std::size_t clipped_inputs() const {
@@ -168,14 +200,18 @@ class report_printer {
   // bytes written.
   std::string summary(std::size_t skipped, bool dry_run) const {
     std::size_t converted = 0;
+    std::size_t entries_skipped = 0;
     std::uint64_t bytes = 0;
     for (const job_result& r : results_) {
       converted += r.converted ? 1 : 0;
+      entries_skipped += r.skipped ? 1 : 0;
       bytes += r.bytes;
     }
-    const std::size_t failed = results_.size() - converted;
-    return dry_run ? prep_messages::dry_run_closing_line(converted, failed, skipped, bytes)
-                   : prep_messages::closing_line(converted, failed, skipped, bytes);
+    const std::size_t failed = results_.size() - converted - entries_skipped;
+    return dry_run
+               ? prep_messages::dry_run_closing_line(converted, failed, skipped + entries_skipped,
+                                                     bytes)
+               : prep_messages::closing_line(converted, failed, skipped + entries_skipped, bytes);
   }
 
  private:
@@ -247,8 +283,9 @@ set_level measure_set(const std::vector<prep_job>& jobs, const prep_options& opt
   set_level level{.gain = 1.0, .failed = std::vector<std::optional<job_result>>(jobs.size())};
   on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
     const prep_job& job = jobs[i];
-    // A refused job is refused in the second pass, where its place among the outputs is known.
-    if (refusal_of(job)) {
+    // A job that is no input to read, or one refused, is said in the second pass, where its
+    // place among the outputs is known.
+    if (job.what != command_input::kind::file || refusal_of(job)) {
       return;
     }
     printer.started(job.input);
@@ -321,15 +358,26 @@ int convert_inputs(const prep_options& options, std::FILE* out, std::FILE* diagn
   }
   const planned_jobs planned = plan_run(options);
   const std::vector<prep_job>& jobs = planned.jobs;
-  if (options.output && jobs.size() > 1) {
+  const auto is_a = [](command_input::kind what) {
+    return [what](const prep_job& job) { return job.what == what; };
+  };
+  if (options.output && std::ranges::count_if(jobs, is_a(command_input::kind::file)) > 1) {
     const usage_error error{usage_error::kind::one_input_only, "--output"};
     print(diagnostics, usage_error_line(error, kvxprep.name));
     return kvxprep_usage;
   }
-  // Only folders can give no job at all: each is named.
-  if (jobs.empty()) {
-    for (const std::string& input : options.inputs) {
-      print(diagnostics, prep_messages::no_sound_files(input));
+  // Only folders can give nothing to convert: each is named, with -R where its subfolders hold
+  // what it does not.
+  if (std::ranges::none_of(jobs, is_a(command_input::kind::file)) &&
+      std::ranges::none_of(jobs, is_a(command_input::kind::unreadable_folder))) {
+    for (const prep_job& job : jobs) {
+      print(diagnostics, entry_result(job, options).value_or(job_result{}).messages);
+    }
+    for (const command_input& folder : planned.empty_folders) {
+      print(diagnostics, prep_messages::no_sound_files(folder.name));
+      if (folder.below > 0) {
+        print(diagnostics, prep_messages::sound_files_below(folder.name, folder.below));
+      }
     }
     return kvxprep_some_failed;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sound/frames.hpp"
+#include "sound/level_crossings.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -147,37 +148,11 @@ struct loop_end {
   std::uint64_t latest_start = 0;
   std::uint64_t crossings = 0;  // of its level, in its direction, before latest_start
   std::uint64_t every = 1;      // of those crossings, the starts tried
+  std::uint64_t skipped = 0;    // crossings since the last start tried, counted down from every
   double record = std::numeric_limits<double>::infinity();
   // Each start that did better than every earlier start with this end: the earliest start
   // whose seam is within any bound is among them.
   std::vector<std::pair<std::uint64_t, double>> records;
-};
-
-// The ends whose last frame's level the audio crosses between two frames, going the same way.
-struct ends_by_level {
-  std::vector<std::pair<double, std::size_t>> rising;   // x[last] >= x[last - 1]
-  std::vector<std::pair<double, std::size_t>> falling;  // x[last] < x[last - 1]
-
-  using entries = std::vector<std::pair<double, std::size_t>>;
-
-  // The entries of the ends whose level lies between two frames: in (from, to] of the rising
-  // ones when the audio rises, in [to, from) of the falling ones when it falls.
-  std::pair<const entries*, std::pair<std::size_t, std::size_t>> crossed(double from,
-                                                                         double to) const {
-    if (from < to) {
-      const auto first = std::upper_bound(rising.begin(), rising.end(),
-                                          std::pair(from, std::numeric_limits<std::size_t>::max()));
-      const auto last = std::upper_bound(first, rising.end(),
-                                         std::pair(to, std::numeric_limits<std::size_t>::max()));
-      return {&rising, {first - rising.begin(), last - rising.begin()}};
-    }
-    if (from > to) {
-      const auto first = std::lower_bound(falling.begin(), falling.end(), std::pair(to, size_t{0}));
-      const auto last = std::lower_bound(first, falling.end(), std::pair(from, size_t{0}));
-      return {&falling, {first - falling.begin(), last - falling.begin()}};
-    }
-    return {&rising, {0, 0}};
-  }
 };
 
 class searcher {
@@ -212,13 +187,15 @@ class searcher {
     const std::uint64_t each = std::max<std::uint64_t>(16, pair_budget / ends_.size());
     for (loop_end& end : ends_) {
       end.every = std::max<std::uint64_t>(1, (end.crossings + each - 1) / each);
-      end.crossings = 0;
     }
     scan(from, ends_.back().latest_start,
          [&](loop_end& end, std::uint64_t start, double energy, std::span<const double> before) {
-           if (end.crossings++ % end.every == 0) {
+           // The first crossing and every every-th after it, without a division each.
+           if (end.skipped == 0) {
+             end.skipped = end.every;
              try_pair(end, start, energy, before);
            }
+           --end.skipped;
          });
     return choose();
   }
@@ -259,11 +236,9 @@ class searcher {
       end.tail.assign(frames.begin() + 1, frames.end());
       end.energy_through = energy_before(last + 1);
       const double level = frames.back();
-      (level >= frames[frames.size() - 2] ? levels_.rising : levels_.falling)
-          .emplace_back(level, ends_.size() - 1);
+      levels_.add(level, level >= frames[frames.size() - 2], ends_.size() - 1);
     }
-    std::sort(levels_.rising.begin(), levels_.rising.end());
-    std::sort(levels_.falling.begin(), levels_.falling.end());
+    levels_.sort();
   }
 
   // Where the audio crosses an end's level between frames q and q + 1, going its way, the
@@ -279,6 +254,7 @@ class searcher {
     std::vector<double> buffer(keep + read_block);
     std::uint64_t base = first;  // the position of buffer[0]
     std::size_t filled = 0;
+    level_crossings::walker walk(levels_);
     for (std::uint64_t position = first; position < last_start;) {
       if (filled == buffer.size()) {
         std::copy(buffer.end() - static_cast<std::ptrdiff_t>(keep), buffer.end(), buffer.begin());
@@ -293,11 +269,11 @@ class searcher {
       for (; position < base + filled; ++position) {
         const auto at = static_cast<std::size_t>(position - base);
         const double here = buffer[at];
+        const level_crossings::crossing crossed = walk.step(here);
         if (position >= first_start) {
           const double before = buffer[at - 1];
-          const auto [list, range] = levels_.crossed(before, here);
-          for (std::size_t i = range.first; i < range.second; ++i) {
-            loop_end& end = ends_[(*list)[i].second];
+          for (const auto& [_, index] : crossed) {
+            loop_end& end = ends_[index];
             const double level = end.tail.back();
             const bool later = std::fabs(here - level) < std::fabs(before - level);
             const std::uint64_t start = later ? position + 1 : position;
@@ -441,7 +417,7 @@ class searcher {
   std::vector<double> before_block_;
   std::vector<double> block_;  // what energy_before() and measured_seam() read into
   std::vector<loop_end> ends_;
-  ends_by_level levels_;
+  level_crossings levels_;
   std::uint64_t from_ = 0;
   std::uint64_t to_ = 0;
   std::uint64_t lowest_end_ = 0;

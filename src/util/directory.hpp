@@ -1,31 +1,56 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "util/failure.hpp"
+#include "util/file_identity.hpp"
 
 namespace rondo {
 
 bool is_directory(const std::string& name);
 
-// The regular files directly in the folder (not in its subfolders), by name in byte order, each
-// as the folder's name joined to its own.
-std::vector<std::string> files_in_directory(const std::string& name);
-
 // An entry directly in a folder, by its own name.
 struct folder_entry {
   enum class kind : std::uint8_t {
-    file,    // a regular file, or a symbolic link to one
-    folder,  // a folder itself, never a symbolic link to one (nor, on Windows, a junction)
-    other,   // anything else: a device, a link to a folder, a link that leads nowhere
+    file,         // a regular file, or a symbolic link to one
+    folder,       // a folder itself, never a symbolic link to one (nor, on Windows, a junction)
+    folder_link,  // a symbolic link to a folder (on Windows also a junction): never entered
+    not_regular,  // a FIFO, a socket, a device, or a link to one of them
+    dangling,     // a symbolic link that leads nowhere (or round in a loop)
   };
   std::string name;
   kind what;
 };
 
-// The entries of the folder, "." and ".." left out, in no particular order; none for a folder
-// that cannot be read.
-std::vector<folder_entry> folder_entries(const std::string& name);
+// A folder held open while it is read, so that the folders inside it open by their own names
+// whatever their depth: by its descriptor on POSIX systems, by its whole name in the form that
+// Windows takes literally ("\\?\"), on Windows.
+class open_folder {
+ public:
+  ~open_folder();
+  open_folder(const open_folder&) = delete;
+  open_folder& operator=(const open_folder&) = delete;
+
+  // The named folder, as any name leads to it; none, with the cause, where it cannot be opened.
+  static std::unique_ptr<open_folder> open(const std::string& name, input_cause& cause);
+  // A folder found in this one, by its own name, never through a link.
+  std::unique_ptr<open_folder> open_inside(const std::string& own, input_cause& cause) const;
+
+  std::optional<file_identity> identity() const;
+  // The entries, "." and ".." left out, in no particular order; false, with the cause, where the
+  // folder cannot be read to its end.
+  bool read(std::vector<folder_entry>& entries, input_cause& cause) const;
+
+  struct state;
+
+ private:
+  explicit open_folder(std::unique_ptr<state> held);
+  std::unique_ptr<state> state_;
+};
 
 // Makes the folder, and the folders above it that are missing. Whether it is there afterwards.
 bool make_directories(const std::string& name);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "util/long_name.hpp"
+
 namespace rondo {
 
 namespace {
@@ -26,7 +28,7 @@ std::optional<file_identity> identify(std::FILE* stream) {
 
 std::optional<file_identity> identify_named(const std::string& name) {
   struct stat status {};
-  if (::stat(name.c_str(), &status) != 0) {
+  if (!long_name::stat(name, status)) {
     return std::nullopt;
   }
   return identity_of(status);

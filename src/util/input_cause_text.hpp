@@ -24,6 +24,19 @@ inline constexpr auto no_descriptors =
 inline constexpr auto read_failed =
     sentence(u8"ファイル[{file}]が読めません。\n", "File [{file}] cannot be read.\n");
 
+// The same of a folder that kvxprep or kvxinfo stands for its files.
+inline constexpr auto folder_not_regular =
+    sentence(u8"フォルダー[{folder}]は通常のファイルではありません。\n",
+             "Folder [{folder}] is not a regular file.\n");
+inline constexpr auto folder_no_permission =
+    sentence(u8"フォルダー[{folder}]を読む権限がありません。\n",
+             "Folder [{folder}] may not be read (no permission).\n");
+inline constexpr auto folder_no_descriptors =
+    sentence(u8"フォルダー[{folder}]を開けません (開いているファイルの数が上限です)。\n",
+             "Folder [{folder}] cannot be opened (the number of open files is at its limit).\n");
+inline constexpr auto folder_read_failed =
+    sentence(u8"フォルダー[{folder}]が読めません。\n", "Folder [{folder}] cannot be read.\n");
+
 }  // namespace input_cause_messages
 
 // The sentence for each cause.
@@ -47,6 +60,27 @@ inline sentence_form input_cause_sentence(input_cause cause) {
 // The message of the companions for an input that cannot be read, naming the cause.
 inline std::string unreadable_input_text(std::string_view name, input_cause cause) {
   return fill(input_cause_sentence(cause), {name_at("file", name)});
+}
+
+// A folder that kvxprep or kvxinfo stands for its files and cannot read, with the cause.
+inline std::string unreadable_folder_text(std::string_view name, input_cause cause) {
+  using namespace input_cause_messages;
+  const auto form = [cause]() -> sentence_form {
+    switch (cause) {
+      case input_cause::missing:
+        return messages::folder_not_found;
+      case input_cause::not_regular:
+        return folder_not_regular;
+      case input_cause::permission:
+        return folder_no_permission;
+      case input_cause::out_of_descriptors:
+        return folder_no_descriptors;
+      case input_cause::read_failed:
+        break;
+    }
+    return folder_read_failed;
+  };
+  return fill(form(), {name_at("folder", name)});
 }
 
 // Opens an input as the companions do: a file that cannot be read fails with the text that

@@ -7,28 +7,9 @@
 #include <cerrno>
 
 #include "util/failure.hpp"
+#include "util/long_name.hpp"
 
 namespace rondo::input_file {
-
-namespace {
-
-input_cause cause_of(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return input_cause::missing;
-    case EACCES:
-    case EPERM:
-      return input_cause::permission;
-    case EMFILE:
-    case ENFILE:
-      return input_cause::out_of_descriptors;
-    default:
-      return input_cause::read_failed;
-  }
-}
-
-}  // namespace
 
 std::size_t read_some(int descriptor, std::uint8_t* into, std::size_t count, bool& failed) {
   for (;;) {
@@ -61,9 +42,9 @@ void close(int descriptor) {
 
 int open_regular(const std::string& name) {
   // Not blocking, so that a FIFO fails at once instead of waiting for a writer.
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = long_name::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
-    report_input_error(cause_of(errno), name);
+    report_input_error(long_name::input_cause_of(errno), name);
   }
   struct stat status {};
   const int flags = ::fcntl(descriptor, F_GETFL);

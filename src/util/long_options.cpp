@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
 namespace rondo {
 
 namespace {
@@ -54,7 +56,8 @@ argument_vector::argument_vector(std::span<const std::string_view> arguments) {
 
 long_options parse_long_options(std::span<const std::string_view> arguments,
                                 std::span<const std::string_view> names,
-                                std::span<const std::string_view> valued) {
+                                std::span<const std::string_view> valued,
+                                std::span<const short_option> letters) {
   argument_vector argv(arguments);
   std::vector<std::string> option_names(names.begin(), names.end());
   option_names.insert(option_names.end(), valued.begin(), valued.end());
@@ -65,19 +68,27 @@ long_options parse_long_options(std::span<const std::string_view> arguments,
   }
   table.push_back({nullptr, 0, nullptr, 0});
 
+  // A leading ':' makes getopt_long tell a missing value from an unknown option.
+  std::string short_letters = ":";
+  for (const short_option& letter : letters) {
+    short_letters += letter.letter;
+  }
   long_options result;
   restart_getopt();
   const int argc = argv.count();
-  for (int found = 0;
-       (found = ::getopt_long(argc, argv.data(), ":", table.data(), nullptr)) != -1;) {
-    if (found >= first_value) {
+  for (int found = 0; (found = ::getopt_long(argc, argv.data(), short_letters.c_str(), table.data(),
+                                             nullptr)) != -1;) {
+    const auto letter = std::ranges::find(letters, found, &short_option::letter);
+    if (letter != letters.end()) {
+      result.given.emplace_back(letter->name);
+    } else if (found >= first_value) {
       const auto index = static_cast<std::size_t>(found - first_value);
       result.given.push_back(option_names[index]);
       if (index >= names.size()) {
         result.values.emplace_back(option_names[index], optarg);
       }
     } else if (!result.wrong) {
-      result.wrong = refused_option(argv, optind, found, ":");
+      result.wrong = refused_option(argv, optind, found, short_letters);
     }
   }
   for (int at = optind; at < argc; ++at) {

@@ -49,10 +49,17 @@ void restart_getopt();
 usage_error refused_option(const argument_vector& argv, int next, int found,
                            std::string_view short_options);
 
+// A letter that stands for one of the names that take no value ("-R" for "--recursive").
+struct short_option {
+  char letter;
+  std::string_view name;
+};
+
 // None of the `names` takes a value; each of `valued` takes one ("--name VALUE" or
-// "--name=VALUE").
+// "--name=VALUE"). A short option is given by the name it stands for.
 long_options parse_long_options(std::span<const std::string_view> arguments,
                                 std::span<const std::string_view> names,
-                                std::span<const std::string_view> valued = {});
+                                std::span<const std::string_view> valued = {},
+                                std::span<const short_option> letters = {});
 
 }  // namespace rondo

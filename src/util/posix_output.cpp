@@ -14,6 +14,7 @@
 #include "util/held_tail.hpp"
 #include "util/output_file.hpp"
 #include "util/output_target.hpp"
+#include "util/path_text.hpp"
 #include "util/pending_files.hpp"
 #include "util/placed_outputs.hpp"
 
@@ -222,7 +223,14 @@ std::optional<std::string> folder_target(const std::string& name, const file_ide
 
 }  // namespace
 
+// The folder an output goes into, by identity where it exists, and the output's own name: "a.kvx"
+// and "./a.kvx", or two names through a link to the folder, are one output before either is
+// written. A folder not made yet (under -d, with -R) keys by its name as given.
 std::string output_name_key(std::string_view name) {
+  const std::string_view own = own_name_of(name);
+  if (const std::optional<file_identity> in = identify_named(folder_of(name))) {
+    return std::to_string(in->device) + ":" + std::to_string(in->inode) + "/" + std::string(own);
+  }
   return std::string(name);
 }
 

@@ -39,11 +39,10 @@ class kvxprep_test : public temp_dir_test {
   // Every file below the folder, by its name relative to it, in byte order.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-      if (!entry.is_directory()) {
+    for (const tree_entry& entry : entries_below(dir_)) {
+      if (!entry.folder) {
         // As UTF-8 on either system: a Windows name is UTF-16, not the code page's bytes.
-        const std::u8string name = std::filesystem::relative(entry.path(), dir_).generic_u8string();
-        names.emplace_back(name.begin(), name.end());
+        names.emplace_back(entry.name.begin(), entry.name.end());
       }
     }
     std::ranges::sort(names);

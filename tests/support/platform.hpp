@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/file_bytes.hpp"
 #include "support/run_program.hpp"
 
 #ifdef _WIN32
@@ -20,8 +21,12 @@
 #include <vector>
 #else
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 #endif
 
 namespace rondo::test {
@@ -127,6 +132,56 @@ inline void make_fifo(const std::filesystem::path& path) {
   ::mkfifo(path.c_str(), 0600);
 #else
   static_cast<void>(path);
+#endif
+}
+
+// A socket bound to the name, left in the folder as a server leaves it. Systems without FIFOs in
+// the file system have no sockets there either.
+inline void make_socket(const std::filesystem::path& path) {
+  need(missing::fifos);
+#ifndef _WIN32
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  ASSERT_LT(name.size(), sizeof address.sun_path) << name;
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+  const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  EXPECT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(server);
+#else
+  static_cast<void>(path);
+#endif
+}
+
+// A file made by its name letter for letter: on Windows through the "\\?\" form, since
+// Windows' own rules drop a trailing dot or space of a folder and take "con" for the console,
+// where a folder listing shows such names as they are.
+inline void write_literally(const std::filesystem::path& dir,
+                            const std::vector<std::string>& folders, const std::string& file,
+                            const bytes& content) {
+#ifdef _WIN32
+  std::wstring name = L"\\\\?\\" + std::filesystem::absolute(dir).make_preferred().wstring();
+  for (const std::string& folder : folders) {
+    name += L"\\" + std::filesystem::path(folder).wstring();
+    ::CreateDirectoryW(name.c_str(), nullptr);
+  }
+  name += L"\\" + std::filesystem::path(file).wstring();
+  const HANDLE handle =
+      ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_NE(
+      ::WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr),
+      0);
+  ::CloseHandle(handle);
+#else
+  std::filesystem::path name = dir;
+  for (const std::string& folder : folders) {
+    name /= folder;
+  }
+  std::filesystem::create_directories(name);
+  write_bytes(name / file, content);
 #endif
 }
 

@@ -2,7 +2,7 @@
 
 #include <io.h>
 
-#include "util/wide_text.hpp"
+#include "util/windows/system_name.hpp"
 
 namespace rondo {
 
@@ -28,7 +28,11 @@ std::optional<file_identity> identify(std::FILE* stream) {
 // Opened for its attributes alone, sharing everything, so that no other program is disturbed;
 // a folder opens only with backup semantics.
 std::optional<file_identity> identify_named(const std::string& name) {
-  const HANDLE handle = ::CreateFileW(utf16_of<wchar_t>(name).c_str(), FILE_READ_ATTRIBUTES,
+  return identify_system_name(system_name(name));
+}
+
+std::optional<file_identity> identify_system_name(const std::wstring& name) {
+  const HANDLE handle = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {

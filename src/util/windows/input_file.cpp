@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "util/failure.hpp"
-#include "util/wide_text.hpp"
+#include "util/windows/system_name.hpp"
 
 namespace rondo::input_file {
 
@@ -26,19 +26,7 @@ input_cause cause_of(DWORD error, const std::wstring& name) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return input_cause::not_regular;
   }
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_DIRECTORY:
-      return input_cause::missing;
-    case ERROR_ACCESS_DENIED:
-      return input_cause::permission;
-    case ERROR_TOO_MANY_OPEN_FILES:
-      return input_cause::out_of_descriptors;
-    default:
-      return input_cause::read_failed;
-  }
+  return input_cause_of(error);
 }
 
 }  // namespace
@@ -78,7 +66,7 @@ void close(int descriptor) {
 // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS; a device such as NUL or CON, or a
 // pipe, opens but is no file on a disk.
 int open_regular(const std::string& name) {
-  const std::wstring wide_name = utf16_of<wchar_t>(name);
+  const std::wstring wide_name = system_name(name);
   const HANDLE handle = ::CreateFileW(wide_name.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);

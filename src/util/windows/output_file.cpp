@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 
 #include "util/failure.hpp"
@@ -14,6 +15,7 @@
 #include "util/wide_text.hpp"
 #include "util/windows/file_identity.hpp"
 #include "util/windows/handle_io.hpp"
+#include "util/windows/system_name.hpp"
 
 namespace rondo {
 
@@ -112,7 +114,7 @@ void aside_output::write_at(std::uint64_t offset, std::span<const std::uint8_t> 
 // come into being meanwhile. An interrupt finds the file either hidden or in place. The file
 // keeps its identity when it is moved.
 void aside_output::close() {
-  const std::wstring wide_name = utf16_of<wchar_t>(name_);
+  const std::wstring wide_name = system_name(name_);
   BY_HANDLE_FILE_INFORMATION information{};
   const std::optional<file_identity> made = ::GetFileInformationByHandle(handle_, &information) != 0
                                                 ? std::optional(identity_of(information))
@@ -147,9 +149,10 @@ unsigned next_serial() {
 
 // Windows compares names without case, by the invariant upper case of each UTF-16 unit, as NTFS
 // does by its own table; a path drops the dots and spaces at the end of its last part unless it
-// is a relative part ("." or "..").
+// is a relative part ("." or ".."). "." and ".." are taken out of the path first, so that "a.kvx"
+// and ".\\a.kvx" are one name.
 std::string output_name_key(std::string_view name) {
-  std::wstring wide = utf16_of<wchar_t>(name);
+  std::wstring wide = std::filesystem::path(utf16_of<wchar_t>(name)).lexically_normal().wstring();
   std::ranges::replace(wide, L'/', L'\\');
   const std::size_t last_part = wide.find_last_of(L'\\') + 1;
   const std::size_t kept = wide.find_last_not_of(L". ");
@@ -173,7 +176,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
   static_cast<void>(temporary);
   // Only spares the work: what refuses the output is the check as it is moved into place.
   { const output_placing early(claim, name); }
-  const std::wstring wide_name = utf16_of<wchar_t>(name);
+  const std::wstring wide_name = system_name(name);
   if (::GetFileAttributesW(wide_name.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (policy == output_file::existing::keep) {
       report_file_error(file_error::output_exists, name);
@@ -187,7 +190,7 @@ std::unique_ptr<byte_sink> open_output(std::string name, const std::optional<fil
                            std::to_string(::GetCurrentProcessId()) + "-";
   for (;;) {
     auto output = std::make_unique<aside_output>(
-        name, utf16_of<wchar_t>(stem + std::to_string(next_serial()) + ".tmp"), policy, claim);
+        name, system_name(stem + std::to_string(next_serial()) + ".tmp"), policy, claim);
     switch (output->create()) {
       case aside_output::creation::created:
         return output;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace rondo {
+
+// How much of a sample a conversion to a lower rate takes away: the energy that lies above the
+// output's band edge, over the sample's whole energy, in dB. 0 dB is all of it; minus infinity
+// is none, as for every rate at or above the input's own, and for silence.
+//
+// The band edge is libsoxr's at the very high quality kvxprep converts with: the end of its
+// flat passband, conversion_band_edge of the output's Nyquist frequency. Above it the filter
+// rolls off to its stop band at Nyquist, so what lies between is counted as lost although part
+// of it still passes, a little less weakened at each step up: the figure never says less than
+// the conversion takes away.
+//
+// The energies come from a Welch estimate of the power spectrum of the mono signal: segments of
+// fft_size frames, each windowed with a periodic Hann window, half a segment apart, their power
+// spectra summed. The signal counts as silence before its first frame and after its last, and
+// the segments start half a segment before it, so that every frame, the first and the last
+// too, lies in two segments and counts with a weight between one half and one: a drum's attack
+// is measured as fully as its body, and a sample shorter than a segment as well as a long one.
+//
+// kissfft computes in single precision, the only build Debian ships: its rounding puts a pure
+// tone's loss near -140 dB, far below any figure that decides anything.
+//
+// The segment of 65536 frames resolves the lowest rate's edge (4135 Hz gives 1884 Hz) at the
+// highest input rate kvxprep converts (768 kHz, 11.7 Hz a bin): Hann's leakage is below
+// -80 dB 22 bins (260 Hz) from a tone, so a tone 14 % below that edge counts as kept.
+//
+// Fed block by block, in any blocks (the figures do not depend on how the signal is cut), it
+// keeps one segment, the transform's tables and the summed spectrum: a fixed footprint() of
+// 1.63 MiB for any length, all of it taken when it is made (and a window of 256 KiB that all
+// meters share), and one real FFT every fft_size / 2 frames. A signal shorter than half a
+// segment is measured with the smallest power of two (at least min_fft_size) that holds it
+// twice over, in the same two segments: a drum hit costs two small transforms, not two of the
+// full size.
+class rate_loss_meter {
+ public:
+  static constexpr std::size_t fft_size = 65536;
+  static constexpr std::size_t min_fft_size = 1024;
+
+  // libsoxr's soxr_quality_spec(SOXR_VHQ, 0).passband_end.
+  static constexpr double conversion_band_edge = 0.91132831989516627;
+
+  explicit rate_loss_meter(std::uint32_t in_rate);
+  ~rate_loss_meter();
+  rate_loss_meter(const rate_loss_meter&) = delete;
+  rate_loss_meter& operator=(const rate_loss_meter&) = delete;
+
+  // The frames that follow those added before. None may be added after the first loss_db().
+  void add(std::span<const double> block);
+
+  // The loss of a conversion to `out_rate`, in dB: below 0, or minus infinity. The first call
+  // ends the signal.
+  double loss_db(std::uint32_t out_rate);
+
+  // The bytes the meter holds, the same for every length of signal.
+  std::size_t footprint() const;
+
+ private:
+  // kissfft's types stay out of this header.
+  struct state;
+  void transform_segment();
+  void transform_short_signal();
+  void finish();
+
+  std::uint32_t in_rate_;
+  std::unique_ptr<state> state_;
+  std::uint64_t frames_ = 0;  // frames added
+  // Where the segment being filled starts, in frames from the signal's first: the first one
+  // starts half a segment before it.
+  std::int64_t segment_start_;
+  bool finished_ = false;
+};
+
+// The loss of each of `out_rates`, in the same order, for a signal held whole.
+std::vector<double> rate_losses_db(std::span<const double> mono, std::uint32_t in_rate,
+                                   std::span<const std::uint32_t> out_rates);
+
+}  // namespace rondo
