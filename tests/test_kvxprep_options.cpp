@@ -17,13 +17,14 @@
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/prep_plan.hpp"
-#include "kvxprep/rate_list_text.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
+#include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
 #include "util/encoding.hpp"
 #include "util/language.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo {
 
@@ -611,8 +612,10 @@ TEST_P(OptionRow, StandsInTheUsageOnce) {
           continue;
         }
         ++found;
-        const std::string_view help = o.help();
-        const std::string_view words = help.substr(0, help.find(rate_list_place));
+        // The words of the explanation up to its first place.
+        const sentence_form help = o.help();
+        const std::string_view words =
+            help.marks.empty() ? help.text : help.text.substr(0, help.marks.front().offset);
         // The names end before the column, or the explanation goes on under them.
         const bool beside = line.size() > 25 && line[24] == ' ';
         ASSERT_TRUE(beside || i + 1 < lines.size()) << line;
@@ -625,6 +628,28 @@ TEST_P(OptionRow, StandsInTheUsageOnce) {
       EXPECT_EQ(found, 1U) << names;
     }
   }
+}
+
+// The explanation's Shift_JIS is what the C library makes of its UTF-8; its English is another
+// text, in ASCII, the same in either encoding.
+TEST_P(OptionRow, ExplainsItselfInEveryEncodingAndLanguage) {
+  const prep_option& o = GetParam();
+  const auto help_in = [&o](encoding written, language spoken) {
+    const message_language_scope language_scope(spoken);
+    const message_encoding_scope encoding_scope(written);
+    return o.help();
+  };
+  const sentence_form sjis = help_in(encoding::shift_jis, language::japanese);
+  const sentence_form utf8 = help_in(encoding::utf8, language::japanese);
+  const sentence_form english = help_in(encoding::utf8, language::english);
+  EXPECT_EQ(std::string(sjis.text), test::sjis(std::u8string(utf8.text.begin(), utf8.text.end())));
+  EXPECT_EQ(sjis.marks.size(), utf8.marks.size());
+  EXPECT_EQ(help_in(encoding::shift_jis, language::english).text, english.text);
+  EXPECT_TRUE(std::ranges::all_of(english.text, [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  })) << english.text;
+  EXPECT_FALSE(english.text.empty());
+  EXPECT_NE(english.text, utf8.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOption, OptionRow,

@@ -7,9 +7,11 @@
 #include <tuple>
 #include <variant>
 
+#include "bank/bank_messages.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
+#include "kvxprep/prep_texts.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
 #include "support/case_table.hpp"
@@ -270,11 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
         row("input_no_permission", input_cause_messages::no_permission),
         row("input_no_descriptors", input_cause_messages::no_descriptors),
         row("input_read_failed", input_cause_messages::read_failed),
-        row("hint_found", rondo_messages::hint_found),
-        row("hint_kvxprep", rondo_messages::hint_kvxprep),
-        row("hint_loop_prefix", rondo_messages::hint_loop_prefix),
-        row("hint_loop_infix", rondo_messages::hint_loop_infix),
-        row("hint_loop_suffix", rondo_messages::hint_loop_suffix),
+        row("hint_refusal", rondo_messages::hint_refusal),
+        row("hint_loop_past_end", rondo_messages::hint_loop_past_end),
         row("kvxinfo_heading", kvxinfo_messages::heading),
         row("kvxinfo_seam", kvxinfo_messages::seam),
         // U+2014, which Windows' code page 932 has not: 815C there is U+2015.
@@ -315,7 +314,66 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvx_found_bits", kvx_messages::found_bits),
         row("kvx_found_hertz", kvx_messages::found_hertz),
         row("no_null_device", messages::no_null_device),
-        row("signal_thread_not_started", messages::signal_thread_not_started)),
+        row("signal_thread_not_started", messages::signal_thread_not_started),
+        row("bank_broken_bank", bank_messages::broken_bank),
+        row("bank_sample_named", bank_messages::sample_named),
+        row("prep_usage_line", prep_texts::usage_line),
+        row("prep_not_sound", prep_texts::not_sound),
+        row("prep_no_audio_text", prep_texts::no_audio_text),
+        row("prep_channel_refused", prep_texts::channel_refused),
+        row("prep_channels_word", prep_texts::channels_word.many),
+        row("prep_channels_word_one", prep_texts::channels_word.one),
+        row("prep_loop_start_late", prep_texts::loop_start_late),
+        row("prep_loop_end_refused", prep_texts::loop_end_refused),
+        row("prep_range_outside", prep_texts::range_outside),
+        row("prep_range_shortened", prep_texts::range_shortened),
+        row("prep_not_fitting", prep_texts::not_fitting),
+        row("prep_too_large_text", prep_texts::too_large_text),
+        row("prep_rate_refused", prep_texts::rate_refused),
+        row("prep_output_taken", prep_texts::output_taken),
+        row("prep_output_is_input", prep_texts::output_is_input),
+        row("prep_unknown_format_reason", prep_texts::unknown_format_reason),
+        row("prep_malformed_reason", prep_texts::malformed_reason),
+        row("prep_unsupported_encoding_reason", prep_texts::unsupported_encoding_reason),
+        row("prep_system_error_reason", prep_texts::system_error_reason),
+        row("prep_not_decodable_reason", prep_texts::not_decodable_reason),
+        row("prep_out_of_memory_reason", prep_texts::out_of_memory_reason),
+        row("prep_processing_failed_reason", prep_texts::processing_failed_reason),
+        row("prep_not_converted", prep_texts::not_converted),
+        row("prep_no_spill_file_text", prep_texts::no_spill_file_text),
+        row("prep_closing", prep_texts::closing), row("prep_dry_closing", prep_texts::dry_closing),
+        row("prep_no_sound_files_text", prep_texts::no_sound_files_text),
+        row("prep_sound_files_below", prep_texts::sound_files_below_text),
+        row("prep_skipped_not_regular", prep_texts::skipped_not_regular),
+        row("prep_skipped_dangling", prep_texts::skipped_dangling),
+        row("prep_loops", prep_texts::loops),
+        row("prep_not_forward_text", prep_texts::not_forward_text),
+        row("prep_loop_outside_text", prep_texts::loop_outside_text),
+        row("prep_cut_short_text", prep_texts::cut_short_text.many),
+        row("prep_cut_short_text_one", prep_texts::cut_short_text.one),
+        row("prep_ended_early_text", prep_texts::ended_early_text),
+        row("prep_seam", prep_texts::seam),
+        row("prep_crossfaded_seam", prep_texts::crossfaded_seam),
+        row("prep_step", prep_texts::step),
+        row("prep_crossfaded_step", prep_texts::crossfaded_step),
+        row("prep_clipped_text", prep_texts::clipped_text),
+        row("prep_clipped_samples", prep_texts::clipped_samples.many),
+        row("prep_clipped_samples_one", prep_texts::clipped_samples.one),
+        row("prep_not_finite_text", prep_texts::not_finite_text.many),
+        row("prep_not_finite_text_one", prep_texts::not_finite_text.one),
+        row("prep_found", prep_texts::found), row("prep_not_found", prep_texts::not_found),
+        row("prep_fade_shortened", prep_texts::fade_shortened),
+        row("prep_out_of_tune_text", prep_texts::out_of_tune_text.many),
+        row("prep_out_of_tune_text_one", prep_texts::out_of_tune_text.one),
+        row("prep_fade_without_loop", prep_texts::fade_without_loop),
+        row("prep_conversion_text", prep_texts::conversion_text),
+        row("prep_no_loop", prep_texts::no_loop_text),
+        row("prep_loop_place", prep_texts::loop_place),
+        row("prep_loop_pitch", prep_texts::loop_pitch),
+        row("prep_loop_repeats", prep_texts::loop_repeats),
+        row("prep_frames_word", prep_texts::frames_word.many),
+        row("prep_frames_word_one", prep_texts::frames_word.one),
+        row("prep_progress_line", prep_texts::progress_line)),
     test::case_name());
 
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "util/message_text.hpp"
+#include "util/sentence.hpp"
 
 // The texts with which a SoundFont bank's problems are told: each a sentence around the ids,
 // numbers and names it concerns, which stand in the same order in both languages.
 namespace rondo::bank_messages {
 
-inline constexpr auto after_file = message(u8"]: ", "]: ");
+// A bank that cannot be read, and what is wrong with it.
+inline constexpr auto broken_bank =
+    sentence(u8"ファイル[{file}]: {problem}\n", "File [{file}]: {problem}\n");
 
 inline constexpr auto not_soundfont =
     message(u8"SoundFontのバンクではありません。", "not a SoundFont bank.");
@@ -35,9 +38,9 @@ inline constexpr auto points_at = message(u8"が指す", " points at ");
 inline constexpr auto outside_table = message(u8"番は表の外です(表は", ", outside its table of ");
 inline constexpr auto records_close = message(u8"個)。", " records.");
 
-inline constexpr auto sample_prefix = message(u8"サンプル", "sample ");
-inline constexpr auto name_open = message(u8"[", " [");
-inline constexpr auto name_close = message(u8"]", "]");
+// A sample by its record and its name.
+inline constexpr auto sample_named =
+    sentence(u8"サンプル{record}[{name}]", "sample {record} [{name}]");
 
 inline constexpr auto rom_sample =
     message(u8"はROMのサンプルなので省きます。", " is a ROM sample and is skipped.");

@@ -2,8 +2,8 @@
 
 #include "bank/bank_messages.hpp"
 #include "util/failure.hpp"
-#include "util/messages.hpp"
 #include "util/number_text.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo {
 
@@ -17,10 +17,8 @@ std::string signed_text(std::int64_t value) {
 
 // "sample 12 [Piano C4]", the name shown as the messages show names.
 std::string sample_text(const soundfont_problem& problem) {
-  using namespace bank_messages;
-  std::string text(sample_prefix.view());
-  text.append(number_text(problem.record));
-  return text.append(bracketed_text(name_open.view(), problem.name, name_close.view()));
+  return fill(bank_messages::sample_named,
+              {number_at("record", problem.record), name_at("name", problem.name)});
 }
 
 // "the smpl": a chunk or table by its id.
@@ -102,8 +100,10 @@ std::string describe_soundfont_problem(const soundfont_problem& problem) {
 }
 
 void report_broken_soundfont(std::string_view bank, const soundfont_problem& problem) {
-  std::string text = file_text(bank, bank_messages::after_file.view());
-  report_failure(file_error_status, text.append(describe_soundfont_problem(problem)).append("\n"));
+  report_failure(
+      file_error_status,
+      fill(bank_messages::broken_bank,
+           {name_at("file", bank), text_at("problem", describe_soundfont_problem(problem))}));
 }
 
 }  // namespace rondo

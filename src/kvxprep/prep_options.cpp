@@ -7,8 +7,8 @@
 
 #include "kvx/header_layout.hpp"
 #include "util/long_options.hpp"
-#include "util/message_text.hpp"
 #include "util/number_text.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo {
 
@@ -183,8 +183,8 @@ bool set_request(parsed_command_line& line, option_value /*none*/) {
 }
 
 template <auto Text>
-std::string_view help() {
-  return Text.view();
+sentence_form help() {
+  return Text.form();
 }
 
 constexpr auto none = option_argument::none;
@@ -192,86 +192,87 @@ constexpr auto required = option_argument::required;
 
 constexpr prep_option option_table[] = {
     {'r', "rate", required, "HZ",
-     help<message(u8"出力の周波数: {rates}。省略すると入力にいちばん近い周波数",
-                  "the output rate: {rates}; by default the nearest to the input's")>,
+     help<sentence(u8"出力の周波数: {rates}。省略すると入力にいちばん近い周波数",
+                   "the output rate: {rates}; by default the nearest to the input's")>,
      read_rate},
     {'b', "bits", required, "8|16",
-     help<message(u8"出力のビット数。省略すると16 (8ビットの入力は8)",
-                  "the output's bits; by default 16 (8 for an 8-bit input)")>,
+     help<sentence(u8"出力のビット数。省略すると16 (8ビットの入力は8)",
+                   "the output's bits; by default 16 (8 for an 8-bit input)")>,
      read_bits},
     {'c', "channel", required, "N",
-     help<message(u8"全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う",
-                  "the Nth channel (from 1) rather than the mean of all")>,
+     help<sentence(u8"全チャンネルの平均ではなく、N番目 (1から) のチャンネルを使う",
+                   "the Nth channel (from 1) rather than the mean of all")>,
      read_channel},
     {'l', "loop", required, "START[:END]|none",
-     help<message(u8"ループ開始 (と終端) (入力のフレーム)。省略すると入力の最初のループ",
-                  "the loop start (and end) (input frames); by default the input's first loop")>,
+     help<sentence(u8"ループ開始 (と終端) (入力のフレーム)。省略すると入力の最初のループ",
+                   "the loop start (and end) (input frames); by default the input's first loop")>,
      read_loop},
     {'\0', "find-loop", option_argument::optional, "FROM:TO",
-     help<message(u8"持続部分 (またはFROMからTOまで) からループを探して使う",
-                  "find a loop in the sustained part (or from FROM to TO) and use it")>,
+     help<sentence(u8"持続部分 (またはFROMからTOまで) からループを探して使う",
+                   "find a loop in the sustained part (or from FROM to TO) and use it")>,
      read_find_loop},
     {'\0', "crossfade", required, "MS",
-     help<message(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする",
-                  "crossfade the last MS milliseconds of the loop into what precedes its start")>,
+     help<sentence(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする",
+                   "crossfade the last MS milliseconds of the loop into what precedes its start")>,
      read_crossfade},
     {'\0', "loop-cents", required, "C",
-     help<message(u8"ループのピッチのずれの上限 (セント)。入らないループは数回分で変換する。"
-                  u8"省略すると1",
-                  "the cents a loop's pitch may move, else it is converted as repeats; by "
-                  "default 1")>,
+     help<sentence(u8"ループのピッチのずれの上限 (セント)。入らないループは数回分で変換する。"
+                   u8"省略すると1",
+                   "the cents a loop's pitch may move, else it is converted as repeats; by "
+                   "default 1")>,
      read_loop_cents},
     {'\0', "keep-tail", none, "",
-     help<message(u8"ループ終端より後ろのフレームも残す (そこまでループする)",
-                  "keep the frames behind the loop end (the loop runs to there)")>,
+     help<sentence(u8"ループ終端より後ろのフレームも残す (そこまでループする)",
+                   "keep the frames behind the loop end (the loop runs to there)")>,
      set_flag<&prep_options::keep_tail>},
     {'\0', "normalize", option_argument::optional, "set",
-     help<message(
+     help<sentence(
          u8"ピークを-0.1dBFSにそろえる (=setは全入力に1つのゲインで、いちばん大きいピークを)",
          "bring the peak to -0.1 dBFS (=set: the loudest, one gain for all inputs)")>,
      read_normalize},
     {'\0', "gain", required, "DB",
-     help<message(u8"全入力に同じゲイン (dB) をかける",
-                  "apply a gain of DB decibels to every input")>,
+     help<sentence(u8"全入力に同じゲイン (dB) をかける",
+                   "apply a gain of DB decibels to every input")>,
      read_gain},
     {'\0', "fit", required, "BYTES",
-     help<message(u8"データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする",
-                  "the highest rate at which the data fits in BYTES (K, M: 1024 times)")>,
+     help<sentence(u8"データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする",
+                   "the highest rate at which the data fits in BYTES (K, M: 1024 times)")>,
      read_fit},
     {'w', "wave", none, "",
-     help<message(u8"kvxの代わりに、RONDOが受け付けるWAVEファイルを書き出す",
-                  "write the WAVE file RONDO accepts instead of a kvx file")>,
+     help<sentence(u8"kvxの代わりに、RONDOが受け付けるWAVEファイルを書き出す",
+                   "write the WAVE file RONDO accepts instead of a kvx file")>,
      set_flag<&prep_options::wave>},
     {'o', "output", required, "FILE",
-     help<message(u8"出力ファイル名 (入力が1つのとき)", "the output file (for one input)")>,
+     help<sentence(u8"出力ファイル名 (入力が1つのとき)", "the output file (for one input)")>,
      read_name<&prep_options::output>},
     {'d', "output-dir", required, "DIR",
-     help<message(u8"出力先のフォルダー (すでにあるもの)",
-                  "the folder for the outputs (one that exists)")>,
+     help<sentence(u8"出力先のフォルダー (すでにあるもの)",
+                   "the folder for the outputs (one that exists)")>,
      read_name<&prep_options::output_dir>},
     {'j', "jobs", required, "N",
-     help<message(u8"同時に変換するファイルの数。省略するとプロセッサーの数",
-                  "files converted at once; by default the number of processors")>,
+     help<sentence(u8"同時に変換するファイルの数。省略するとプロセッサーの数",
+                   "files converted at once; by default the number of processors")>,
      read_jobs},
     {'q', "quiet", none, "",
-     help<message(u8"警告と進み具合を表示しない (エラーは表示する)",
-                  "no warnings and no progress (errors are shown)")>,
+     help<sentence(u8"警告と進み具合を表示しない (エラーは表示する)",
+                   "no warnings and no progress (errors are shown)")>,
      set_flag<&prep_options::quiet>},
     {'v', "verbose", none, "",
-     help<message(
+     help<sentence(
          u8"ファイルそれぞれの出力の周波数、ビット数、フレーム数、バイト数とループを表示する",
          "a line per file: the output's rate, bits, frames, bytes and loop")>,
      set_flag<&prep_options::verbose>},
     {'n', "dry-run", none, "",
-     help<message(u8"書き出さずに、-vと同じ行を表示する", "the lines of -v, and nothing written")>,
+     help<sentence(u8"書き出さずに、-vと同じ行を表示する", "the lines of -v, and nothing written")>,
      set_flag<&prep_options::dry_run>},
     {'R', "recursive", none, "",
-     help<message(u8"フォルダーの中のフォルダーにも入る (-dの中にも同じフォルダーに分けて書き出す)",
-                  "enter the folders in folders too (-d keeps their tree)")>,
+     help<sentence(
+         u8"フォルダーの中のフォルダーにも入る (-dの中にも同じフォルダーに分けて書き出す)",
+         "enter the folders in folders too (-d keeps their tree)")>,
      set_flag<&prep_options::recursive>},
-    {'\0', "help", none, "", help<message(u8"この説明を表示する", "show this text")>,
+    {'\0', "help", none, "", help<sentence(u8"この説明を表示する", "show this text")>,
      set_request<prep_request::help>},
-    {'\0', "version", none, "", help<message(u8"バージョンを表示する", "show the version")>,
+    {'\0', "version", none, "", help<sentence(u8"バージョンを表示する", "show the version")>,
      set_request<prep_request::version>},
 };
 

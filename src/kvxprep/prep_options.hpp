@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "util/sentence.hpp"
 #include "util/usage_error.hpp"
 
 namespace rondo {
@@ -87,9 +88,9 @@ struct prep_option {
   const char* name;  // the long name without "--"; getopt_long reads it, so it ends in a null
   option_argument argument;
   std::string_view value_name;  // the value as the usage names it
-  // The explanation in the usage, in the language and encoding the process chose; a place
-  // written {rates} stands for the accepted rates.
-  std::string_view (*help)();
+  // The explanation in the usage, in the language and encoding the process chose; the rate's
+  // has a place {rates} for the accepted rates.
+  sentence_form (*help)();
   // Stores the value, none for an optional one not given; false refuses the value.
   bool (*read)(parsed_command_line& line, std::optional<std::string_view> value);
 };

@@ -15,8 +15,6 @@ namespace rondo {
 
 // The column where the usage's explanations of the options start.
 inline constexpr std::size_t usage_help_column = 25;
-// Where an option's explanation holds the list.
-inline constexpr std::string_view rate_list_place = "{rates}";
 
 // The list runs past the option's first line after this many rates and goes on under the
 // column where the options' explanations start.

@@ -4,12 +4,13 @@
 
 #include "rondo/rondo_messages.hpp"
 #include "util/messages.hpp"
+#include "util/sentence.hpp"
 
 namespace rondo {
 
 namespace {
 
-// The text of a numbered error, behind the shared prefix for a rejected format.
+// The text of a numbered error; for a rejected format, the reason.
 std::string_view numbered_text(error_code code) {
   using namespace rondo_messages;
   switch (code) {
@@ -45,11 +46,11 @@ bool is_format_rejection(error_code code) {
 }  // namespace
 
 failure rondo_failure(error_code code) {
-  std::string text;
   if (is_format_rejection(code)) {
-    text += rondo_messages::unsupported_format.view();
+    return {static_cast<int>(code),
+            fill(rondo_messages::unsupported_format, {text_at("reason", numbered_text(code))})};
   }
-  return {static_cast<int>(code), text.append(numbered_text(code))};
+  return {static_cast<int>(code), std::string(numbered_text(code))};
 }
 
 void report_error(error_code code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/message_text.hpp"
+#include "util/sentence.hpp"
 
 // The texts that only RONDO prints.
 namespace rondo::rondo_messages {
@@ -27,8 +28,9 @@ inline constexpr auto loop_forms = message(
     "       decimal:     100\n"
     "       hexadecimal: 0x1F00 (starting with 0x or 0X)\n"
     "       octal:       010 (starting with 0)\n");
+// A format RONDO refuses, and why: one of the three texts below.
 inline constexpr auto unsupported_format =
-    message(u8"対応していないフォーマットです：", "Unsupported format: ");
+    sentence(u8"対応していないフォーマットです：{reason}", "Unsupported format: {reason}");
 inline constexpr auto not_linear_pcm = message(u8"リニア(無圧縮)PCMのみ対応です。\n",
                                                "only linear (uncompressed) PCM is supported.\n");
 inline constexpr auto not_mono =
@@ -43,15 +45,14 @@ inline constexpr auto name_too_long =
     message(u8"ファイル名が長すぎます。\n", "The file name is too long.\n");
 
 // Hints on a terminal's standard error. After a refusal that kvxprep may get past: what was
-// found, then the command, "kvxprep" and the name.
-inline constexpr auto hint_found = message(u8"見つけたもの: ", "Found in the file: ");
-inline constexpr auto hint_kvxprep =
-    message(u8"。kvxprepで変換できます: ", ". kvxprep may convert it: ");
-// After a loop address at or past the last sample: the address, then the sample count.
-inline constexpr auto hint_loop_prefix = message(u8"ループアドレス", "The loop address ");
-inline constexpr auto hint_loop_infix =
-    message(u8"はサンプル数", " is at or past the sample count ");
-inline constexpr auto hint_loop_suffix = message(u8"以上です。\n", ".\n");
+// found and the command, its name as the shell reads it back.
+inline constexpr auto hint_refusal =
+    sentence(u8"見つけたもの: {found}。kvxprepで変換できます: kvxprep {name}\n",
+             "Found in the file: {found}. kvxprep may convert it: kvxprep {name}\n");
+// After a loop address at or past the last sample.
+inline constexpr auto hint_loop_past_end =
+    sentence(u8"ループアドレス{address}はサンプル数{count}以上です。\n",
+             "The loop address {address} is at or past the sample count {count}.\n");
 
 inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n",
                                              "The smpl chunk is invalid, so there is no loop.\n");

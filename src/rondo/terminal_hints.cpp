@@ -10,7 +10,7 @@
 #include "util/input_stream.hpp"
 #include "util/language_rule.hpp"
 #include "util/messages.hpp"
-#include "util/number_text.hpp"
+#include "util/sentence.hpp"
 #include "util/terminal.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
@@ -71,9 +71,8 @@ void hint_after_refusal(std::FILE* diagnostics, const std::string& wave_file, in
   if (found.empty()) {
     return;
   }
-  std::string line(rondo_messages::hint_found.view());
-  line.append(found).append(rondo_messages::hint_kvxprep.view()).append("kvxprep ");
-  print(diagnostics, line.append(*word).append("\n"));
+  print(diagnostics,
+        fill(rondo_messages::hint_refusal, {text_at("found", found), text_at("name", *word)}));
 }
 
 void hint_loop_past_end(std::FILE* diagnostics, std::uint32_t loop_address,
@@ -83,10 +82,8 @@ void hint_loop_past_end(std::FILE* diagnostics, std::uint32_t loop_address,
   }
   const message_language_scope language(companion_language());
   const message_encoding_scope encoding(companion_encoding(nullptr));
-  std::string line(rondo_messages::hint_loop_prefix.view());
-  line.append(number_text(loop_address)).append(rondo_messages::hint_loop_infix.view());
-  line.append(number_text(sample_count)).append(rondo_messages::hint_loop_suffix.view());
-  print(diagnostics, line);
+  print(diagnostics, fill(rondo_messages::hint_loop_past_end,
+                          {number_at("address", loop_address), number_at("count", sample_count)}));
 }
 
 }  // namespace rondo

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 #include <string_view>
 
 #include "util/message_text.hpp"
-#include "util/name_text.hpp"
 #include "util/sentence.hpp"
 
 // The texts that more than one program prints, in Japanese (Shift_JIS or UTF-8) and in English.
@@ -29,14 +27,6 @@ inline constexpr auto output_not_written =
     sentence(u8"ファイル[{file}]に書き込めません。\n", "File [{file}] cannot be written.\n");
 inline constexpr auto output_exists =
     sentence(u8"ファイル[{file}]はすでにあります。\n", "File [{file}] already exists.\n");
-// The fragments that kvxprep's messages are still glued from.
-inline constexpr auto file_prefix = message(u8"ファイル[", "File [");
-inline constexpr auto folder_prefix = message(u8"フォルダー[", "Folder [");
-// An output of kvxprep that would be another input of the same run, behind the output's name
-// and before the input's.
-inline constexpr auto same_file_as_input =
-    message(u8"]は、入力[", "] is the same file as the input [");
-inline constexpr auto same_file_as_input_suffix = message(u8"]と同じファイルです。\n", "].\n");
 inline constexpr auto folder_not_found =
     sentence(u8"フォルダー[{folder}]が見つかりません。\n", "Folder [{folder}] not found.\n");
 
@@ -63,18 +53,6 @@ inline constexpr auto complete = message(u8"Complete.\n", "Complete.\n");
 }  // namespace rondo::messages
 
 namespace rondo {
-
-// A name or value of a message between the texts around it, shown as the messages show names.
-inline std::string bracketed_text(std::string_view prefix, std::string_view name,
-                                  std::string_view suffix) {
-  return std::string(prefix).append(displayed_name(name)).append(suffix);
-}
-
-// "ファイル[" name suffix: the name goes in as the messages show names.
-inline std::string file_text(std::string_view name, std::string_view suffix) {
-  std::string text(messages::file_prefix.view());
-  return text.append(displayed_name(name)).append(suffix);
-}
 
 // Messages are informative: a console that cannot be written to does not stop a conversion.
 inline void print(std::FILE* console, std::string_view bytes) {

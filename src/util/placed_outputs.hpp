@@ -13,8 +13,9 @@ namespace rondo {
 // The key under which an output's name is compared with the other output names of a run, as the
 // file system that takes the outputs compares names: on POSIX systems the folder, by identity
 // where it exists, and the own name; on Windows without case, with either separator, and without
-// the dots and spaces that Windows drops from the end of a name. Two names of one key are one file; two keys may still be one
-// file (a link, a card that ignores case), which placed_outputs finds when the file is placed.
+// the dots and spaces that Windows drops from the end of a name. Two names of one key are one file;
+// two keys may still be one file (a link, a card that ignores case), which placed_outputs finds
+// when the file is placed.
 std::string output_name_key(std::string_view name);
 
 // The files that the inputs of a run are, each under the first name it was given, taken before

@@ -27,7 +27,8 @@ struct place_mark {
   std::size_t place;
 };
 
-inline constexpr std::size_t most_places = 6;
+// Enough for the line that tells what an output holds.
+inline constexpr std::size_t most_places = 8;
 inline constexpr std::size_t longest_place_name = 15;
 
 struct place_name {
@@ -219,6 +220,23 @@ consteval sentence_text<N, E> sentence(const char8_t (&japanese)[N], const char 
     }
   }
   return text;
+}
+
+// A sentence whose English reads otherwise for one than for every other number, where more than
+// a word changes ("1 frame was", "2 frames were"); Japanese has one form.
+template <std::size_t Japanese, std::size_t One, std::size_t Many>
+struct counted_sentence_text {
+  sentence_text<Japanese, One> one;
+  sentence_text<Japanese, Many> many;
+
+  sentence_form form(std::uint64_t count) const { return count == 1 ? one.form() : many.form(); }
+};
+
+template <std::size_t N, std::size_t O, std::size_t M>
+consteval counted_sentence_text<N, O, M> counted_sentence(const char8_t (&japanese)[N],
+                                                          const char (&one)[O],
+                                                          const char (&many)[M]) {
+  return {sentence(japanese, one), sentence(japanese, many)};
 }
 
 }  // namespace rondo
