@@ -61,7 +61,9 @@ std::string described(const prep_options& o) {
     text << "loop=" << *start << " ";
   }
   text << "loop-cents=" << o.loop_cents << " ";
-  text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "");
+  text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "")
+       << (o.normalize_set ? "normalize=set " : "");
+  maybe("gain", o.gain_db);
   maybe("fit", o.fit_bytes);
   text << (o.wave ? "wave " : "");
   maybe("output", o.output);
@@ -174,6 +176,32 @@ INSTANTIATE_TEST_SUITE_P(
                         o.keep_tail = true;
                         o.normalize = true;
                       })},
+        accepted_case{{"normalize_the_set"},
+                      {"--normalize=set", "a.wav", "b.wav"},
+                      convert,
+                      with([](prep_options& o) { o.normalize_set = true; }, {"a.wav", "b.wav"})},
+        // The last of the two meanings given stands.
+        accepted_case{{"normalize_each_after_the_set"},
+                      {"--normalize=set", "--normalize", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.normalize = true; })},
+        accepted_case{{"gain_negative_decimal"},
+                      {"--gain", "-20.5", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.gain_db = -20.5; })},
+        accepted_case{{"gain_with_a_plus_sign_at_the_top"},
+                      {"--gain=+96", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.gain_db = 96.0; })},
+        // Read as --loop-cents reads its number, with a sign.
+        accepted_case{{"gain_without_a_digit_before_the_point"},
+                      {"--gain", "-.5", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.gain_db = -0.5; })},
+        accepted_case{{"gain_at_the_bottom"},
+                      {"--gain", "-96.0", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.gain_db = -96.0; })},
         accepted_case{
             {"fit_kibibytes"}, {"--fit", "64K", "a.wav"}, convert, with([](prep_options& o) {
               o.fit_bytes = 65536;
@@ -415,6 +443,47 @@ INSTANTIATE_TEST_SUITE_P(
                      " 1"},
         refused_case{{"fit_zero"}, {"--fit", "0", "a.wav"}, kind::bad_value, "--fit", "0"},
         refused_case{{"fit_gibibytes"}, {"--fit", "1G", "a.wav"}, kind::bad_value, "--fit", "1G"},
+        refused_case{{"normalize_each_file_by_name"},
+                     {"--normalize=file", "a.wav"},
+                     kind::bad_value,
+                     "--normalize",
+                     "file"},
+        refused_case{
+            {"normalize_empty"}, {"--normalize=", "a.wav"}, kind::bad_value, "--normalize", ""},
+        refused_case{{"gain_in_decibels_named"},
+                     {"--gain", "6dB", "a.wav"},
+                     kind::bad_value,
+                     "--gain",
+                     "6dB"},
+        refused_case{
+            {"gain_exponent"}, {"--gain", "1e1", "a.wav"}, kind::bad_value, "--gain", "1e1"},
+        refused_case{
+            {"gain_infinite"}, {"--gain", "inf", "a.wav"}, kind::bad_value, "--gain", "inf"},
+        refused_case{{"gain_sign_alone"}, {"--gain", "-", "a.wav"}, kind::bad_value, "--gain", "-"},
+        refused_case{
+            {"gain_two_signs"}, {"--gain", "+-3", "a.wav"}, kind::bad_value, "--gain", "+-3"},
+        refused_case{
+            {"gain_with_a_comma"}, {"--gain", "1,5", "a.wav"}, kind::bad_value, "--gain", "1,5"},
+        refused_case{{"gain_above_the_range"},
+                     {"--gain", "96.01", "a.wav"},
+                     kind::value_outside,
+                     "--gain",
+                     "96.01"},
+        refused_case{{"gain_below_the_range"},
+                     {"--gain=-200", "a.wav"},
+                     kind::value_outside,
+                     "--gain",
+                     "-200"},
+        refused_case{{"gain_with_normalize"},
+                     {"--gain", "3", "--normalize", "a.wav"},
+                     kind::gain_chosen,
+                     "--gain",
+                     "--normalize"},
+        refused_case{{"gain_behind_normalize_set"},
+                     {"--normalize=set", "a.wav", "--gain", "-3"},
+                     kind::gain_chosen,
+                     "--gain",
+                     "--normalize=set"},
         refused_case{{"jobs_zero"}, {"-j", "0", "a.wav"}, kind::bad_value, "--jobs", "0"},
         refused_case{{"jobs_word"}, {"--jobs=all", "a.wav"}, kind::bad_value, "--jobs", "all"},
         refused_case{{"no_input"}, {}, kind::no_input, "", ""},
@@ -438,7 +507,8 @@ std::string sample_value(std::string_view name) {
   const std::pair<std::string_view, std::string_view> samples[] = {
       {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},      {"loop", "100:200"},
       {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},        {"output", "x.kvx"},
-      {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"},
+      {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"}, {"normalize", "set"},
+      {"gain", "-6"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {
@@ -811,6 +881,19 @@ INSTANTIATE_TEST_SUITE_P(
                   mono16(),
                   {"--normalize"},
                   expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        plan_case{{"normalized_as_a_set"},
+                  mono16(),
+                  {"--normalize=set"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        plan_case{{"gain_given"},
+                  mono16(),
+                  {"--gain", "-6"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, false}},
+        // A gain of 1 changes no sample: they pass as they are.
+        plan_case{{"gain_of_nothing_copied_as_it_is"},
+                  mono16(),
+                  {"--gain", "-0"},
+                  expected_plan{44100, bits16, 10000, std::nullopt, true}},
         plan_case{{"nearest_rate_to_48000"},
                   changed(mono16(), 48000, 1, 48000, 16),
                   {},

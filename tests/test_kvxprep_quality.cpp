@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -248,6 +250,146 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DitherThroughTheProgram,
                                            dither_case{{"twenty_four_bit"},
                                                        SF_FORMAT_WAV | SF_FORMAT_PCM_24}),
                          test::case_name{});
+
+// ---- The gain of a run
+
+// A tone of 480 Hz, 100 frames a cycle at 48 kHz, at its level on every channel; a looped one
+// holds whole cycles in its loop, which keeps their pitch at 44100 Hz.
+struct tone_input {
+  std::string name;
+  test::sound_format format;
+  double level_dbfs;
+  bool looped = false;
+};
+
+constexpr double tone_hz = 480.0;
+
+struct gain_case : test::named_case {
+  std::vector<tone_input> inputs;
+  std::vector<std::string> options;
+  // Each output's level against its input's: the gain given, or none for one gain chosen for
+  // all, which then brings the loudest output's sample peak to -0.1 dBFS.
+  std::optional<double> change_db;
+};
+
+class GainThroughTheProgram : public Quality, public ::testing::WithParamInterface<gain_case> {};
+
+TEST_P(GainThroughTheProgram, ChangesEveryLevelByTheSameDecibels) {
+  const gain_case& c = GetParam();
+  std::vector<std::string> args = c.options;
+  for (const tone_input& input : c.inputs) {
+    const std::size_t frames = 20000;
+    const std::vector<double> mono =
+        make_tone(frames, tone_hz / input.format.rate, std::pow(10.0, input.level_dbfs / 20));
+    std::vector<double> interleaved;
+    for (const double sample : mono) {
+      interleaved.insert(interleaved.end(), static_cast<std::size_t>(input.format.channels),
+                         sample);
+    }
+    std::vector<test::sound_loop> loops;
+    if (input.looped) {
+      loops.push_back({SF_LOOP_FORWARD, 8000, 20000});
+    }
+    test::write_sound(path(input.name), input.format, interleaved, loops);
+    args.push_back(input.name);
+  }
+  const test::program_result result = kvxprep(args);
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  std::vector<double> changes;
+  double loudest = 0.0;
+  for (const tone_input& input : c.inputs) {
+    const auto kvx =
+        test::decode_kvx(read_file(input.name.substr(0, input.name.rfind('.')) + ".kvx"));
+    ASSERT_TRUE(kvx.has_value()) << input.name;
+    const std::uint32_t rate = sample_rate_for(kvx->rate_code).value_or(0);
+    const auto middle =
+        std::span(kvx->samples).subspan(kvx->samples.size() / 4, kvx->samples.size() / 2);
+    const double level = db(fit_tone(middle, tone_hz / rate).amplitude);
+    changes.push_back(level - input.level_dbfs);
+    for (const double sample : kvx->samples) {
+      loudest = std::max(loudest, std::fabs(sample));
+    }
+  }
+  const auto [least, most] = std::ranges::minmax(changes);
+  RecordProperty("change_db", std::to_string(least));
+  RecordProperty("change_spread_db", std::to_string(most - least));
+  EXPECT_LE(most - least, 0.01);
+  if (c.change_db) {
+    EXPECT_NEAR(least, *c.change_db, 0.01);
+    EXPECT_NEAR(most, *c.change_db, 0.01);
+  } else {
+    RecordProperty("loudest_peak_dbfs", std::to_string(db(loudest)));
+    EXPECT_NEAR(db(loudest), -0.1, 0.01);
+  }
+}
+
+constexpr test::sound_format mono16_44100{SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100};
+constexpr test::sound_format stereo24_48000{SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000};
+constexpr test::sound_format flac16_44100{SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100};
+constexpr test::sound_format float_32000{SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 32000};
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GainThroughTheProgram,
+    ::testing::Values(
+        // 6 dB is 1.995 times: the samples that would pass unchanged take it too.
+        gain_case{{"six_decibels_on_what_would_be_copied"},
+                  {{"a.wav", mono16_44100, -12.0}},
+                  {"--gain", "6"},
+                  6.0},
+        gain_case{{"a_decimal_cut_on_a_resampled_mix"},
+                  {{"a.wav", stereo24_48000, -3.0}},
+                  {"--gain=-20.5"},
+                  -20.5},
+        gain_case{{"on_a_loop_at_another_rate"},
+                  {{"a.wav", stereo24_48000, -10.0, true}},
+                  {"--gain", "3.5", "-r", "22050"},
+                  3.5},
+        gain_case{{"one_gain_for_all_inputs"},
+                  {{"a.wav", mono16_44100, -12.0}, {"b.flac", stereo24_48000, -3.0, true}},
+                  {"--gain", "2.25"},
+                  2.25},
+        // The loudest, looped, sets the gain of two others on other paths.
+        gain_case{{"the_set_to_its_loudest"},
+                  {{"loud.wav", stereo24_48000, -2.0, true},
+                   {"mid.flac", flac16_44100, -6.5},
+                   {"quiet.wav", float_32000, -12.0}},
+                  {"--normalize=set"},
+                  std::nullopt},
+        gain_case{{"the_set_brought_down_with_one_job"},
+                  {{"hot.wav", float_32000, 3.0}, {"low.wav", mono16_44100, -20.0}},
+                  {"--normalize=set", "-j", "1"},
+                  std::nullopt},
+        gain_case{{"the_set_of_one_input"},
+                  {{"one.wav", stereo24_48000, -30.0, true}},
+                  {"--normalize=set"},
+                  std::nullopt}),
+    test::case_name{});
+
+// An input refused before it is read (its output an earlier input's) has no peak in the set;
+// one that fails only as its output is written (a folder of that name) was measured with the
+// rest, and its peak stands in the gain of the others.
+TEST_F(Quality, TheSetCountsThePeaksOfInputsThatFailOnlyAsTheyAreWritten) {
+  const auto tone = [&](const std::string& name, int format, double level_dbfs) {
+    test::write_sound(path(name), {format, 1, 44100},
+                      make_tone(20000, tone_hz / 44100, std::pow(10.0, level_dbfs / 20)));
+  };
+  tone("quiet.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, -12.0);
+  tone("loud.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, -1.0);
+  tone("quiet.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 0.0);
+  std::filesystem::create_directory(path("loud.kvx"));
+  const test::program_result result =
+      kvxprep({"--normalize=set", "quiet.wav", "loud.wav", "quiet.aiff"});
+  EXPECT_EQ(result.exit_status, 1) << result.err;
+  EXPECT_NE(result.err.find("[loud.kvx]"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("[quiet.aiff]"), std::string::npos) << result.err;
+  const auto kvx = test::decode_kvx(read_file("quiet.kvx"));
+  ASSERT_TRUE(kvx.has_value());
+  const auto middle =
+      std::span(kvx->samples).subspan(kvx->samples.size() / 4, kvx->samples.size() / 2);
+  const double change = db(fit_tone(middle, tone_hz / 44100).amplitude) - -12.0;
+  RecordProperty("change_db", std::to_string(change));
+  EXPECT_NEAR(change, -0.1 - -1.0, 0.01);
+}
 
 }  // namespace
 }  // namespace rondo

@@ -837,7 +837,41 @@ INSTANTIATE_TEST_SUITE_P(
                  .args = {"-R", "kit"},
                  .status = 1,
                  .err = u8"フォルダー[kit]に変換する音声ファイルがありません。\n",
-                 .files_after = {"kit/sub/notes.txt"}}),
+                 .files_after = {"kit/sub/notes.txt"}},
+        run_case{.name = "gain_outside_its_range",
+                 .setup = {tone_file("a.wav")},
+                 .args = {"--gain", "100", "a.wav"},
+                 .status = 3,
+                 .err = u8"オプション[--gain]の値[100]は-96から+96までにしてください。"
+                        u8"使い方は「kvxprep --help」で表示します。\n",
+                 .files_after = {"a.wav"}},
+        run_case{.name = "gain_with_the_set_normalized",
+                 .setup = {tone_file("a.wav"), tone_file("b.wav")},
+                 .args = {"--normalize=set", "--gain", "-3", "a.wav", "b.wav"},
+                 .status = 3,
+                 .err = u8"オプション[--gain]は[--normalize=set]と同時に使えません。"
+                        u8"[--normalize=set]がゲインを選びます。"
+                        u8"使い方は「kvxprep --help」で表示します。\n",
+                 .files_after = {"a.wav", "b.wav"}},
+        // The first pass says nothing of its own: an input failed there is said once, as
+        // without a set, and so is a warning of the plan.
+        run_case{
+            .name = "set_with_an_input_failed_in_its_first_pass",
+            .setup = {tone_file("a.wav"), bytes_file("bad.wav", not_sound), tone_file("c.wav")},
+            .args = {"--normalize=set", "--crossfade", "10", "a.wav", "bad.wav", "c.wav"},
+            .status = 1,
+            .err = u8"ファイル[a.wav]にはループがないため、クロスフェードしません。\n"
+                   u8"ファイル[bad.wav]は音声ファイルとして読めません "
+                   u8"(フォーマットがわかりません)。\n"
+                   u8"ファイル[c.wav]にはループがないため、クロスフェードしません。\n",
+            .files_after = {"a.kvx", "a.wav", "bad.wav", "c.kvx", "c.wav"}},
+        run_case{
+            .name = "set_in_a_dry_run",
+            .setup = {tone_file("a.wav")},
+            .args = {"-n", "--normalize=set", "a.wav"},
+            .status = 0,
+            .out = u8"a.wav -> a.kvx: 44100Hz、16ビット、1000フレーム、2256バイト、ループなし\n",
+            .files_after = {"a.wav"}}),
     test::case_name{});
 
 class KvxprepPrograms : public test::kvxprep_test {};
@@ -1205,7 +1239,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The same bytes every time, whatever runs at once
 
-TEST_F(KvxprepPrograms, GivesTheSameBytesEveryTimeAndWithAnyNumberOfJobs) {
+// Normalised each on its own, or all to the loudest of the set, whose peaks come in from the
+// jobs in any order.
+class SameWithAnyJobs : public test::kvxprep_test,
+                        public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(SameWithAnyJobs, GivesTheSameBytesEveryTimeAndWithAnyNumberOfJobs) {
   std::vector<std::string> inputs;
   for (std::uint32_t i = 0; i < 6; ++i) {
     const std::string looped = "loop" + std::to_string(i) + ".wav";
@@ -1222,7 +1261,7 @@ TEST_F(KvxprepPrograms, GivesTheSameBytesEveryTimeAndWithAnyNumberOfJobs) {
   for (const std::string jobs : {"1", "8", "8"}) {
     const std::string dir = "out" + std::to_string(outputs.size());
     fs::create_directory(path(dir));
-    std::vector<std::string> args{"-j", jobs, "-d", dir, "--normalize"};
+    std::vector<std::string> args{"-j", jobs, "-d", dir, GetParam()};
     args.insert(args.end(), inputs.begin(), inputs.end());
     const test::program_result result = kvxprep(args);
     EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -1238,6 +1277,51 @@ TEST_F(KvxprepPrograms, GivesTheSameBytesEveryTimeAndWithAnyNumberOfJobs) {
   EXPECT_EQ(outputs[1], outputs[0]);
   EXPECT_EQ(outputs[2], outputs[0]);
   EXPECT_EQ(messages[1], messages[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Normalized, SameWithAnyJobs,
+                         ::testing::Values("--normalize", "--normalize=set"),
+                         [](const ::testing::TestParamInfo<std::string>& option) {
+                           return option.param == "--normalize" ? "each_file" : "the_set";
+                         });
+
+// A gain of 0 dB is none: the bytes of a run without it, copied or converted.
+TEST_F(KvxprepPrograms, AGainOfNothingChangesNoByte) {
+  write_tones(path("copied.wav"), {}, 3000);
+  write_tones(path("converted.wav"), {wav24, 2, 48000}, 3000, {{SF_LOOP_FORWARD, 500, 2500}});
+  for (const std::string input : {"copied.wav", "converted.wav"}) {
+    ASSERT_EQ(kvxprep({"-o", "plain.kvx", input}).exit_status, 0);
+    const test::program_result result = kvxprep({"--gain", "0.0", "-o", "gained.kvx", input});
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(read_file("gained.kvx"), read_file("plain.kvx")) << input;
+  }
+}
+
+// The clipping of several inputs is a level for the set to choose, said once behind them all.
+TEST_F(KvxprepPrograms, SeveralInputsClippedSuggestOneGainForTheSet) {
+  write_tones(path("a.wav"), {}, 3000);
+  write_tones(path("b.wav"), {wav24, 2, 48000}, 3000);
+  write_tones(path("c.wav"), {}, 3000, {}, 0.001);
+  const std::string note = utf8(
+      u8"3個の入力が変換でクリップしました。--normalize=setなら、全入力に同じゲインをかけるため、"
+      u8"入力の間の音の大きさを変えずにクリップを避けられます。\n");
+  const test::program_result three =
+      kvxprep({"-j", "3", "--gain", "12", "a.wav", "b.wav", "c.wav"});
+  EXPECT_EQ(three.exit_status, 0);
+  EXPECT_TRUE(three.err.ends_with(note)) << three.err;
+  EXPECT_EQ(three.err.find(note), three.err.size() - note.size()) << three.err;
+  const std::size_t clipped_b = three.err.find(utf8(u8"ファイル[b.wav]は変換で"));
+  const std::size_t clipped_c = three.err.find(utf8(u8"ファイル[c.wav]は変換で"));
+  EXPECT_LT(three.err.find(utf8(u8"ファイル[a.wav]は変換で")), clipped_b) << three.err;
+  EXPECT_LT(clipped_b, clipped_c) << three.err;
+  EXPECT_NE(clipped_c, std::string::npos) << three.err;
+  // One input clipped is its own warning alone; --quiet says neither.
+  test::write_sound(path("quiet.wav"), {}, std::vector<double>(3000, 0.01));
+  const test::program_result one = kvxprep({"--gain", "12", "a.wav", "quiet.wav"});
+  EXPECT_EQ(one.exit_status, 0);
+  EXPECT_NE(one.err.find(utf8(u8"ファイル[a.wav]は変換で")), std::string::npos) << one.err;
+  EXPECT_EQ(one.err.find(utf8(u8"個の入力が変換で")), std::string::npos) << one.err;
+  EXPECT_EQ(kvxprep({"-q", "--gain", "12", "a.wav", "b.wav", "c.wav"}).err, "");
 }
 
 }  // namespace

@@ -290,17 +290,22 @@ class level_maker {
   level_maker(sample_width width, double gain, work_buffers& work)
       : quantiser_(width), gain_(gain), work_(work) {}
 
-  std::span<const std::int16_t> levels_at(std::uint64_t first, std::span<const double> samples) {
+  std::span<const double> gained(std::span<const double> samples) {
     // A gain of exactly 1 changes no sample; copying every block to apply it cost 3% of the
     // instructions of a long conversion.
-    if (gain_ != 1.0) {
-      const std::span<double> scaled = sized(work_.scaled, samples.size());
-      std::ranges::copy(samples, scaled.begin());
-      apply_gain(scaled, gain_);
-      samples = scaled;
+    if (gain_ == 1.0) {
+      return samples;
     }
-    const std::span<std::int16_t> levels = sized(work_.levels, samples.size());
-    quantiser_.quantise_at(first, samples, levels);
+    const std::span<double> scaled = sized(work_.scaled, samples.size());
+    std::ranges::copy(samples, scaled.begin());
+    apply_gain(scaled, gain_);
+    return scaled;
+  }
+
+  // The levels of samples that gained() gave.
+  std::span<const std::int16_t> levels_at(std::uint64_t first, std::span<const double> gained) {
+    const std::span<std::int16_t> levels = sized(work_.levels, gained.size());
+    quantiser_.quantise_at(first, gained, levels);
     return levels;
   }
 
@@ -329,12 +334,14 @@ struct conversion_measures {
       step->add_at(first, levels);
     }
   }
-  void add(std::uint64_t first, std::span<const double> samples, bool count_clips) {
+  // The seam is a ratio, measured before the gain; what clips is what the gain made.
+  void add(std::uint64_t first, std::span<const double> samples, std::span<const double> gained,
+           bool count_clips) {
     if (seam) {
       seam->add_at(first, samples);
     }
     if (count_clips) {
-      clips.add(samples);
+      clips.add(gained);
     }
   }
 };
@@ -441,7 +448,7 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
       if (fade) {
         fade->lay_over(position, values);
       }
-      measures.add(position, values, false);
+      measures.add(position, values, values, false);
     }
     if (plan.width == sample_width::bits8) {
       for (std::int16_t& level : block) {
@@ -461,56 +468,87 @@ ended_at copy_exact(sound_input& in, const prep_plan& plan, body_writer& out,
   return short_of(plan, read_mono_levels(in, plan, work, copy));
 }
 
+// The blocks of a read in order from the first frame, with the faded frames in place.
+class faded_blocks {
+ public:
+  explicit faded_blocks(const std::optional<faded_tail>& fade) : fade_(fade) {}
+  std::span<double> operator()(std::span<double> block) {
+    if (fade_) {
+      fade_->lay_over(position_, block);
+    }
+    position_ += block.size();
+    return block;
+  }
+
+ private:
+  const std::optional<faded_tail>& fade_;
+  std::uint64_t position_ = 0;
+};
+
+// The peak of the converted signal before any gain, which --normalize brings to
+// normalized_peak, or where the input ended early.
+struct measured_peak {
+  double peak = 0.0;
+  ended_at ended;
+};
+
+// The plan's frames read in order, faded, resampled and handed to `use` as they come out, up
+// to the end of the output; or where the input ended early.
+template <typename Use>
+ended_at resample_streamed(sound_input& in, const prep_plan& plan,
+                           const std::optional<faded_tail>& fade, non_finite_rule rule,
+                           work_buffers& work, Use use) {
+  stream_resampler resampler(plan.in_rate, plan.out_rate);
+  faded_blocks faded(fade);
+  non_finite_tally tally{rule};
+  const std::uint64_t read = read_mono<double>(in, plan, tally, work, [&](std::span<double> block) {
+    resampler.process(faded(block), use);
+  });
+  if (const ended_at ended = short_of(plan, read)) {
+    return ended;
+  }
+  resampler.finish(use);
+  return std::nullopt;
+}
+
+// The peak of a streamed conversion, in a pass of its own. Leaves the input at its start.
+measured_peak streamed_peak(sound_input& in, const prep_plan& plan,
+                            const std::optional<faded_tail>& fade, work_buffers& work) {
+  peak_tracker peak;
+  if (const ended_at ended =
+          resample_streamed(in, plan, fade, non_finite_rule::measured, work,
+                            [&](std::span<const double> samples) { peak.add(samples); })) {
+    return {0.0, ended};
+  }
+  in.rewind();
+  return {peak.peak(), std::nullopt};
+}
+
 // Block by block, in memory that does not grow with the file. Normalising takes a first pass
 // that only finds the peak.
 ended_at convert_streamed(sound_input& in, const prep_plan& plan, body_writer& out,
                           const std::optional<faded_tail>& fade, conversion_measures& measures,
                           work_buffers& work) {
-  std::uint64_t position = 0;
-  const auto faded = [&](std::span<double> block) {
-    if (fade) {
-      fade->lay_over(position, block);
-    }
-    position += block.size();
-    return block;
-  };
-  double gain = 1.0;
+  double gain = plan.gain;
   if (plan.normalize) {
-    peak_tracker peak;
-    const auto track = [&](std::span<const double> samples) { peak.add(samples); };
-    stream_resampler first(plan.in_rate, plan.out_rate);
-    non_finite_tally measured{non_finite_rule::measured};
-    const std::uint64_t read =
-        read_mono<double>(in, plan, measured, work,
-                          [&](std::span<double> block) { first.process(faded(block), track); });
-    if (const ended_at ended = short_of(plan, read)) {
-      return ended;
+    const measured_peak first = streamed_peak(in, plan, fade, work);
+    if (first.ended) {
+      return first.ended;
     }
-    first.finish(track);
-    gain = normalize_gain(peak.peak());
-    in.rewind();
-    position = 0;
+    gain = normalize_gain(first.peak);
   }
-  stream_resampler resampler(plan.in_rate, plan.out_rate);
   level_maker levels(plan.width, gain, work);
   std::uint64_t made = 0;
-  const auto emit = [&](std::span<const double> samples) {
-    // A normalised conversion peaks below full scale.
-    measures.add(made, samples, !plan.normalize);
-    const std::span<const std::int16_t> written = levels.levels_at(made, samples);
-    measures.add_written(made, written);
-    out.write(written);
-    made += samples.size();
-  };
-  non_finite_tally written{non_finite_rule::written};
-  const std::uint64_t read =
-      read_mono<double>(in, plan, written, work,
-                        [&](std::span<double> block) { resampler.process(faded(block), emit); });
-  if (const ended_at ended = short_of(plan, read)) {
-    return ended;
-  }
-  resampler.finish(emit);
-  return std::nullopt;
+  return resample_streamed(
+      in, plan, fade, non_finite_rule::written, work, [&](std::span<const double> samples) {
+        const std::span<const double> gained = levels.gained(samples);
+        // A normalised conversion peaks below full scale.
+        measures.add(made, samples, gained, !plan.normalize);
+        const std::span<const std::int16_t> written = levels.levels_at(made, gained);
+        measures.add_written(made, written);
+        out.write(written);
+        made += samples.size();
+      });
 }
 
 class peak_output final : public placed_output {
@@ -524,6 +562,19 @@ class peak_output final : public placed_output {
   peak_tracker peak_;
 };
 
+// The peak of a looped conversion at another rate, from the signal as it is measured.
+double looped_peak(const prep_plan& plan, mono_source& measured_input,
+                   const std::optional<faded_tail>& fade) {
+  std::optional<faded_source> faded;
+  if (fade) {
+    faded.emplace(measured_input, *fade);
+  }
+  peak_output peak;
+  resample_looped(faded ? static_cast<mono_source&>(*faded) : measured_input, *plan.loop,
+                  plan.in_rate, plan.out_rate, plan.loop_repeats, peak);
+  return peak.peak();
+}
+
 class level_output final : public placed_output {
  public:
   level_output(body_writer& out, const prep_plan& plan, double gain, conversion_measures& measures,
@@ -533,8 +584,9 @@ class level_output final : public placed_output {
         normalize_(plan.normalize),
         measures_(measures) {}
   void put(std::uint64_t first, std::span<const double> samples) override {
-    measures_.add(first, samples, !normalize_);
-    const std::span<const std::int16_t> written = levels_.levels_at(first, samples);
+    const std::span<const double> gained = levels_.gained(samples);
+    measures_.add(first, samples, gained, !normalize_);
+    const std::span<const std::int16_t> written = levels_.levels_at(first, gained);
     measures_.add_written(first, written);
     out_.write_at(first, written);
   }
@@ -559,19 +611,12 @@ ended_at convert_looped(sound_input& in, const prep_plan& plan, mono_source& inp
     return convert_streamed(in, plan, out, fade, measures, work);
   }
   std::optional<faded_source> faded;
-  std::optional<faded_source> faded_measured;
   if (fade) {
     faded.emplace(input_source, *fade);
-    faded_measured.emplace(measured_input, *fade);
   }
   mono_source& source = faded ? static_cast<mono_source&>(*faded) : input_source;
-  double gain = 1.0;
-  if (plan.normalize) {
-    peak_output peak;
-    resample_looped(faded_measured ? static_cast<mono_source&>(*faded_measured) : measured_input,
-                    *plan.loop, plan.in_rate, plan.out_rate, plan.loop_repeats, peak);
-    gain = normalize_gain(peak.peak());
-  }
+  const double gain =
+      plan.normalize ? normalize_gain(looped_peak(plan, measured_input, fade)) : plan.gain;
   level_output levels(out, plan, gain, measures, work);
   resample_looped(source, *plan.loop, plan.in_rate, plan.out_rate, plan.loop_repeats, levels);
   return std::nullopt;
@@ -712,13 +757,37 @@ std::string note_text(plan_note note, const std::string& input, std::size_t loop
   return prep_messages::loop_outside(input);
 }
 
+// The peak that the plan's first pass of normalising finds, on the path its conversion takes.
+measured_peak plan_peak(sound_input& in, const prep_plan& plan, spilled_source* spill,
+                        const std::optional<faded_tail>& fade, work_buffers& work) {
+  if (!plan.loop || plan.in_rate == plan.out_rate) {
+    return streamed_peak(in, plan, fade, work);
+  }
+  if (spill != nullptr) {
+    return {looped_peak(plan, *spill, fade), std::nullopt};
+  }
+  seeking_source source(in, plan, work);
+  measured_source measured(source);
+  const double peak = looped_peak(plan, measured, fade);
+  return {peak, source.ended()};
+}
+
+// Where a conversion's work goes: into its output, or, with `peak`, only into the peak of the
+// plan's first pass (a set's), with nothing written.
+struct conversion_target {
+  const std::string& output;
+  const output_claim* claim;
+  double* peak;
+};
+
 // The plan carried out into `output`, with the warnings of what was measured on the way. Where
 // the input ended before the frames the plan counted on, returns that end instead: no byte is
 // made up for frames the file does not hold, and the unfinished output is dropped unclosed.
-ended_at write_output(const std::string& input, const std::string& output,
-                      const output_claim* claim, sound_input& in, const prep_plan& plan,
-                      const prep_options& options, spilled_source* spill, std::uint64_t fade_frames,
-                      std::vector<std::string>& warnings, work_buffers& work) {
+ended_at write_output(const std::string& input, const conversion_target& target, sound_input& in,
+                      const prep_plan& plan, const prep_options& options, spilled_source* spill,
+                      std::uint64_t fade_frames, conversion_outcome& outcome, work_buffers& work) {
+  const std::string& output = target.output;
+  std::vector<std::string>& warnings = outcome.warnings;
   std::optional<faded_tail> fade;
   if (fade_frames > 0 && spill != nullptr) {
     fade.emplace(*spill, *plan.loop, fade_frames, input);
@@ -730,11 +799,16 @@ ended_at write_output(const std::string& input, const std::string& output,
       return ended;
     }
   }
+  if (target.peak != nullptr) {
+    const measured_peak measured = plan_peak(in, plan, spill, fade, work);
+    *target.peak = measured.peak;
+    return measured.ended;
+  }
   // Under --output-dir a folder of the input tree is made only for an output that goes in.
   if (options.recursive && options.output_dir) {
     make_directories(folder_of(output));
   }
-  body_writer out(output, in, plan, options.wave, claim, work.bytes);
+  body_writer out(output, in, plan, options.wave, target.claim, work.bytes);
   conversion_measures measures(plan);
   ended_at ended;
   if (plan.exact) {
@@ -768,20 +842,21 @@ ended_at write_output(const std::string& input, const std::string& output,
     warnings.push_back(prep_messages::clicking_step(input, *step, fade_frames > 0));
   }
   if (measures.clips.clipped() > 0) {
+    outcome.clipped = true;
     warnings.push_back(prep_messages::clipped(input, measures.clips.clipped(),
                                               measures.clips.peak_dbfs().value_or(0.0)));
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
-                                      const prep_options& options, work_buffers& work,
-                                      const output_claim* claim) {
+// One input converted into the target, with the set's gain where one is given.
+conversion_outcome convert(const std::string& input, const conversion_target& target,
+                           const prep_options& options, std::optional<double> set_gain,
+                           work_buffers& work) {
   sound_input in(input);
   sound_info info = in.info();
-  std::vector<std::string> warnings;
+  conversion_outcome outcome;
+  std::vector<std::string>& warnings = outcome.warnings;
   std::optional<spilled_source> spill;
   const auto [counted_fewer, holds_last] =
       settle_frame_count(input, in, info, options, spill, work);
@@ -819,7 +894,12 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
     if (const auto* refusal = std::get_if<plan_refusal>(&result.plan)) {
       refuse(*refusal, input, in, options);
     }
-    const prep_plan& plan = std::get<prep_plan>(result.plan);
+    prep_plan plan = std::get<prep_plan>(result.plan);
+    // The set's gain stands for the one this input's own peak would give.
+    if (set_gain) {
+      plan.normalize = false;
+      plan.gain = *set_gain;
+    }
     if (!output_fits(plan, options.wave)) {
       report_failure(kvxprep_some_failed, prep_messages::too_large(input));
     }
@@ -843,14 +923,14 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
     };
     if (options.dry_run) {
       tuning_warning();
-      return planned_only(output, in, plan, options, std::move(warnings),
+      return planned_only(target.output, in, plan, options, std::move(warnings),
                           counted_fewer || in.declares_more() || in.damage()
                               ? std::optional(ended_warning(input, in, info.frames, holds_last))
                               : std::nullopt);
     }
     if (const ended_at ended =
-            write_output(input, output, claim, in, plan, options, spill ? &*spill : nullptr,
-                         fade_frames, warnings, work)) {
+            write_output(input, target, in, plan, options, spill ? &*spill : nullptr, fade_frames,
+                         outcome, work)) {
       info.frames = *ended;
       in.rewind();
       continue;
@@ -861,8 +941,24 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
     if (!first_try || counted_fewer || in.declares_more() || in.damage()) {
       warnings.push_back(ended_warning(input, in, info.frames, holds_last));
     }
-    return {std::move(warnings), report_of(plan, options.wave)};
+    outcome.report = report_of(plan, options.wave);
+    return outcome;
   }
+}
+
+}  // namespace
+
+conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
+                                      const prep_options& options, work_buffers& work,
+                                      const output_claim* claim, std::optional<double> set_gain) {
+  return convert(input, {output, claim, nullptr}, options, set_gain, work);
+}
+
+double converted_peak(const std::string& input, const prep_options& options, work_buffers& work) {
+  double peak = 0.0;
+  const std::string no_output;
+  convert(input, {no_output, nullptr, &peak}, options, std::nullopt, work);
+  return peak;
 }
 
 }  // namespace rondo

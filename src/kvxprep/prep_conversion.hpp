@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace rondo {
 struct conversion_outcome {
   std::vector<std::string> warnings;  // in order
   conversion_report report;           // of the output written
+  bool clipped = false;               // among the warnings, one of clipping
 };
 
 // The buffers a conversion works in, kept from one file to the next by the caller, one set per
@@ -36,9 +38,16 @@ struct work_buffers {
 // plan needs it (to count its frames, to find its loop), nothing is written, and the report and
 // the warnings are those the plan gives; what only the samples show (a rough seam, clipping)
 // is not known then. With a claim, the output is one of a run's, refused where its name leads to
-// an output the run has placed already.
+// an output the run has placed already. With a set's gain (--normalize=set), the samples take
+// that gain instead of the one their own peak would give.
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
                                       const prep_options& options, work_buffers& work,
-                                      const output_claim* claim = nullptr);
+                                      const output_claim* claim = nullptr,
+                                      std::optional<double> set_gain = std::nullopt);
+
+// The first pass of --normalize=set over one input: the peak of its mono mix as converted,
+// before any gain, as --normalize measures it. Nothing is written; the input fails as its
+// conversion would before the first byte of its output. Not for a dry run.
+double converted_peak(const std::string& input, const prep_options& options, work_buffers& work);
 
 }  // namespace rondo

@@ -246,6 +246,15 @@ std::string crossfade_without_loop(std::string_view name) {
   return fill(fade_without_loop, {name_at("file", name)});
 }
 
+std::string several_clipped(std::size_t inputs) {
+  static constexpr auto text = sentence(
+      u8"{inputs}個の入力が変換でクリップしました。--normalize=setなら、全入力に同じゲインを"
+      u8"かけるため、入力の間の音の大きさを変えずにクリップを避けられます。\n",
+      "{inputs} inputs of the run clipped; --normalize=set avoids it with one gain for all "
+      "of them, which keeps the balance between them.\n");
+  return fill(text, {number_at("inputs", inputs)});
+}
+
 namespace {
 
 // What the line of an output says of its loop.

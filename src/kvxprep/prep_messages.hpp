@@ -70,6 +70,8 @@ std::string crossfade_without_loop(std::string_view name);
 // A converted loop whose pitch moves by more than --loop-cents allows, as the repeats of it
 // that come nearest within the limits.
 std::string out_of_tune(std::string_view name, double cents, std::uint32_t repeats);
+// After the inputs' messages, where more than one input of the run clipped.
+std::string several_clipped(std::size_t inputs);
 
 // With --verbose or --dry-run, what an input's output holds: the names, the rate, the bits, the
 // frames, the bytes and the loop.

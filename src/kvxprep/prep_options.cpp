@@ -130,6 +130,31 @@ bool read_fit(parsed_command_line& line, option_value value) {
   return true;
 }
 
+// Without a value, each input's own peak; "set", the loudest of the run's.
+bool read_normalize(parsed_command_line& line, option_value value) {
+  if (value && *value != "set") {
+    return false;
+  }
+  line.options.normalize = !value;
+  line.options.normalize_set = value.has_value();
+  return true;
+}
+
+bool read_gain(parsed_command_line& line, option_value value) {
+  const auto gain = signed_decimal_number(value.value_or(""));
+  if (!gain) {
+    return false;
+  }
+  if (*gain < lowest_gain_db || *gain > highest_gain_db) {
+    line.refusal = usage_error{usage_error::kind::value_outside, "--gain",
+                               std::string(value.value_or("")), decimal_text(lowest_gain_db, 0),
+                               std::string("+").append(decimal_text(highest_gain_db, 0))};
+    return false;
+  }
+  line.options.gain_db = *gain;
+  return true;
+}
+
 bool read_jobs(parsed_command_line& line, option_value value) {
   const auto jobs = whole_number<unsigned>(value.value_or(""));
   if (!jobs || *jobs == 0) {
@@ -200,9 +225,15 @@ constexpr prep_option option_table[] = {
      help<sentence(u8"ループ終端より後ろのフレームも残す (そこまでループする)",
                    "keep the frames behind the loop end (the loop runs to there)")>,
      set_flag<&prep_options::keep_tail>},
-    {'\0', "normalize", none, "",
-     help<sentence(u8"ピークを-0.1dBFSにそろえる", "bring the peak to -0.1 dBFS")>,
-     set_flag<&prep_options::normalize>},
+    {'\0', "normalize", option_argument::optional, "set",
+     help<sentence(
+         u8"ピークを-0.1dBFSにそろえる (=setは全入力に1つのゲインで、いちばん大きいピークを)",
+         "bring the peak to -0.1 dBFS (=set: the loudest, one gain for all inputs)")>,
+     read_normalize},
+    {'\0', "gain", required, "DB",
+     help<sentence(u8"全入力に同じゲイン (dB) をかける",
+                   "apply a gain of DB decibels to every input")>,
+     read_gain},
     {'\0', "fit", required, "BYTES",
      help<sentence(u8"データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする",
                    "the highest rate at which the data fits in BYTES (K, M: 1024 times)")>,
@@ -324,6 +355,9 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
     }
     const option_value value = optarg != nullptr ? option_value(optarg) : std::nullopt;
     if (!row->read(parsed, value)) {
+      if (parsed.refusal) {
+        return *parsed.refusal;
+      }
       return bad_value(std::string("--").append(row->name), value.value_or(""));
     }
   }
@@ -352,6 +386,10 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
   }
   if (options.loop_last && options.keep_tail) {
     return conflict("--loop START:END", "--keep-tail");
+  }
+  if (options.gain_db && (options.normalize || options.normalize_set)) {
+    return usage_error{usage_error::kind::gain_chosen, "--gain",
+                       options.normalize ? "--normalize" : "--normalize=set"};
   }
   return parsed;
 }

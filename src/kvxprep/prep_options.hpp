@@ -45,7 +45,10 @@ struct prep_options {
   std::optional<std::uint32_t> crossfade_ms;
   double loop_cents = default_loop_cents;  // positive
   bool keep_tail = false;
-  bool normalize = false;
+  bool normalize = false;  // each input's own peak to -0.1 dBFS
+  // One gain for the whole run, that brings the loudest peak of all the inputs to -0.1 dBFS.
+  bool normalize_set = false;
+  std::optional<double> gain_db;
   std::optional<std::uint64_t> fit_bytes;
   bool wave = false;
   std::optional<std::string> output;
@@ -62,11 +65,17 @@ struct prep_options {
   friend bool operator==(const prep_options&, const prep_options&) = default;
 };
 
+// The gains --gain takes, in dB: beyond them a 16-bit sample is all silence or all clipping.
+inline constexpr double lowest_gain_db = -96.0;
+inline constexpr double highest_gain_db = 96.0;
+
 enum class prep_request : std::uint8_t { convert, help, version };
 
 struct parsed_command_line {
   prep_request request = prep_request::convert;
   prep_options options;
+  // Why a reader refused its value, where "cannot be used" would not say enough.
+  std::optional<usage_error> refusal;
 };
 
 // How an option takes its value, as getopt_long's has_arg says.

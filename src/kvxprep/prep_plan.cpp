@@ -107,7 +107,9 @@ planned make_plan(const sound_info& info, const prep_options& options) {
   plan.frames = loop ? loop->last + 1 : info.frames;
   plan.loop = loop;
   plan.loop_repeats = 1;
-  plan.normalize = options.normalize;
+  // A set's first pass measures each input's peak as --normalize does.
+  plan.normalize = options.normalize || options.normalize_set;
+  plan.gain = options.gain_db ? gain_factor(*options.gain_db) : 1.0;
   plan.out_rate = options.rate.value_or(nearest_rate(accepted_rates, info.rate));
   if (options.fit_bytes) {
     const rate_fit fit =
@@ -132,7 +134,7 @@ planned make_plan(const sound_info& info, const prep_options& options) {
   const bool one_channel = info.channels == 1 || options.channel.has_value();
   plan.exact = info.integer_bits != 0 &&
                info.integer_bits <= static_cast<std::uint32_t>(plan.width) && one_channel &&
-               plan.out_rate == plan.in_rate && !plan.normalize;
+               plan.out_rate == plan.in_rate && !plan.normalize && plan.gain == 1.0;
   result.plan = plan;
   return result;
 }

@@ -28,9 +28,13 @@ struct prep_plan {
   // The whole repeats of the loop converted as its one period, so that its length in output
   // frames keeps its pitch: 1 without a loop.
   std::uint32_t loop_repeats;
+  // The gain of the converted samples, or, with normalize, the one that brings their own peak
+  // to normalized_peak, measured first.
+  double gain;
   bool normalize;
   // The samples pass unchanged (integers of at most the output's width from one channel, at
-  // the input's own rate, without gain): they are copied, not dithered.
+  // the input's own rate, with a gain of 1 not chosen by a peak): they are copied, not
+  // dithered.
   bool exact;
 };
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_jobs.hpp"
 #include "kvxprep/prep_messages.hpp"
+#include "sound/mono_signal.hpp"
 #include "util/companion_prologue.hpp"
 #include "util/directory.hpp"
 #include "util/failure.hpp"
@@ -33,6 +35,7 @@ struct job_result {
   std::string messages;     // the warnings and the error, as printed on diagnostics
   std::string plan;         // the line of --dry-run, which is the run's output
   std::uint64_t bytes = 0;  // of the output written, or that would be
+  bool clipped = false;
 };
 
 // The length of the output just written, for the closing line; an output that is no file to
@@ -67,51 +70,70 @@ std::optional<job_result> entry_result(const prep_job& job, const prep_options& 
   return std::nullopt;
 }
 
+// The message of the failure that ended `work` on one input, if it failed.
+template <typename Work>
+std::optional<std::string> failure_of(const std::string& input, Work work) {
+  try {
+    work();
+    return std::nullopt;
+  } catch (const failure& error) {
+    return error.in_library ? prep_messages::conversion_failed(
+                                  input, prep_messages::library_reason::processing_failed)
+                            : error_message(error);
+  } catch (const std::bad_alloc&) {
+    return prep_messages::conversion_failed(input, prep_messages::library_reason::out_of_memory);
+  } catch (const std::exception&) {
+    // Whatever a library throws ends this input, never the others; its own words are not ours.
+    return prep_messages::conversion_failed(input,
+                                            prep_messages::library_reason::processing_failed);
+  }
+}
+
+// What refuses a job before its input is read: its output is another input, or an earlier
+// input's output.
+std::optional<std::string> refusal_of(const prep_job& job) {
+  if (job.replaces_input) {
+    return prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
+  }
+  if (job.clashes_with) {
+    return prep_messages::same_output(job.input, job.output, *job.clashes_with);
+  }
+  return std::nullopt;
+}
+
 job_result convert_one(const prep_job& job, const output_claim& claim, const prep_options& options,
-                       work_buffers& work) {
+                       std::optional<double> set_gain, work_buffers& work) {
   if (std::optional<job_result> entry = entry_result(job, options)) {
     return std::move(*entry);
   }
   job_result result;
-  if (job.replaces_input) {
-    result.messages = prep_messages::replaces_input(job.input, job.output, *job.replaces_input);
+  if (auto refused = refusal_of(job)) {
+    result.messages = std::move(*refused);
     return result;
   }
-  if (job.clashes_with) {
-    result.messages = prep_messages::same_output(job.input, job.output, *job.clashes_with);
+  conversion_outcome outcome;
+  if (auto failed = failure_of(job.input, [&] {
+        outcome = convert_sound_file(job.input, job.output, options, work, &claim, set_gain);
+      })) {
+    result.messages = std::move(*failed);
     return result;
   }
-  try {
-    const conversion_outcome outcome =
-        convert_sound_file(job.input, job.output, options, work, &claim);
-    for (const std::string& warning : outcome.warnings) {
-      if (!options.quiet) {
-        result.messages += warning;
-      }
+  for (const std::string& warning : outcome.warnings) {
+    if (!options.quiet) {
+      result.messages += warning;
     }
-    // The line of --verbose is asked for by name: --quiet silences the warnings, not it. A dry
-    // run's lines are what it was asked for, so they go to standard output, where a script can
-    // keep them apart from the warnings.
-    if (options.dry_run) {
-      result.plan = prep_messages::conversion_line(job.input, job.output, outcome.report);
-    } else if (options.verbose) {
-      result.messages += prep_messages::conversion_line(job.input, job.output, outcome.report);
-    }
-    result.converted = true;
-    result.bytes = options.dry_run ? outcome.report.bytes : written_bytes(job.output);
-  } catch (const failure& error) {
-    result.messages += error.in_library
-                           ? prep_messages::conversion_failed(
-                                 job.input, prep_messages::library_reason::processing_failed)
-                           : error_message(error);
-  } catch (const std::bad_alloc&) {
-    result.messages +=
-        prep_messages::conversion_failed(job.input, prep_messages::library_reason::out_of_memory);
-  } catch (const std::exception&) {
-    // Whatever a library throws ends this input, never the others; its own words are not ours.
-    result.messages += prep_messages::conversion_failed(
-        job.input, prep_messages::library_reason::processing_failed);
   }
+  // The line of --verbose is asked for by name: --quiet silences the warnings, not it. A dry
+  // run's lines are what it was asked for, so they go to standard output, where a script can
+  // keep them apart from the warnings.
+  if (options.dry_run) {
+    result.plan = prep_messages::conversion_line(job.input, job.output, outcome.report);
+  } else if (options.verbose) {
+    result.messages += prep_messages::conversion_line(job.input, job.output, outcome.report);
+  }
+  result.converted = true;
+  result.clipped = outcome.clipped;
+  result.bytes = options.dry_run ? outcome.report.bytes : written_bytes(job.output);
   return result;
 }
 
@@ -169,6 +191,11 @@ class report_printer {
                                [](const job_result& r) { return r.converted || r.skipped; });
   }
 
+  std::size_t clipped_inputs() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(results_, [](const job_result& r) { return r.clipped; }));
+  }
+
   // What the run did, or a dry run would do, in one line: converted, failed, skipped and the
   // bytes written.
   std::string summary(std::size_t skipped, bool dry_run) const {
@@ -215,22 +242,16 @@ class report_printer {
   std::mutex mutex_;
 };
 
-int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, std::size_t skipped,
-                std::FILE* out, std::FILE* diagnostics) {
-  const bool on_terminal = !options.quiet && is_terminal(diagnostics);
-  const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
-  const std::size_t workers =
-      std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
-  // Names that the plan cannot tell apart by their letters may still be one file.
-  placed_outputs placed(prep_messages::same_output);
-  report_printer printer(out, diagnostics, jobs, placed, on_terminal);
+// Hands every index below `count` to `each`, with the buffers of the worker that takes it, on
+// up to `workers` threads, this one among them; returns when all are done.
+template <typename Each>
+void on_workers(std::size_t workers, std::size_t count, Each each) {
   std::atomic<std::size_t> next{0};
   // Each worker's buffers live in its own scope and are gone before the thread ends.
   const auto work = [&] {
     work_buffers buffers;
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      printer.started(jobs[i].input);
-      printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options, buffers));
+    for (std::size_t i = next++; i < count; i = next++) {
+      each(i, buffers);
     }
   };
   std::vector<std::jthread> threads;
@@ -245,8 +266,67 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
     }
   }
   work();
-  threads.clear();
+}
+
+// The first pass of --normalize=set: the peak of every input, and the result of each that fails
+// in it, which stands as its result. The set's gain brings the loudest of the peaks to
+// normalized_peak; the peaks are kept per input, so the gain is the same whichever job ends
+// first.
+struct set_level {
+  double gain = 1.0;
+  std::vector<std::optional<job_result>> failed;
+};
+
+set_level measure_set(const std::vector<prep_job>& jobs, const prep_options& options,
+                      std::size_t workers, report_printer& printer) {
+  std::vector<double> peaks(jobs.size(), 0.0);
+  set_level level{.gain = 1.0, .failed = std::vector<std::optional<job_result>>(jobs.size())};
+  on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
+    const prep_job& job = jobs[i];
+    // A job that is no input to read, or one refused, is said in the second pass, where its
+    // place among the outputs is known.
+    if (job.what != command_input::kind::file || refusal_of(job)) {
+      return;
+    }
+    printer.started(job.input);
+    if (auto failed = failure_of(job.input,
+                                 [&] { peaks[i] = converted_peak(job.input, options, buffers); })) {
+      job_result& result = level.failed[i].emplace();
+      result.messages = std::move(*failed);
+    }
+  });
+  level.gain = normalize_gain(*std::ranges::max_element(peaks));
+  return level;
+}
+
+int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, std::size_t skipped,
+                std::FILE* out, std::FILE* diagnostics) {
+  const bool on_terminal = !options.quiet && is_terminal(diagnostics);
+  const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t workers =
+      std::min<std::size_t>(options.jobs != 0 ? options.jobs : processors, jobs.size());
+  // Names that the plan cannot tell apart by their letters may still be one file.
+  placed_outputs placed(prep_messages::same_output);
+  report_printer printer(out, diagnostics, jobs, placed, on_terminal);
+  // A dry run writes no sample, so no gain changes what it shows.
+  std::optional<set_level> set;
+  if (options.normalize_set && !options.dry_run) {
+    set = measure_set(jobs, options, workers, printer);
+  }
+  on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
+    if (set && set->failed[i]) {
+      printer.finished(i, std::move(*set->failed[i]));
+      return;
+    }
+    printer.started(jobs[i].input);
+    printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options,
+                                    set ? std::optional(set->gain) : std::nullopt, buffers));
+  });
   printer.end();
+  // Several inputs clipped at their own levels are a set's level to choose, said once.
+  if (!options.quiet && printer.clipped_inputs() > 1) {
+    print(diagnostics, prep_messages::several_clipped(printer.clipped_inputs()));
+  }
   if (on_terminal) {
     print(diagnostics, printer.summary(skipped, options.dry_run));
   }

@@ -60,6 +60,10 @@ double normalize_gain(double peak) {
   return peak > 0.0 ? normalized_peak / peak : 1.0;
 }
 
+double gain_factor(double db) {
+  return std::pow(10.0, db / 20.0);
+}
+
 void apply_gain(std::span<double> samples, double gain) {
   for (double& sample : samples) {
     sample *= gain;

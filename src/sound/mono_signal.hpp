@@ -44,6 +44,9 @@ inline constexpr double normalized_peak = 0.98855309465693886;  // 10^(-0.1 / 20
 // The gain that brings `peak` to normalized_peak; 1 for silence.
 double normalize_gain(double peak);
 
+// The factor that a gain of `db` decibels multiplies a sample by: 1 for 0 dB.
+double gain_factor(double db);
+
 void apply_gain(std::span<double> samples, double gain);
 
 }  // namespace rondo

@@ -68,4 +68,17 @@ inline std::optional<double> decimal_number(std::string_view text) {
   return value;
 }
 
+// The same with a sign if any ("-6", "+1.5").
+inline std::optional<double> signed_decimal_number(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) {
+    text.remove_prefix(1);
+  }
+  const auto magnitude = decimal_number(text);
+  if (!magnitude) {
+    return std::nullopt;
+  }
+  return negative ? -*magnitude : *magnitude;
+}
+
 }  // namespace rondo

@@ -86,6 +86,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30AD', 0x834C},  // キ
     sjis_mapping{U'\u30AF', 0x834E},  // ク
     sjis_mapping{U'\u30B1', 0x8350},  // ケ
+    sjis_mapping{U'\u30B2', 0x8351},  // ゲ
     sjis_mapping{U'\u30B3', 0x8352},  // コ
     sjis_mapping{U'\u30B5', 0x8354},  // サ
     sjis_mapping{U'\u30B6', 0x8355},  // ザ
@@ -243,6 +244,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u90E8', 0x9594},  // 部
     sjis_mapping{U'\u9577', 0x92B7},  // 長
     sjis_mapping{U'\u958B', 0x8A4A},  // 開
+    sjis_mapping{U'\u9593', 0x8AD4},  // 間
     sjis_mapping{U'\u964D', 0x8D7E},  // 降
     sjis_mapping{U'\u9650', 0x8CC0},  // 限
     sjis_mapping{U'\u97F3', 0x89B9},  // 音

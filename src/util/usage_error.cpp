@@ -29,6 +29,12 @@ constexpr auto folder_needed = sentence(
     "Option [{option}]: the value [{value}] must name a folder, ending in /, when there are "
     "several "
     "inputs.");
+constexpr auto value_outside =
+    sentence(u8"オプション[{option}]の値[{value}]は{lowest}から{highest}までにしてください。",
+             "Option [{option}]: the value [{value}] must lie from {lowest} to {highest}.");
+constexpr auto gain_chosen =
+    sentence(u8"オプション[{option}]は[{other}]と同時に使えません。[{other}]がゲインを選びます。",
+             "Option [{option}] cannot be used with [{other}], which chooses the gain itself.");
 constexpr auto help_pointer = sentence(u8"使い方は「{program} --help」で表示します。\n",
                                        " See '{program} --help' for the usage.\n");
 
@@ -50,6 +56,12 @@ std::string reason(const usage_error& error) {
       return fill(options_conflict, {option, name_at("other", error.value)});
     case kind::one_input_only:
       return fill(one_input_only, {option});
+    case kind::value_outside:
+      return fill(value_outside,
+                  {option, name_at("value", error.value), text_at("lowest", error.lowest),
+                   text_at("highest", error.highest)});
+    case kind::gain_chosen:
+      return fill(gain_chosen, {option, name_at("other", error.value)});
     case kind::folder_needed:
       break;
   }

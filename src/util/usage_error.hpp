@@ -19,10 +19,14 @@ struct usage_error {
     options_conflict,  // `option` and `value` name the two options
     one_input_only,    // `option` takes only one input
     folder_needed,     // `option`'s `value` must name a folder, for several inputs
+    value_outside,     // `option`'s `value` lies outside `lowest` to `highest`
+    gain_chosen,       // `option` gives a gain that `value`, another option, chooses itself
   };
   kind what;
   std::string option = {};
   std::string value = {};
+  std::string lowest = {};
+  std::string highest = {};
 };
 
 // A command line as a companion's parser read it: the command, or what is wrong with it. It reads
