@@ -31,7 +31,7 @@ class LargeBank : public test::temp_dir_test {};
 
 TEST_F(LargeBank, ListsInTheMemoryItsTablesTake) {
   constexpr std::uint32_t data_bytes = 1U << 30;
-  const test::soundfont_spec spec{
+  const test::soundfont_recipe recipe{
       .data_bytes = 0,
       .samples = {{.name = "Low", .start = 0, .end = 1000, .loop_start = 10, .loop_end = 900},
                   {.name = "High",
@@ -40,7 +40,7 @@ TEST_F(LargeBank, ListsInTheMemoryItsTablesTake) {
                    .loop_start = (data_bytes / 2) - 4000,
                    .loop_end = (data_bytes / 2) - 100}},
       .instruments = {{"Organ", {test::zone_of(0, {{54, 1}}), test::zone_of(1, {{54, 1}})}}}};
-  bytes bank = test::soundfont(spec);
+  bytes bank = test::soundfont(recipe);
   // The sample data is a hole of 1 GiB in the file, which the chunk sizes declare.
   const std::size_t smpl = test::chunk_offset(bank, "smpl");
   const std::size_t sdta = test::chunk_offset(bank, "sdta") - 8;

@@ -28,7 +28,7 @@ using test::bytes;
 using test::sf_generator;
 using test::sf_instrument;
 using test::sf_sample;
-using test::soundfont_spec;
+using test::soundfont_recipe;
 using test::zone_of;
 
 // What a listed sample says, with positions counted in the bank's sample data: frames of
@@ -122,7 +122,7 @@ const sf_generator looped{modes, 1};
 
 struct reading_case {
   std::string name;
-  soundfont_spec bank{};
+  soundfont_recipe bank{};
   std::vector<seen_sample> listed{};
   std::vector<soundfont_problem> problems = {};
   std::vector<sample_pair> pairs = {};
@@ -142,7 +142,7 @@ TEST_P(SoundFontReading, ListsEachSampleAsItIsPlayed) {
 
 const sf_sample piano = mono("Piano", 100, 600, 200, 400);
 
-soundfont_spec one_zone(std::vector<sf_generator> generators, sf_sample sample = piano) {
+soundfont_recipe one_zone(std::vector<sf_generator> generators, sf_sample sample = piano) {
   return {.samples = {sample}, .instruments = {{"Grand", {zone_of(0, std::move(generators))}}}};
 }
 
@@ -361,7 +361,7 @@ TEST_P(BrokenSoundFont, EndsTheReadingWithItsProblem) {
   EXPECT_EQ(met.status, file_error_status);
 }
 
-const soundfont_spec plain{.samples = {piano}};
+const soundfont_recipe plain{.samples = {piano}};
 const bytes plain_bank = test::soundfont(plain);
 const std::size_t smpl_at = test::chunk_offset(plain_bank, "smpl");
 

@@ -37,7 +37,7 @@ struct sf_instrument {
   std::vector<std::vector<sf_generator>> zones{};
 };
 
-struct soundfont_spec {
+struct soundfont_recipe {
   std::uint32_t data_bytes = 2000;           // the smpl chunk's length
   std::optional<std::uint32_t> low_bytes{};  // an sm24 chunk of this length
   std::vector<sf_sample> samples{};
@@ -66,7 +66,7 @@ inline bytes list(std::string_view type, const bytes& chunks) {
   return chunk("LIST", payload);
 }
 
-inline bytes soundfont_tables(const soundfont_spec& spec) {
+inline bytes soundfont_tables(const soundfont_recipe& recipe) {
   std::vector<std::pair<std::string, bytes>> tables;
   bytes phdr;
   append_name(phdr, "Preset");
@@ -84,7 +84,7 @@ inline bytes soundfont_tables(const soundfont_spec& spec) {
   bytes igen;
   std::uint16_t bags = 0;
   std::uint16_t gens = 0;
-  for (const sf_instrument& instrument : spec.instruments) {
+  for (const sf_instrument& instrument : recipe.instruments) {
     append_name(inst, instrument.name);
     append_u16(inst, bags);
     for (const auto& zone : instrument.zones) {
@@ -108,7 +108,7 @@ inline bytes soundfont_tables(const soundfont_spec& spec) {
   tables.emplace_back("imod", bytes(10, 0));
   tables.emplace_back("igen", igen);
   bytes shdr;
-  std::vector<sf_sample> samples = spec.samples;
+  std::vector<sf_sample> samples = recipe.samples;
   samples.push_back({.name = "EOS", .rate = 0, .pitch = 0, .type = 0});
   for (const sf_sample& sample : samples) {
     append_name(shdr, sample.name);
@@ -124,25 +124,25 @@ inline bytes soundfont_tables(const soundfont_spec& spec) {
   tables.emplace_back("shdr", shdr);
   bytes pdta;
   for (const auto& [id, table] : tables) {
-    if (spec.dropped.contains(id)) {
+    if (recipe.dropped.contains(id)) {
       continue;
     }
-    const auto replaced = spec.replaced.find(id);
-    append(pdta, chunk(id, replaced == spec.replaced.end() ? table : replaced->second));
+    const auto replaced = recipe.replaced.find(id);
+    append(pdta, chunk(id, replaced == recipe.replaced.end() ? table : replaced->second));
   }
   return pdta;
 }
 
-inline bytes soundfont(const soundfont_spec& spec) {
-  bytes sdta = chunk("smpl", bytes(spec.data_bytes, 0));
-  if (spec.low_bytes) {
-    append(sdta, chunk("sm24", bytes(*spec.low_bytes, 0)));
+inline bytes soundfont(const soundfont_recipe& recipe) {
+  bytes sdta = chunk("smpl", bytes(recipe.data_bytes, 0));
+  if (recipe.low_bytes) {
+    append(sdta, chunk("sm24", bytes(*recipe.low_bytes, 0)));
   }
   bytes body;
   append(body, "sfbk");
   append(body, list("INFO", chunk("ifil", {2, 0, 4, 0})));
   append(body, list("sdta", sdta));
-  append(body, list("pdta", soundfont_tables(spec)));
+  append(body, list("pdta", soundfont_tables(recipe)));
   return chunk("RIFF", body);
 }
 
