@@ -4,7 +4,8 @@
 // - only a bank that cannot be opened is a failure; everything inside it is a problem value;
 // - each sample it lists names a file that is there, plays at least one frame, has a loop
 //   inside its frames, a number no larger than its regions and a player;
-// - a problem names one of the files read, at a line the text has.
+// - a problem names a file that is there (the bank, or any file an #include reaches, a sample
+//   file too), at a line that file has.
 
 #include <algorithm>
 #include <cstdint>
@@ -45,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(space.dir / "part.sfz", text);
 
   const rondo::sfz_bank bank = rondo::read_sfz((space.dir / "bank.sfz").string());
-  const std::size_t lines = lines_in(text);
   for (const rondo::played_sample& s : bank.samples) {
     require(fs::is_regular_file(s.source.file), "a listed sample's file is there");
     require(s.source.coding == rondo::sample_coding::sound_file, "a sample is a sound file");
@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(s.number < size, "a sample's number is a region's");
   }
   for (const rondo::sfz_problem& p : bank.problems) {
-    const std::string own = fs::path(p.file).filename().string();
-    require(own == "bank.sfz" || own == "part.sfz", "a problem names a file read");
-    require(p.line <= lines, "a problem's line is in the text");
+    const fs::path named(p.file);
+    require(fs::is_regular_file(named), "a problem names a file that is there");
+    require(p.line <= lines_in(read_file(named)), "a problem's line is in its file");
   }
   return 0;
 }
