@@ -120,8 +120,8 @@ TEST_P(DeclaredRate, OutsideTheRecordedRangeIsRefusedAtOnce) {
   EXPECT_EQ(exists("in.kvx"), c.status == 0);
 }
 
-std::string refused_rate(std::uint32_t rate) {
-  return utf8(u8"ファイル[in.wav]の周波数") + std::to_string(rate) +
+std::string refused_rate(std::uint32_t rate, const std::string& name = "in.wav") {
+  return utf8(u8"ファイル[") + name + utf8(u8"]の周波数") + std::to_string(rate) +
          utf8(u8"Hzは変換できません (1000Hzから768000Hzまで)。\n");
 }
 
@@ -140,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- A declared frame count is not trusted
 
 // A FLAC file of 12,000 frames whose STREAMINFO declares 2·10^10: its 36-bit total lies in the
-// 8 bytes after the rate, channel and width fields, 18 bytes into the file.
-void write_flac_declaring(const fs::path& path, std::uint64_t declared) {
+// 8 bytes that begin with the 20-bit rate, then the channel and width fields, 18 bytes into the
+// file. The rate is rewritten too where one is given.
+void write_flac_declaring(const fs::path& path, std::uint64_t declared,
+                          std::optional<std::uint32_t> rate = std::nullopt) {
   std::vector<double> samples(12000);
   for (std::size_t n = 0; n < samples.size(); ++n) {
     samples[n] = 0.5 * std::sin(2 * std::numbers::pi * 0.01 * static_cast<double>(n));
@@ -157,6 +159,9 @@ void write_flac_declaring(const fs::path& path, std::uint64_t declared) {
     bits = (bits << 8U) | byte;
   }
   bits = (bits & ~((std::uint64_t{1} << 36U) - 1)) | declared;
+  if (rate) {
+    bits = (bits & ((std::uint64_t{1} << 44U) - 1)) | (std::uint64_t{*rate} << 44U);
+  }
   for (int i = 7; i >= 0; --i, bits >>= 8U) {
     field[i] = static_cast<std::uint8_t>(bits & 0xFFU);
   }
@@ -199,6 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
                           u8"ファイル[in.flac]のループの段差は17.1 dBで、"
                           u8"つなぎ目がクリックします。--crossfadeでなめらかにできます。\n"}),
     test::case_name{});
+
+// A rate the plan refuses is refused before any count is taken, so that the loop search never
+// meets a count the file only declares.
+TEST_F(KvxprepBounds, ARefusedRateIsNotSearchedOverTheFramesItDeclares) {
+  write_flac_declaring(path("in.flac"), 20'000'000'000ULL, 802980);
+  const auto result = kvxprep({"--find-loop", "--crossfade", "2", "-r", "22050", "in.flac"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, refused_rate(802980, "in.flac"));
+  EXPECT_FALSE(exists("in.kvx"));
+}
 
 // ---- A file that holds its last frame but ends early when read in order
 

@@ -14,12 +14,16 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "kvx/body_encoding.hpp"
+#include "kvxprep/loop_finding.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_options.hpp"
+#include "kvxprep/prep_plan.hpp"
 #include "kvxprep/rate_choice.hpp"
+#include "kvxprep/sound_input.hpp"
 #include "sound/dither.hpp"
 #include "sound/frames.hpp"
 #include "sound/loop_resampler.hpp"
@@ -792,6 +796,40 @@ INSTANTIATE_TEST_SUITE_P(
         determinism_case{
             {"looped_8bit"}, 2, 10000, {{.start = 3000, .end = 8000}}, normalized_to(22050, 8)},
         determinism_case{{"streamed_16bit"}, 1, 40000, {}, normalized_to(16540, 16)}),
+    test::case_name{});
+
+struct searched_input_case : test::named_case {
+  int rate;
+  std::optional<std::uint32_t> channel;
+  bool searched;
+};
+
+class SearchedInput : public test::temp_dir_test,
+                      public ::testing::WithParamInterface<searched_input_case> {};
+
+// A held tone loops wherever the plan converts it; an input the plan refuses is not searched,
+// since its count may be the one it declares and the ends' windows grow with its rate.
+TEST_P(SearchedInput, IsOnlyOneThePlanConverts) {
+  const searched_input_case& c = GetParam();
+  test::write_sound(path("in.wav"), {.rate = c.rate}, make_tone(120000, 0.01, 0.5));
+  sound_input in(path("in.wav").string());
+  prep_options options;
+  options.find_loop = loop_search_request{};
+  options.channel = c.channel;
+  const std::optional<found_loop> found = find_input_loop(in, in.info(), options);
+  EXPECT_EQ(found.has_value(), c.searched);
+  EXPECT_EQ(found.has_value(),
+            std::holds_alternative<prep_plan>(make_plan(in.info(), options).plan));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, SearchedInput,
+    ::testing::Values(
+        searched_input_case{{"highest_rate"}, highest_input_rate, std::nullopt, true},
+        searched_input_case{{"rate_above"}, highest_input_rate + 1, std::nullopt, false},
+        searched_input_case{{"lowest_rate"}, lowest_input_rate, std::nullopt, true},
+        searched_input_case{{"rate_below"}, lowest_input_rate - 1, std::nullopt, false},
+        searched_input_case{{"no_such_channel"}, 44100, 1, false}),
     test::case_name{});
 
 }  // namespace

@@ -14,15 +14,18 @@
 #include "sound/level_crossings.hpp"
 #include "sound/loop_seam.hpp"
 #include "sound/loop_search.hpp"
+#include "support/case_table.hpp"
 
 namespace rondo {
 namespace {
 
-// The search's reader over a signal the test holds whole.
+// The search's reader over a signal the test holds whole: past its end, nothing.
 frame_reader reader_over(std::span<const double> signal) {
   return [signal](std::uint64_t first, std::span<double> out) {
-    const auto from = signal.subspan(static_cast<std::size_t>(first), out.size());
+    const std::size_t at = std::min<std::size_t>(signal.size(), first);
+    const auto from = signal.subspan(at, std::min(out.size(), signal.size() - at));
     std::copy(from.begin(), from.end(), out.begin());
+    return from.size();
   };
 }
 
@@ -158,10 +161,10 @@ TEST(FindLoop, ReadsInBlocksAndOnlyWhatTheSignalHolds) {
   std::uint64_t frames_read = 0;
   const frame_reader plain = reader_over(x);
   const frame_reader counting = [&](std::uint64_t first, std::span<double> out) {
-    ASSERT_LE(first + out.size(), x.size());
+    EXPECT_LE(first + out.size(), x.size());
     largest = std::max(largest, out.size());
     frames_read += out.size();
-    plain(first, out);
+    return plain(first, out);
   };
   ASSERT_TRUE(find_loop(x.size(), rate, counting).has_value());
   // A block, the window before its first start and the frame before that.
@@ -169,6 +172,52 @@ TEST(FindLoop, ReadsInBlocksAndOnlyWhatTheSignalHolds) {
   // The envelope pass, two over the starts and one for the figure: a few times the signal.
   EXPECT_LE(frames_read, 5 * x.size());
 }
+
+struct declared_count_case : test::named_case {
+  std::vector<double> signal;
+  std::optional<frame_range> range;
+};
+
+class FindLoopCount : public ::testing::TestWithParam<declared_count_case> {};
+
+// A count far beyond the signal (a header may declare 2^36 frames and hold a few hundred) is
+// read up to where the signal ends: the search reads what it would for the true count, and one
+// block past the end, and finds the same loop.
+TEST_P(FindLoopCount, BeyondTheSignalReadsOnlyWhatItHolds) {
+  const declared_count_case& c = GetParam();
+  const std::span<const double> x = c.signal;
+  const frame_reader plain = reader_over(x);
+  struct reads {
+    std::uint64_t frames = 0;
+    std::uint64_t past_end = 0;  // asked for beyond the signal
+  };
+  const auto counting = [&](reads& seen) -> frame_reader {
+    return [&](std::uint64_t first, std::span<double> out) {
+      seen.frames += out.size();
+      seen.past_end += first + out.size() - std::min<std::uint64_t>(first + out.size(), x.size());
+      return plain(first, out);
+    };
+  };
+  reads truly;
+  reads declared;
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, counting(truly), c.range);
+  EXPECT_EQ(find_loop(std::uint64_t{1} << 30U, rate, counting(declared), c.range), loop);
+  EXPECT_EQ(truly.past_end, 0U);
+  EXPECT_LE(declared.past_end, 65536U);
+  EXPECT_LE(declared.frames, truly.frames + 65536U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, FindLoopCount,
+    ::testing::Values(declared_count_case{{"held_tone"}, held_note(rate, 200, 0.0), std::nullopt},
+                      declared_count_case{{"range_past_the_end"},
+                                          held_note(rate, 200, 0.0),
+                                          frame_range{20000, std::uint64_t{1} << 35U}},
+                      declared_count_case{
+                          {"a_few_hundred_frames"}, held_note(300, 50, 0.0), std::nullopt},
+                      declared_count_case{{"silence"}, std::vector<double>(rate), std::nullopt},
+                      declared_count_case{{"nothing"}, {}, std::nullopt}),
+    test::case_name{});
 
 // The levels of frames spread over the last 30% of a signal, each rising or falling as the audio
 // goes into it, as the search takes its ends' levels.

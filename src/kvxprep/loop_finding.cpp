@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "kvxprep/prep_plan.hpp"
 #include "sound/mono_signal.hpp"
 
 namespace rondo {
@@ -22,11 +23,12 @@ class mono_reader {
   mono_reader(sound_input& in, const sound_info& info, channel_choice channel)
       : in_{in}, channels_{info.channels}, channel_{channel} {}
 
-  void read(std::uint64_t first, std::span<double> out) {
+  // The frames of `out` the input holds; past its end, silence.
+  std::size_t read(std::uint64_t first, std::span<double> out) {
     // A seek past the end would fail: the file is not asked again for what it does not hold.
     if (ended_ && first >= *ended_) {
       std::fill(out.begin(), out.end(), 0.0);
-      return;
+      return 0;
     }
     // Lossy or damaged data is read again from the start, and only to go back.
     const bool seeks = in_.seeks_exactly() && !in_.damage();
@@ -43,6 +45,8 @@ class mono_reader {
     const auto from = static_cast<std::ptrdiff_t>(first - kept_first_);
     std::copy(kept_.begin() + from, kept_.begin() + from + static_cast<std::ptrdiff_t>(out.size()),
               out.begin());
+    return ended_ ? static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), *ended_ - first))
+                  : out.size();
   }
 
  private:
@@ -84,7 +88,9 @@ class mono_reader {
 
 std::optional<found_loop> find_input_loop(sound_input& in, const sound_info& info,
                                           const prep_options& options) {
-  if (info.frames == 0 || info.channels == 0 ||
+  // What the plan refuses is not searched: its frame count may never have been counted, and the
+  // ends' windows grow with the rate, which only the plan's range keeps within the job's memory.
+  if (info.frames == 0 || info.channels == 0 || !accepted_input_rate(info.rate) ||
       (options.channel && *options.channel >= info.channels)) {
     return std::nullopt;
   }
@@ -99,7 +105,7 @@ std::optional<found_loop> find_input_loop(sound_input& in, const sound_info& inf
   }
   const std::optional<found_loop> found = find_loop(
       info.frames, info.rate,
-      [&](std::uint64_t first, std::span<double> out) { reader.read(first, out); }, range);
+      [&](std::uint64_t first, std::span<double> out) { return reader.read(first, out); }, range);
   in.rewind();
   return found;
 }

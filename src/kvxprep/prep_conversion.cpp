@@ -717,8 +717,7 @@ struct settled_count {
 settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
                                  const prep_options& options, std::optional<spilled_source>& spill,
                                  work_buffers& work) {
-  const bool rate_accepted = info.rate >= lowest_input_rate && info.rate <= highest_input_rate;
-  if (in.count_bounded_by_size() || info.channels == 0 || !rate_accepted) {
+  if (in.count_bounded_by_size() || info.channels == 0 || !accepted_input_rate(info.rate)) {
     return {};
   }
   const bool channel_exists = !options.channel || *options.channel < info.channels;

@@ -67,7 +67,7 @@ planned make_plan(const sound_info& info, const prep_options& options) {
   if (info.frames == 0 || info.channels == 0 || info.rate == 0) {
     return refuse(plan_refusal::kind::no_audio);
   }
-  if (info.rate < lowest_input_rate || info.rate > highest_input_rate) {
+  if (!accepted_input_rate(info.rate)) {
     return refuse(plan_refusal::kind::rate_out_of_range, info.rate);
   }
   if (options.channel && *options.channel >= info.channels) {

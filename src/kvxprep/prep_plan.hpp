@@ -66,6 +66,10 @@ struct planned {
 inline constexpr std::uint32_t lowest_input_rate = 1000;
 inline constexpr std::uint32_t highest_input_rate = 768000;
 
+constexpr bool accepted_input_rate(std::uint32_t rate) {
+  return rate >= lowest_input_rate && rate <= highest_input_rate;
+}
+
 planned make_plan(const sound_info& info, const prep_options& options);
 
 // The frames and loop start that the plan's output holds.

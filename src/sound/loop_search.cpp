@@ -35,6 +35,7 @@ constexpr std::uint64_t refine_reach = 256;           // frames each end of the 
 // The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
 // it fills, neighbours merge and the block doubles, so a file of any length fits.
 struct envelope {
+  std::uint64_t frames;  // those the signal turned out to hold
   std::uint64_t block;
   std::vector<double> energy;
   std::vector<std::uint64_t> counts;
@@ -50,32 +51,40 @@ struct envelope {
 };
 
 // Hands `use` the frames [first, stop) a block at a time, read into `buffer`, which grows to
-// no more than a block and is kept for the next call.
+// no more than a block and is kept for the next call. Where the signal ends before `stop`, it
+// stops after the frames there are; returns where it stopped.
 template <typename Use>
-void read_blocks(const frame_reader& read, std::uint64_t first, std::uint64_t stop,
-                 std::vector<double>& buffer, Use use) {
+std::uint64_t read_blocks(const frame_reader& read, std::uint64_t first, std::uint64_t stop,
+                          std::vector<double>& buffer, Use use) {
   if (first >= stop) {
-    return;
+    return first;
   }
   const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, stop - first));
   if (buffer.size() < most) {
     buffer.resize(most);
   }
-  for (std::uint64_t at = first; at < stop;) {
+  std::uint64_t at = first;
+  while (at < stop) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(read_block, stop - at));
     const std::span<double> part = std::span(buffer).first(count);
-    read(at, part);
-    use(std::span<const double>(part));
-    at += count;
+    const std::size_t held = std::min(read(at, part), count);
+    use(std::span<const double>(part.first(held)));
+    at += held;
+    if (held < count) {
+      break;
+    }
   }
+  return at;
 }
 
+// The one pass that reads up to where the signal ends, whatever `frames` says: the rest of the
+// search stays within the frames it found.
 envelope measure_envelope(std::uint64_t frames, std::uint64_t window, const frame_reader& read) {
-  envelope result{window, {}, {}};
+  envelope result{0, window, {}, {}};
   std::vector<double> buffer;
   double energy = 0.0;
   std::uint64_t in_block = 0;
-  read_blocks(read, 0, frames, buffer, [&](std::span<const double> part) {
+  result.frames = read_blocks(read, 0, frames, buffer, [&](std::span<const double> part) {
     for (const double value : part) {
       energy += value * value;
       if (++in_block == result.block) {
@@ -158,12 +167,12 @@ struct loop_end {
 class searcher {
  public:
   searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read)
-      : frames_{frames},
-        rate_{rate},
+      : rate_{rate},
         window_{frames_for_ms(seam_window_ms, rate)},
         shortest_{shortest_found_loop(rate)},
         read_{read},
         level_{measure_envelope(frames, window_, read)},
+        frames_{level_.frames},
         before_block_{level_.running()} {}
 
   std::optional<found_loop> search(std::optional<frame_range> range) {
@@ -408,12 +417,12 @@ class searcher {
     return meter.seam_db().value_or(seam_floor_db);
   }
 
-  std::uint64_t frames_;
   std::uint32_t rate_;
   std::uint64_t window_;
   std::uint64_t shortest_;
   const frame_reader& read_;
   envelope level_;
+  std::uint64_t frames_;
   std::vector<double> before_block_;
   std::vector<double> block_;  // what energy_before() and measured_seam() read into
   std::vector<loop_end> ends_;

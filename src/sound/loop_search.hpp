@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,10 +8,11 @@
 
 namespace rondo {
 
-// Fills `out` with the mono frames from `first` on; asked only for frames below the count the
-// search was given. The search reads in blocks (a pass over the file, then short reads), so the
-// signal never has to be held whole.
-using frame_reader = std::function<void(std::uint64_t first, std::span<double> out)>;
+// Fills `out` with the mono frames from `first` on and returns how many of them the signal
+// holds: all of them, fewer only where the signal ends (the rest of `out` is then left as it
+// is). The search reads in blocks (a pass over the file, then short reads), so the signal never
+// has to be held whole.
+using frame_reader = std::function<std::size_t(std::uint64_t first, std::span<double> out)>;
 
 // The frames (inclusive) that a loop must lie within.
 struct frame_range {
@@ -40,7 +42,13 @@ std::uint64_t shortest_found_loop(std::uint32_t rate);
 // Up to 256 ends are spread over the last 30% of the range; for each, the starts tried are
 // where the audio before them crosses the end's level going the same way, so that waveform and
 // slope match across the wrap. A candidate stops being summed as soon as it can no longer be
-// chosen. Memory: the envelope (at most 32,768 values), the ends' windows and one block.
+// chosen. Memory: the envelope (at most 32,768 values), the ends' windows (10 ms each at
+// `rate`) and one block.
+//
+// `frames` is only what the signal is said to hold: the first pass stops at the first read
+// that comes short, and the search works within the frames that pass found. It reads no
+// further than one block (65,536 frames) past the signal's end, and at most about five times
+// the frames the signal holds in all, whatever count it was given.
 std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
                                     const frame_reader& read,
                                     std::optional<frame_range> range = std::nullopt);
