@@ -27,6 +27,10 @@ expect_refused wave sound/frames.hpp
 expect_refused sound kvxprep/prep_plan.hpp
 expect_refused bank wave/riff_layout.hpp
 expect_refused bank kvxprep/prep_plan.hpp
+expect_refused kvx wording/kvx_problem_text.hpp
+expect_refused bank wording/bank_problem_text.hpp
+expect_refused sound wording/fit_text.hpp
+expect_refused wording kvxinfo/kvx_report.hpp
 expect_refused rondo kvxinfo/kvx_report.hpp
 expect_refused driver util/failure.hpp
 echo "layer check: every forbidden edge is refused"

@@ -15,6 +15,7 @@
 #include "support/wave_builder.hpp"
 #include "util/language.hpp"
 #include "wave/sound_container.hpp"
+#include "wording/container_text.hpp"
 
 namespace rondo {
 namespace {

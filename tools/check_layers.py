@@ -2,9 +2,10 @@
 """Fails when a source file includes across a forbidden edge between the folders of src/.
 
 The folders stand on floors, read from their names alone: the foundation (util); the formats
-and the sound layer (wave, kvx, bank, sound); the programs. A folder includes only folders on
-the floors below its own, so util includes nothing else of src/, wave, kvx, bank and sound
-include only util, and no program includes another. Includes that only point down leave the
+and the sound layer (wave, kvx, bank, sound); the wording, which puts what the formats report
+into sentences; the programs. A folder includes only folders on the floors below its own, so
+util includes nothing else of src/, wave, kvx, bank and sound include only util, wording only
+those, and no program includes another. Includes that only point down leave the
 folder graph no way to close a cycle.
 """
 import pathlib
@@ -14,6 +15,7 @@ import sys
 FLOORS = [
     ["util"],
     ["wave", "kvx", "bank", "sound"],
+    ["wording"],
     ["rondo", "kvxinfo", "kvx2wav", "kvxprep"],
 ]
 FLOOR_OF = {folder: level for level, folders in enumerate(FLOORS) for folder in folders}

@@ -84,4 +84,26 @@ kvx_head read_kvx_head(input_stream& in) {
   return head;
 }
 
+const char* check_name(kvx_check check) {
+  switch (check) {
+    case kvx_check::header_complete:
+      return "header_length";
+    case kvx_check::magic:
+      return "magic";
+    case kvx_check::width:
+      return "width";
+    case kvx_check::fixed_byte:
+      return "fixed_byte";
+    case kvx_check::rate_code:
+      return "rate_code";
+    case kvx_check::loop_mode:
+      return "loop_mode";
+    case kvx_check::body_length:
+      return "body_length";
+    case kvx_check::body_too_long:
+      break;
+  }
+  return "body_too_long";
+}
+
 }  // namespace rondo

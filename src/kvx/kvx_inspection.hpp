@@ -22,6 +22,9 @@ enum class kvx_check : std::uint8_t {
   body_too_long,    // the body is longer than any 32-bit data size
 };
 
+// The check's name for machine-readable output ("rate_code").
+const char* check_name(kvx_check check);
+
 struct kvx_problem {
   kvx_check check;
   std::uint64_t offset;

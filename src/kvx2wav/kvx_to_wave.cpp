@@ -6,8 +6,6 @@
 
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "kvx/kvx_messages.hpp"
-#include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "util/companion_prologue.hpp"
@@ -20,6 +18,8 @@
 #include "util/output_file.hpp"
 #include "wave/sound_container.hpp"
 #include "wave/wave_header.hpp"
+#include "wording/container_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 

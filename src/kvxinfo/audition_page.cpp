@@ -7,8 +7,6 @@
 
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "kvx/kvx_messages.hpp"
-#include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/audition_messages.hpp"
 #include "kvxinfo/audition_page_text.hpp"
 #include "kvxinfo/file_picture.hpp"
@@ -20,6 +18,7 @@
 #include "util/name_text.hpp"
 #include "util/number_text.hpp"
 #include "util/utf8_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 

@@ -8,7 +8,6 @@
 
 #include "kvx/header_layout.hpp"
 #include "kvx/kvx_inspection.hpp"
-#include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/audition_page.hpp"
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/file_picture.hpp"
@@ -33,6 +32,8 @@
 #include "util/placed_outputs.hpp"
 #include "util/temporary_kind.hpp"
 #include "wave/sound_container.hpp"
+#include "wording/container_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 

@@ -1,6 +1,5 @@
 #include "kvxprep/prep_messages.hpp"
 
-#include "kvx/kvx_messages.hpp"
 #include "kvxprep/prep_texts.hpp"
 #include "kvxprep/rate_list_text.hpp"
 #include "util/message_text.hpp"
@@ -8,6 +7,7 @@
 #include "util/number_text.hpp"
 #include "util/sentence.hpp"
 #include "util/version_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo::prep_messages {
 

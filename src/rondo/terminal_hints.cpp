@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "kvx/format_fit_text.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
 #include "util/encoding_rule.hpp"
@@ -14,6 +13,7 @@
 #include "util/terminal.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
+#include "wording/fit_text.hpp"
 
 namespace rondo {
 
@@ -33,9 +33,9 @@ bool kvxprep_may_convert(int status) {
 
 extensible_samples extensible_of(std::optional<std::uint32_t> sub_format) {
   if (sub_format == linear_pcm) {
-    return extensible_samples::linear_pcm;
+    return extensible_samples::integer;
   }
-  return sub_format == ieee_float ? extensible_samples::ieee_float : extensible_samples::none;
+  return sub_format == ieee_float ? extensible_samples::floating : extensible_samples::none;
 }
 
 // What the file holds that RONDO refuses; empty when it cannot be read again or holds nothing

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "kvx/kvx_inspection.hpp"
 #include "util/message_text.hpp"
 #include "util/sentence.hpp"
 
@@ -39,25 +42,15 @@ inline constexpr auto body_disagrees_either = sentence(
 inline constexpr auto body_too_long =
     sentence(u8"データ長{length}バイトは32ビットの上限4294967295バイトを越えています。",
              "the body of {length} bytes is over the 32-bit limit of 4294967295 bytes.");
-// What keeps RONDO from a WAVE file, part by part: "fmtの前にJUNKチャンク、2チャンネル".
-inline constexpr auto found_separator = message(u8"、", ", ");
-inline constexpr auto found_chunk_ahead =
-    sentence(u8"fmtの前に{id}チャンク", "a {id} chunk before fmt");
-inline constexpr auto found_not_pcm = message(u8"リニアPCMではない", "not PCM");
-inline constexpr auto found_extensible_pcm = message(u8"拡張形式のリニアPCM", "extensible PCM");
-inline constexpr auto found_extensible_float =
-    message(u8"拡張形式の浮動小数点", "extensible float");
-inline constexpr auto found_mono = message(u8"モノラル", "mono");
-inline constexpr auto found_channels = sentence(u8"{channels}チャンネル", "{channels} channels");
-inline constexpr auto found_bits = sentence(u8"{bits}ビット", "{bits}-bit");
-inline constexpr auto found_hertz = sentence(u8"{rate}Hz", "{rate} Hz");
 inline constexpr auto not_valid =
     sentence(u8"ファイル[{file}]はkvxファイルとして正しくありません。\n",
              "File [{file}] is not a valid kvx file.\n");
 
-// The loop address of a kvx file, in lower-case hexadecimal: RONDO announces the loop it writes
-// so.
-inline constexpr auto loop_address =
-    sentence(u8"ループアドレス:{address}H\n", "loop address: {address}H\n");
-
 }  // namespace rondo::kvx_messages
+
+namespace rondo {
+
+// One line, in the message encoding, that says where a kvx file breaks the format and how.
+std::string describe_problem(const kvx_problem& problem);
+
+}  // namespace rondo

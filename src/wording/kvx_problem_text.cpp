@@ -1,6 +1,7 @@
-#include "kvx/kvx_problem_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
-#include "kvx/kvx_messages.hpp"
+#include <cstdint>
+
 #include "util/number_text.hpp"
 
 namespace rondo {
@@ -58,28 +59,6 @@ std::string describe_problem(const kvx_problem& problem) {
       break;
   }
   return fill(body_too_long, {length});
-}
-
-const char* check_name(kvx_check check) {
-  switch (check) {
-    case kvx_check::header_complete:
-      return "header_length";
-    case kvx_check::magic:
-      return "magic";
-    case kvx_check::width:
-      return "width";
-    case kvx_check::fixed_byte:
-      return "fixed_byte";
-    case kvx_check::rate_code:
-      return "rate_code";
-    case kvx_check::loop_mode:
-      return "loop_mode";
-    case kvx_check::body_length:
-      return "body_length";
-    case kvx_check::body_too_long:
-      break;
-  }
-  return "body_too_long";
 }
 
 }  // namespace rondo

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "util/message_text.hpp"
 #include "util/sentence.hpp"
+#include "wave/sound_container.hpp"
 
 // The texts with which the kvx tools name a sound file that is not a kvx file.
 namespace rondo::container_messages {
@@ -21,3 +24,11 @@ inline constexpr auto sound_file =
              "{format} sound, not kvx; kvxprep converts it to a kvx file.");
 
 }  // namespace rondo::container_messages
+
+namespace rondo {
+
+// One line, in the message encoding, naming the container ("FLAC") and the program that
+// converts it to a kvx file.
+std::string describe_container(sound_container container);
+
+}  // namespace rondo

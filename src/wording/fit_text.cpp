@@ -1,17 +1,17 @@
-#include "kvx/format_fit_text.hpp"
+#include "wording/fit_text.hpp"
 
-#include "kvx/kvx_messages.hpp"
+#include <string_view>
 
 namespace rondo {
 
 std::string found_text(const plain_format& format) {
-  using namespace kvx_messages;
+  using namespace fit_messages;
   const format_fit fit =
       rondo_format_fit(format.linear_pcm, format.channels, format.bits, format.sample_rate);
   std::string text;
   const auto part = [&text](std::string_view found) {
     if (!text.empty()) {
-      text.append(found_separator.view());
+      text.append(separator.view());
     }
     text.append(found);
   };
@@ -23,25 +23,25 @@ std::string found_text(const plain_format& format) {
         c = '?';
       }
     }
-    part(fill(found_chunk_ahead, {text_at("id", id)}));
+    part(fill(chunk_ahead, {text_at("id", id)}));
   }
   const bool extensible = format.extensible != extensible_samples::none;
   if (extensible) {
-    part(format.extensible == extensible_samples::linear_pcm ? found_extensible_pcm.view()
-                                                             : found_extensible_float.view());
+    part(format.extensible == extensible_samples::integer ? extensible_pcm.view()
+                                                          : extensible_float.view());
   } else if (!fit.linear_pcm) {
-    part(found_not_pcm.view());
+    part(not_pcm.view());
   }
   if (extensible && fit.mono) {
-    part(found_mono.view());
+    part(mono.view());
   } else if (!fit.mono) {
-    part(fill(found_channels, {number_at("channels", format.channels)}));
+    part(fill(channels, {number_at("channels", format.channels)}));
   }
   if (extensible || !fit.width) {
-    part(fill(found_bits, {number_at("bits", format.bits)}));
+    part(fill(bits, {number_at("bits", format.bits)}));
   }
   if (extensible || !fit.rate) {
-    part(fill(found_hertz, {number_at("rate", format.sample_rate)}));
+    part(fill(hertz, {number_at("rate", format.sample_rate)}));
   }
   return text;
 }
