@@ -11,6 +11,11 @@
 
 namespace rondo {
 
+// One job, from its input to its output: the frame count settled, the loop found, the plan made
+// (made again where the input holds fewer frames than counted, the input opened afresh), and the
+// plan carried out by the path it chooses, with the warnings of the whole. The paths themselves
+// and what they read and write through are in files of their own.
+
 struct conversion_outcome {
   std::vector<std::string> warnings;  // in order
   conversion_report report;           // of the output written

@@ -20,8 +20,8 @@ namespace rondo {
 // The ways a conversion reads its input's mono signal: in order from the first frame, block by
 // block; again from any frame, by seeking where the input seeks exactly; or from a scratch copy
 // of the mix where it does not. They stand apart from the conversion paths because every path,
-// and the passes before one (the frame count, the count of samples that are not finite), read
-// through these few.
+// and the passes around one (the frame count before it, the count of samples that are not
+// finite after it), read through these few.
 
 // The frames asked of the input in one read.
 inline constexpr std::size_t block_frames = 16384;
