@@ -28,7 +28,7 @@
 #include "kvx/header_layout.hpp"
 #include "rondo/command_line.hpp"
 #include "rondo/conversion_run.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace {
 

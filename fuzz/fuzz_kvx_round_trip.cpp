@@ -18,7 +18,7 @@
 #include "kvx2wav/kvx_to_wave.hpp"
 #include "rondo/command_line.hpp"
 #include "rondo/conversion_run.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 using namespace rondo::fuzz;
 

@@ -9,7 +9,7 @@
 #include "rondo/command_line.hpp"
 #include "support/error_of.hpp"
 #include "support/platform.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace rondo {
 namespace {

@@ -13,7 +13,8 @@
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/output_file.hpp"
+#include "platform/output_file.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 namespace {

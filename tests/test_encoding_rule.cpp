@@ -14,7 +14,8 @@
 #include "support/platform.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/sjis_oracle.hpp"
-#include "util/encoding_rule.hpp"
+#include "text/encoding_rule.hpp"
+#include "program/message_choice.hpp"
 
 namespace rondo {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/input_stream.hpp"
+#include "text/encoding.hpp"
+#include "base/failure.hpp"
+#include "text/input_cause_text.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 namespace {

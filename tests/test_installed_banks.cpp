@@ -17,7 +17,7 @@
 #include "support/allocation_tracker.hpp"
 #include "support/soundfont_builder.hpp"
 #include "support/temp_dir.hpp"
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
 
 namespace rondo {
 namespace {

@@ -19,7 +19,7 @@
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 namespace {

@@ -26,7 +26,7 @@ TEST(SoundInputDescriptors, AreClosedOnce) {
 #include "support/case_table.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 #include "wave/data_encoding.hpp"
 
 namespace rondo {

@@ -9,7 +9,8 @@
 
 #include "support/case_table.hpp"
 #include "support/scoped_environment.hpp"
-#include "util/language_rule.hpp"
+#include "text/language_rule.hpp"
+#include "program/message_choice.hpp"
 
 namespace rondo {
 namespace {

@@ -10,8 +10,8 @@
 #include "kvxinfo/loop_picture.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
-#include "util/language.hpp"
-#include "util/number_text.hpp"
+#include "text/language.hpp"
+#include "base/number_text.hpp"
 
 namespace rondo {
 namespace {

@@ -9,7 +9,7 @@
 #include "support/memory_bound.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 #ifdef RONDO_WITH_KVXPREP
 #include <cmath>
 

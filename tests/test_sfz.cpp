@@ -10,7 +10,7 @@
 #include "support/case_table.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace rondo {
 namespace {

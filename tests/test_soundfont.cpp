@@ -13,7 +13,7 @@
 #include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
 #include "support/soundfont_builder.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace rondo {
 

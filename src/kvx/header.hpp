@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "kvx/header_layout.hpp"
-#include "util/byte_sink.hpp"
+#include "base/byte_sink.hpp"
 
 namespace rondo {
 

@@ -2,7 +2,7 @@
 
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
 
 namespace rondo {
 

@@ -14,12 +14,13 @@
 #include "kvxinfo/file_picture.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/contract.hpp"
-#include "util/file_identity.hpp"
-#include "util/messages.hpp"
-#include "util/name_text.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "base/contract.hpp"
+#include "platform/file_identity.hpp"
+#include "text/messages.hpp"
+#include "text/name_text.hpp"
+#include "base/number_text.hpp"
+#include "text/utf8_text.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

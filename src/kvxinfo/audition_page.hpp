@@ -9,10 +9,10 @@
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_check.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
-#include "util/input_stream.hpp"
-#include "util/output_file.hpp"
+#include "text/encoding.hpp"
+#include "base/failure.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/output_file.hpp"
 
 namespace rondo {
 

@@ -5,10 +5,10 @@
 
 #include "kvx/header_layout.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/encoding.hpp"
-#include "util/name_text.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "text/encoding.hpp"
+#include "text/name_text.hpp"
+#include "base/number_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace rondo {
 

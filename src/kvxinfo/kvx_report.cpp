@@ -6,10 +6,10 @@
 #include "kvx/kvx_messages.hpp"
 #include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/messages.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/messages.hpp"
+#include "base/number_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace rondo {
 

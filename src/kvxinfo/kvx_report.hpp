@@ -7,8 +7,8 @@
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_check.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
+#include "text/encoding.hpp"
+#include "base/failure.hpp"
 #include "wave/sound_container.hpp"
 
 namespace rondo {

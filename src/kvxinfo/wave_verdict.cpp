@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "kvx/format_fit_text.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 #include "wave/container_messages.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"

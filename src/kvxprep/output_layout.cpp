@@ -4,7 +4,7 @@
 
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {

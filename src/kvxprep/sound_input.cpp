@@ -13,8 +13,8 @@
 
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_status.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
+#include "base/failure.hpp"
+#include "text/input_cause_text.hpp"
 
 namespace rondo {
 

@@ -6,13 +6,12 @@
 #include "kvx/sample_transfer.hpp"
 #include "rondo/input_analysis.hpp"
 #include "rondo/terminal_hints.hpp"
-#include "util/encoding_rule.hpp"
-#include "util/failure.hpp"
-#include "util/input_stream.hpp"
-#include "util/language_rule.hpp"
-#include "util/messages.hpp"
-#include "util/output_file.hpp"
-#include "util/terminal.hpp"
+#include "program/message_choice.hpp"
+#include "base/failure.hpp"
+#include "platform/input_stream.hpp"
+#include "text/messages.hpp"
+#include "platform/output_file.hpp"
+#include "platform/terminal.hpp"
 
 namespace rondo {
 

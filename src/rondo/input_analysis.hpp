@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "rondo/format_acceptance.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 #include "wave/chunk_walk.hpp"
 
 namespace rondo {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "sound/loop_seam.hpp"
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "sound/frames.hpp"
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

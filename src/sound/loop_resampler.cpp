@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "sound/soxr_session.hpp"
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

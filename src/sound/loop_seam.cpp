@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "sound/frames.hpp"
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "sound/soxr_session.hpp"
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

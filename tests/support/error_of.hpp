@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "rondo/rondo_error.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace rondo::test {
 
