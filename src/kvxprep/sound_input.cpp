@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_status.hpp"
-#include "base/failure.hpp"
+#include "program/companion_input.hpp"
 #include "text/input_cause_text.hpp"
 
 namespace rondo {

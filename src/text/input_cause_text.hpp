@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/failure.hpp"
-#include "platform/input_stream.hpp"
 #include "text/messages.hpp"
 
 namespace rondo {
@@ -39,58 +37,41 @@ inline constexpr auto folder_read_failed =
 
 }  // namespace input_cause_messages
 
-// The sentence for each cause.
-inline sentence_form input_cause_sentence(input_cause cause) {
+// The sentences for each cause, of a file and of a folder.
+struct input_cause_sentences {
+  sentence_form file;
+  sentence_form folder;
+};
+
+inline input_cause_sentences sentences_for(input_cause cause) {
   using namespace input_cause_messages;
   switch (cause) {
     case input_cause::missing:
-      return messages::input_not_found;
+      return {messages::input_not_found, messages::folder_not_found};
     case input_cause::not_regular:
-      return not_regular;
+      return {not_regular, folder_not_regular};
     case input_cause::permission:
-      return no_permission;
+      return {no_permission, folder_no_permission};
     case input_cause::out_of_descriptors:
-      return no_descriptors;
+      return {no_descriptors, folder_no_descriptors};
     case input_cause::read_failed:
       break;
   }
-  return read_failed;
+  return {read_failed, folder_read_failed};
+}
+
+inline sentence_form input_cause_sentence(input_cause cause) {
+  return sentences_for(cause).file;
 }
 
 // The message of the companions for an input that cannot be read, naming the cause.
 inline std::string unreadable_input_text(std::string_view name, input_cause cause) {
-  return fill(input_cause_sentence(cause), {name_at("file", name)});
+  return fill(sentences_for(cause).file, {name_at("file", name)});
 }
 
 // A folder that kvxprep or kvxinfo stands for its files and cannot read, with the cause.
 inline std::string unreadable_folder_text(std::string_view name, input_cause cause) {
-  using namespace input_cause_messages;
-  const auto form = [cause]() -> sentence_form {
-    switch (cause) {
-      case input_cause::missing:
-        return messages::folder_not_found;
-      case input_cause::not_regular:
-        return folder_not_regular;
-      case input_cause::permission:
-        return folder_no_permission;
-      case input_cause::out_of_descriptors:
-        return folder_no_descriptors;
-      case input_cause::read_failed:
-        break;
-    }
-    return folder_read_failed;
-  };
-  return fill(form(), {name_at("folder", name)});
-}
-
-// Opens an input as the companions do: a file that cannot be read fails with the text that
-// names its cause, where RONDO says of every such file that it is not found.
-inline std::unique_ptr<input_stream> open_input_naming_cause(const std::string& name) {
-  try {
-    return open_input_file(name);
-  } catch (const failure& error) {
-    report_failure(error.status, unreadable_input_text(name, error.cause));
-  }
+  return fill(sentences_for(cause).folder, {name_at("folder", name)});
 }
 
 }  // namespace rondo
