@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/memory_sink.hpp"
+#include "platform/output_file.hpp"
 #include "support/case_table.hpp"
 #include "support/temp_dir.hpp"
 #include "text/file_errors.hpp"
-#include "base/memory_sink.hpp"
-#include "platform/output_file.hpp"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
+#include "program/message_choice.hpp"
 #include "support/case_table.hpp"
 #include "support/memory_console.hpp"
 #include "support/platform.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/sjis_oracle.hpp"
 #include "text/encoding_rule.hpp"
-#include "program/message_choice.hpp"
 
 namespace rondo {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "text/encoding.hpp"
 #include "text/name_text.hpp"
-#include "platform/path_text.hpp"
 #include "text/utf8_text.hpp"
 #include "text/wide_text.hpp"
 

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "bank/sfz_file_finder.hpp"
-#include "text/file_errors.hpp"
+#include "base/number_text.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/input_stream.hpp"
-#include "base/number_text.hpp"
 #include "platform/path_text.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

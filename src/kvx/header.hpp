@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "kvx/header_layout.hpp"
 #include "base/byte_sink.hpp"
+#include "kvx/header_layout.hpp"
 
 namespace rondo {
 

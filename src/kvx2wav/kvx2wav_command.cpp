@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "program/long_options.hpp"
 #include "base/number_text.hpp"
+#include "program/long_options.hpp"
 
 namespace rondo {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "text/encoding.hpp"
 #include "text/name_text.hpp"
-#include "base/number_text.hpp"
 #include "text/utf8_text.hpp"
 
 namespace rondo {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.hpp"
+#include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvx/kvx_problem_text.hpp"
@@ -17,21 +19,19 @@
 #include "kvxinfo/loop_check.hpp"
 #include "kvxinfo/loop_picture.hpp"
 #include "kvxinfo/wave_verdict.hpp"
-#include "base/ascii_case.hpp"
-#include "program/companion_prologue.hpp"
 #include "platform/directory.hpp"
-#include "text/file_errors.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/folder_inputs.hpp"
-#include "text/input_cause_text.hpp"
 #include "platform/input_stream.hpp"
-#include "text/messages.hpp"
-#include "text/name_text.hpp"
-#include "base/number_text.hpp"
 #include "platform/output_file.hpp"
 #include "platform/path_text.hpp"
 #include "platform/placed_outputs.hpp"
 #include "platform/temporary_kind.hpp"
+#include "program/companion_prologue.hpp"
+#include "text/file_errors.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/messages.hpp"
+#include "text/name_text.hpp"
 #include "wave/sound_container.hpp"
 
 namespace rondo {

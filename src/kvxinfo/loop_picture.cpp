@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/number_text.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "text/name_text.hpp"
-#include "base/number_text.hpp"
 #include "text/sentence.hpp"
 #include "text/utf8_text.hpp"
 

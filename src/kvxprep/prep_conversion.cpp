@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/full_scale.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/loop_finding.hpp"
@@ -16,6 +17,11 @@
 #include "kvxprep/prep_plan.hpp"
 #include "kvxprep/prep_status.hpp"
 #include "kvxprep/sound_input.hpp"
+#include "platform/directory.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/output_file.hpp"
+#include "platform/path_text.hpp"
+#include "platform/spill_file.hpp"
 #include "sound/clipping.hpp"
 #include "sound/dither.hpp"
 #include "sound/loop_click.hpp"
@@ -24,13 +30,7 @@
 #include "sound/loop_seam.hpp"
 #include "sound/mono_signal.hpp"
 #include "sound/stream_resampler.hpp"
-#include "platform/directory.hpp"
 #include "text/file_errors.hpp"
-#include "platform/file_identity.hpp"
-#include "base/full_scale.hpp"
-#include "platform/output_file.hpp"
-#include "platform/path_text.hpp"
-#include "platform/spill_file.hpp"
 #include "wave/data_encoding.hpp"
 
 namespace rondo {

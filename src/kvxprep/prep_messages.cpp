@@ -1,13 +1,13 @@
 #include "kvxprep/prep_messages.hpp"
 
+#include "base/number_text.hpp"
 #include "kvx/kvx_messages.hpp"
 #include "kvxprep/prep_texts.hpp"
 #include "kvxprep/rate_list_text.hpp"
+#include "program/version_text.hpp"
 #include "text/message_text.hpp"
 #include "text/messages.hpp"
-#include "base/number_text.hpp"
 #include "text/sentence.hpp"
-#include "program/version_text.hpp"
 
 namespace rondo::prep_messages {
 

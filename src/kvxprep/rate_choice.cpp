@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sound/frames.hpp"
 #include "base/contract.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

@@ -12,18 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_jobs.hpp"
 #include "kvxprep/prep_messages.hpp"
-#include "sound/mono_signal.hpp"
-#include "program/companion_prologue.hpp"
 #include "platform/directory.hpp"
-#include "base/failure.hpp"
-#include "text/input_cause_text.hpp"
 #include "platform/input_stream.hpp"
-#include "text/messages.hpp"
 #include "platform/placed_outputs.hpp"
 #include "platform/terminal.hpp"
+#include "program/companion_prologue.hpp"
+#include "sound/mono_signal.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/messages.hpp"
 
 namespace rondo {
 

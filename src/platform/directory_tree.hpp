@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory.hpp"
 #include "base/failure.hpp"
+#include "platform/directory.hpp"
 #include "platform/file_identity.hpp"
 
 namespace rondo {

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "text/encoding.hpp"
 #include "program/message_choice.hpp"
-#include "text/messages.hpp"
-#include "text/name_text.hpp"
 #include "program/usage_error.hpp"
 #include "program/version_text.hpp"
+#include "text/encoding.hpp"
+#include "text/messages.hpp"
+#include "text/name_text.hpp"
 
 namespace rondo {
 

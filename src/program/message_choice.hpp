@@ -24,7 +24,6 @@ encoding rondo_encoding();
 // in one line on diagnostics (unless that is null), in the encoding that is taken instead.
 encoding companion_encoding(std::FILE* diagnostics);
 
-
 // Whether RONDO_LANG is set to anything.
 bool language_asked();
 

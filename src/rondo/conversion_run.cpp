@@ -2,16 +2,16 @@
 
 #include <optional>
 
+#include "base/failure.hpp"
 #include "kvx/header.hpp"
 #include "kvx/sample_transfer.hpp"
-#include "rondo/input_analysis.hpp"
-#include "rondo/terminal_hints.hpp"
-#include "program/message_choice.hpp"
-#include "base/failure.hpp"
 #include "platform/input_stream.hpp"
-#include "text/messages.hpp"
 #include "platform/output_file.hpp"
 #include "platform/terminal.hpp"
+#include "program/message_choice.hpp"
+#include "rondo/input_analysis.hpp"
+#include "rondo/terminal_hints.hpp"
+#include "text/messages.hpp"
 
 namespace rondo {
 

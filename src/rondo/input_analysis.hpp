@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "rondo/format_acceptance.hpp"
 #include "platform/input_stream.hpp"
+#include "rondo/format_acceptance.hpp"
 #include "wave/chunk_walk.hpp"
 
 namespace rondo {

@@ -2,15 +2,15 @@
 
 #include <optional>
 
+#include "base/failure.hpp"
 #include "kvx/format_fit_text.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/terminal.hpp"
+#include "program/message_choice.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
-#include "program/message_choice.hpp"
-#include "base/failure.hpp"
-#include "platform/input_stream.hpp"
 #include "text/messages.hpp"
 #include "text/sentence.hpp"
-#include "platform/terminal.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
 

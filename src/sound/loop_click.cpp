@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "sound/loop_seam.hpp"
 #include "base/contract.hpp"
+#include "sound/loop_seam.hpp"
 
 namespace rondo {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "sound/frames.hpp"
 #include "base/contract.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

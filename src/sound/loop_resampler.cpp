@@ -4,8 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "sound/soxr_session.hpp"
 #include "base/contract.hpp"
+#include "sound/soxr_session.hpp"
 
 namespace rondo {
 

@@ -1,7 +1,7 @@
 #include "sound/stream_resampler.hpp"
 
-#include "sound/frames.hpp"
 #include "base/contract.hpp"
+#include "sound/frames.hpp"
 
 namespace rondo {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "sound/soxr_session.hpp"
 #include "base/contract.hpp"
+#include "sound/soxr_session.hpp"
 
 namespace rondo {
 

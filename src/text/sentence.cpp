@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "base/contract.hpp"
-#include "text/name_text.hpp"
 #include "base/number_text.hpp"
+#include "text/name_text.hpp"
 
 namespace rondo {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <optional>
 
-#include "rondo/rondo_error.hpp"
 #include "base/failure.hpp"
+#include "rondo/rondo_error.hpp"
 
 namespace rondo::test {
 

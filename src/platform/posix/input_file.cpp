@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "text/file_errors.hpp"
 #include "platform/posix/long_name.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo::input_file {
 

@@ -7,16 +7,16 @@
 #include <limits>
 #include <utility>
 
-#include "platform/posix/aside_file.hpp"
-#include "platform/posix/descriptor_writes.hpp"
-#include "text/file_errors.hpp"
 #include "platform/file_identity.hpp"
-#include "platform/posix/held_tail.hpp"
 #include "platform/output_file.hpp"
-#include "platform/posix/followed_links.hpp"
 #include "platform/path_text.hpp"
 #include "platform/pending_files.hpp"
 #include "platform/placed_outputs.hpp"
+#include "platform/posix/aside_file.hpp"
+#include "platform/posix/descriptor_writes.hpp"
+#include "platform/posix/followed_links.hpp"
+#include "platform/posix/held_tail.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

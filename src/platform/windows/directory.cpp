@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/path_text.hpp"
-#include "text/wide_text.hpp"
 #include "platform/windows/file_identity.hpp"
 #include "platform/windows/system_name.hpp"
+#include "text/wide_text.hpp"
 
 namespace rondo {
 

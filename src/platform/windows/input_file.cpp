@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "text/file_errors.hpp"
 #include "platform/windows/system_name.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo::input_file {
 

@@ -1,7 +1,7 @@
 #include "text/name_text.hpp"
 
-#include "text/encoding.hpp"
 #include "platform/windows/code_page.hpp"
+#include "text/encoding.hpp"
 
 namespace rondo {
 

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <utility>
 
-#include "text/file_errors.hpp"
 #include "platform/path_text.hpp"
 #include "platform/pending_files.hpp"
 #include "platform/placed_outputs.hpp"
-#include "text/wide_text.hpp"
 #include "platform/windows/file_identity.hpp"
 #include "platform/windows/handle_io.hpp"
 #include "platform/windows/system_name.hpp"
+#include "text/file_errors.hpp"
+#include "text/wide_text.hpp"
 
 namespace rondo {
 

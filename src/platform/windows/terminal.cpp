@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/windows/code_page.hpp"
 #include "text/encoding.hpp"
 #include "text/shell_word.hpp"
-#include "platform/windows/code_page.hpp"
 
 namespace rondo {
 
