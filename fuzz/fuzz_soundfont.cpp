@@ -11,7 +11,7 @@
 
 #include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rondo::input_stream in(std::span<const std::uint8_t>(data, size));

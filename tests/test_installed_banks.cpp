@@ -14,10 +14,10 @@
 
 #include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
+#include "base/little_endian.hpp"
 #include "support/allocation_tracker.hpp"
 #include "support/soundfont_builder.hpp"
 #include "support/temp_dir.hpp"
-#include "util/little_endian.hpp"
 
 namespace rondo {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
+#include "base/failure.hpp"
 #include "support/soundfont_builder.hpp"
-#include "util/failure.hpp"
 
 namespace rondo {
 

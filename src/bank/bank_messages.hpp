@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts with which a SoundFont bank's problems are told: each a sentence around the ids,
 // numbers and names it concerns, which stand in the same order in both languages.

@@ -1,9 +1,9 @@
 #include "bank/soundfont_problem_text.hpp"
 
 #include "bank/bank_messages.hpp"
-#include "util/failure.hpp"
-#include "util/number_text.hpp"
-#include "util/sentence.hpp"
+#include "base/failure.hpp"
+#include "base/number_text.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo {
 

@@ -8,8 +8,8 @@
 
 #include "bank/soundfont_layout.hpp"
 #include "bank/soundfont_problem_text.hpp"
-#include "util/failure.hpp"
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

@@ -1,7 +1,7 @@
 #include "kvx/kvx_problem_text.hpp"
 
+#include "base/number_text.hpp"
 #include "kvx/kvx_messages.hpp"
-#include "util/number_text.hpp"
 
 namespace rondo {
 

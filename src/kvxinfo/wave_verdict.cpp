@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "kvx/format_fit_text.hpp"
-#include "util/failure.hpp"
 #include "wave/container_messages.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"

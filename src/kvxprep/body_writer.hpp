@@ -7,8 +7,8 @@
 
 #include "kvxprep/prep_plan.hpp"
 #include "kvxprep/sound_input.hpp"
-#include "util/output_file.hpp"
-#include "util/placed_outputs.hpp"
+#include "platform/output_file.hpp"
+#include "platform/placed_outputs.hpp"
 
 namespace rondo {
 

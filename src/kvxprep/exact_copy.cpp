@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "base/full_scale.hpp"
 #include "sound/dither.hpp"
-#include "util/full_scale.hpp"
 
 namespace rondo {
 

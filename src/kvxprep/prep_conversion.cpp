@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvxprep/body_writer.hpp"
 #include "kvxprep/conversion_measures.hpp"
 #include "kvxprep/conversion_report.hpp"
@@ -22,11 +23,11 @@
 #include "kvxprep/sound_input.hpp"
 #include "kvxprep/sound_readers.hpp"
 #include "kvxprep/streamed_conversion.hpp"
+#include "platform/directory.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/path_text.hpp"
 #include "sound/loop_crossfade.hpp"
-#include "util/directory.hpp"
-#include "util/failure.hpp"
-#include "util/file_identity.hpp"
-#include "util/path_text.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

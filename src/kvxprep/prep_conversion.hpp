@@ -7,7 +7,7 @@
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/work_buffers.hpp"
-#include "util/placed_outputs.hpp"
+#include "platform/placed_outputs.hpp"
 
 namespace rondo {
 

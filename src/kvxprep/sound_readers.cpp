@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/failure.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_status.hpp"
-#include "util/failure.hpp"
 
 namespace rondo {
 

@@ -11,9 +11,9 @@
 #include "kvxprep/prep_plan.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "kvxprep/work_buffers.hpp"
+#include "platform/spill_file.hpp"
 #include "sound/loop_resampler.hpp"
 #include "sound/mono_signal.hpp"
-#include "util/spill_file.hpp"
 
 namespace rondo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts with which the kvx tools name a sound file that is not a kvx file.
 namespace rondo::container_messages {
