@@ -10,7 +10,7 @@
 #include <span>
 
 #include "bank/soundfont_reader.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 #include "wording/bank_problem_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "bank/soundfont_reader.hpp"
+#include "base/little_endian.hpp"
 #include "support/allocation_tracker.hpp"
 #include "support/soundfont_builder.hpp"
 #include "support/temp_dir.hpp"
-#include "util/little_endian.hpp"
 #include "wording/bank_problem_text.hpp"
 
 namespace rondo {

@@ -12,7 +12,7 @@
 #include "support/kvx_bytes.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/wave_builder.hpp"
-#include "util/language.hpp"
+#include "text/language.hpp"
 #include "wording/kvx_problem_text.hpp"
 
 namespace rondo {

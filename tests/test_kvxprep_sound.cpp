@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_options.hpp"
@@ -29,7 +30,6 @@
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
 #include "wave/data_encoding.hpp"
 
 namespace rondo {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <variant>
 
+#include "base/failure.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "kvxprep/prep_texts.hpp"
@@ -15,13 +16,13 @@
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/language.hpp"
-#include "util/messages.hpp"
-#include "util/sentence.hpp"
-#include "util/sjis.hpp"
+#include "text/encoding.hpp"
+#include "text/file_errors.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/language.hpp"
+#include "text/messages.hpp"
+#include "text/sentence.hpp"
+#include "text/sjis.hpp"
 #include "wording/bank_problem_text.hpp"
 #include "wording/container_text.hpp"
 #include "wording/fit_text.hpp"

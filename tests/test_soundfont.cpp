@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bank/soundfont_reader.hpp"
+#include "base/failure.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/soundfont_builder.hpp"
-#include "util/failure.hpp"
-#include "util/language.hpp"
+#include "text/language.hpp"
 #include "wording/bank_problem_text.hpp"
 
 namespace rondo {

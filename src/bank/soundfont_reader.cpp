@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "bank/soundfont_layout.hpp"
-#include "util/contract.hpp"
-#include "util/failure.hpp"
-#include "util/little_endian.hpp"
+#include "base/contract.hpp"
+#include "base/failure.hpp"
+#include "base/little_endian.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

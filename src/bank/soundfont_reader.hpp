@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bank/played_sample.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 

@@ -1,8 +1,8 @@
 #include "kvx/kvx_inspection.hpp"
 
+#include "base/little_endian.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/little_endian.hpp"
 
 namespace rondo {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kvx/header.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 

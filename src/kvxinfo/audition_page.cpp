@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/contract.hpp"
+#include "base/number_text.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxinfo/audition_messages.hpp"
@@ -12,12 +14,11 @@
 #include "kvxinfo/file_picture.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/contract.hpp"
-#include "util/file_identity.hpp"
-#include "util/messages.hpp"
-#include "util/name_text.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "platform/file_identity.hpp"
+#include "text/file_errors.hpp"
+#include "text/messages.hpp"
+#include "text/name_text.hpp"
+#include "text/utf8_text.hpp"
 #include "wording/kvx_problem_text.hpp"
 
 namespace rondo {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
 #include "wording/container_text.hpp"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "kvxprep/sound_readers.hpp"
 #include "sound/mono_signal.hpp"
 
 namespace rondo {
@@ -15,7 +16,6 @@ namespace {
 // at hand, so that a short step back reads nothing again; a longer step either way seeks where
 // the input seeks exactly.
 constexpr std::uint64_t kept_frames = std::uint64_t{1} << 17;
-constexpr std::size_t block_frames = 16384;
 
 class mono_reader {
  public:

@@ -1,9 +1,9 @@
 #include "rondo/input_analysis.hpp"
 
+#include "base/number_text.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
-#include "util/messages.hpp"
-#include "util/number_text.hpp"
+#include "text/messages.hpp"
 #include "wave/riff_header.hpp"
 #include "wave/smpl_chunk.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts that only RONDO prints.
 namespace rondo::rondo_messages {

@@ -2,15 +2,14 @@
 
 #include <optional>
 
+#include "base/failure.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/terminal.hpp"
+#include "program/message_choice.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
-#include "util/encoding_rule.hpp"
-#include "util/failure.hpp"
-#include "util/input_stream.hpp"
-#include "util/language_rule.hpp"
-#include "util/messages.hpp"
-#include "util/sentence.hpp"
-#include "util/terminal.hpp"
+#include "text/messages.hpp"
+#include "text/sentence.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
 #include "wording/fit_text.hpp"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "util/failure.hpp"
-#include "util/number_text.hpp"
+#include "base/failure.hpp"
+#include "base/number_text.hpp"
 
 namespace rondo {
 

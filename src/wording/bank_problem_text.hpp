@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "bank/soundfont_reader.hpp"
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts with which a SoundFont bank's problems are told: each a whole sentence around the
 // ids, numbers and names it concerns.

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <string>
-
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 #include "wave/sound_container.hpp"
 
 // The texts with which the kvx tools name a sound file that is not a kvx file.

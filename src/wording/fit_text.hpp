@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kvx/format_rule.hpp"
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The parts with which the programs list what keeps RONDO from a WAVE file, each a whole noun
 // phrase, joined by the separator: "fmtの前にJUNKチャンク、2チャンネル".

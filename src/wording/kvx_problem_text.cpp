@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "util/number_text.hpp"
+#include "base/number_text.hpp"
 
 namespace rondo {
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <string>
-
 #include "kvx/kvx_inspection.hpp"
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts with which the programs describe a kvx file.
 namespace rondo::kvx_messages {
