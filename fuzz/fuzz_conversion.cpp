@@ -24,11 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "fuzz_workspace.hpp"
 #include "kvx/header_layout.hpp"
 #include "rondo/command_line.hpp"
 #include "rondo/conversion_run.hpp"
-#include "util/failure.hpp"
 
 namespace {
 

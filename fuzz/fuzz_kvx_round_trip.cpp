@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "fuzz_workspace.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvx2wav/kvx_to_wave.hpp"
 #include "rondo/command_line.hpp"
 #include "rondo/conversion_run.hpp"
-#include "util/failure.hpp"
 
 using namespace rondo::fuzz;
 

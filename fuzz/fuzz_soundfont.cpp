@@ -9,15 +9,15 @@
 #include <cstdlib>
 #include <span>
 
-#include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
-#include "util/failure.hpp"
+#include "base/failure.hpp"
+#include "wording/bank_problem_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   rondo::input_stream in(std::span<const std::uint8_t>(data, size));
   rondo::soundfont_listing listing;
   try {
-    listing = rondo::read_soundfont(in, "bank.sf2");
+    listing = rondo::read_soundfont(in, "bank.sf2", rondo::report_broken_soundfont);
   } catch (const rondo::failure& error) {
     if ((error.status != rondo::file_error_status && error.status != rondo::premature_end_status) ||
         error.text.empty()) {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "util/process_faults.hpp"
+#include "platform/process_faults.hpp"
 
 int main() {
   rondo::end_faults_with_their_code();

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/memory_sink.hpp"
+#include "platform/output_file.hpp"
 #include "support/case_table.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
-#include "util/memory_sink.hpp"
-#include "util/output_file.hpp"
+#include "text/file_errors.hpp"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvx/header_layout.hpp"
 #include "rondo/command_line.hpp"
 #include "support/error_of.hpp"
 #include "support/platform.hpp"
-#include "util/failure.hpp"
 
 namespace rondo {
 namespace {

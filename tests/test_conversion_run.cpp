@@ -5,6 +5,7 @@
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvx/sample_transfer.hpp"
+#include "platform/output_file.hpp"
 #include "rondo/conversion_run.hpp"
 #include "rondo/input_analysis.hpp"
 #include "support/case_table.hpp"
@@ -13,7 +14,7 @@
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/output_file.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 namespace {

@@ -9,12 +9,13 @@
 #include <string>
 #include <utility>
 
+#include "program/message_choice.hpp"
 #include "support/case_table.hpp"
 #include "support/memory_console.hpp"
 #include "support/platform.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/sjis_oracle.hpp"
-#include "util/encoding_rule.hpp"
+#include "text/encoding_rule.hpp"
 
 namespace rondo {
 namespace {

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "base/failure.hpp"
+#include "platform/input_stream.hpp"
+#include "program/companion_input.hpp"
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/input_stream.hpp"
+#include "text/encoding.hpp"
 
 namespace rondo {
 namespace {

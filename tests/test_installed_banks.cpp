@@ -12,12 +12,12 @@
 #include <span>
 #include <string>
 
-#include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
+#include "base/little_endian.hpp"
 #include "support/allocation_tracker.hpp"
 #include "support/soundfont_builder.hpp"
 #include "support/temp_dir.hpp"
-#include "util/little_endian.hpp"
+#include "wording/bank_problem_text.hpp"
 
 namespace rondo {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(LargeBank, ListsInTheMemoryItsTablesTake) {
   soundfont_listing listing;
   {
     const auto in = open_input_file(path("large.sf2").string());
-    listing = read_soundfont(*in, "large.sf2");
+    listing = read_soundfont(*in, "large.sf2", report_broken_soundfont);
   }
   EXPECT_LT(test::peak_allocated_bytes(), listing_memory_bound);
   ASSERT_EQ(listing.samples.size(), 2U);
@@ -100,7 +100,7 @@ TEST_P(InstalledBank, ListsEverySampleWithItsLoops) {
   soundfont_listing listing;
   {
     const auto in = open_input_file(row.file);
-    listing = read_soundfont(*in, row.file);
+    listing = read_soundfont(*in, row.file, report_broken_soundfont);
   }
   EXPECT_LT(test::peak_allocated_bytes(), listing_memory_bound);
   for (const soundfont_problem& problem : listing.problems) {

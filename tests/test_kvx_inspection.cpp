@@ -8,12 +8,12 @@
 
 #include "kvx/header.hpp"
 #include "kvx/kvx_inspection.hpp"
-#include "kvx/kvx_problem_text.hpp"
 #include "support/case_table.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/wave_builder.hpp"
-#include "util/language.hpp"
+#include "text/language.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 namespace {

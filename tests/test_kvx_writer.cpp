@@ -6,16 +6,17 @@
 #include <ostream>
 #include <string>
 
+#include "base/memory_sink.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvx/header.hpp"
 #include "kvx/sample_transfer.hpp"
+#include "platform/output_file.hpp"
 #include "support/error_of.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/memory_sink.hpp"
-#include "util/output_file.hpp"
+#include "text/file_errors.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,7 +24,7 @@
 #include <fstream>
 #include <vector>
 
-#include "util/windows/interrupt.hpp"
+#include "platform/windows/interrupt.hpp"
 #endif
 
 namespace rondo {

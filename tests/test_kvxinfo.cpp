@@ -14,6 +14,7 @@
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
 #include "wave/sound_container.hpp"
+#include "wording/container_text.hpp"
 
 namespace rondo {
 namespace {

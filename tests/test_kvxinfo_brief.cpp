@@ -12,7 +12,7 @@
 #include "support/memory_console.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
-#include "util/encoding.hpp"
+#include "text/encoding.hpp"
 
 namespace rondo {
 namespace {

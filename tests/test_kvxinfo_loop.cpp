@@ -13,13 +13,13 @@
 #include "kvxinfo/kvxinfo_command.hpp"
 #include "kvxinfo/kvxinfo_run.hpp"
 #include "kvxinfo/loop_check.hpp"
+#include "platform/input_stream.hpp"
 #include "sound/loop_seam.hpp"
 #include "support/kvx_bytes.hpp"
 #include "support/memory_console.hpp"
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
-#include "util/input_stream.hpp"
 
 namespace rondo {
 namespace {

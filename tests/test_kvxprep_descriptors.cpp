@@ -22,11 +22,11 @@ TEST(SoundInputDescriptors, AreClosedOnce) {
 #include <string>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "support/case_table.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "kvxprep/prep_messages.hpp"
 #include "support/case_table.hpp"
-#include "util/encoding.hpp"
-#include "util/language.hpp"
-#include "util/message_text.hpp"
+#include "text/encoding.hpp"
+#include "text/language.hpp"
+#include "text/message_text.hpp"
 
 namespace rondo {
 namespace {

@@ -22,9 +22,9 @@
 #include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/encoding.hpp"
-#include "util/language.hpp"
-#include "util/sentence.hpp"
+#include "text/encoding.hpp"
+#include "text/language.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo {
 

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvxprep/loop_finding.hpp"
 #include "kvxprep/prep_conversion.hpp"
@@ -33,7 +34,6 @@
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
 #include "wave/data_encoding.hpp"
 
 namespace rondo {

@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "program/message_choice.hpp"
 #include "support/case_table.hpp"
 #include "support/scoped_environment.hpp"
-#include "util/language_rule.hpp"
+#include "text/language_rule.hpp"
 
 namespace rondo {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/number_text.hpp"
 #include "kvxinfo/loop_picture.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
-#include "util/language.hpp"
-#include "util/number_text.hpp"
+#include "text/language.hpp"
 
 namespace rondo {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <ostream>
 
+#include "base/failure.hpp"
 #include "support/case_table.hpp"
 #include "support/memory_bound.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/failure.hpp"
 #ifdef RONDO_WITH_KVXPREP
 #include <cmath>
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "kvxprep/run_kvxprep.hpp"
+#include "platform/memory_reuse.hpp"
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
-#include "util/memory_reuse.hpp"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define RONDO_SANITIZER_ALLOCATOR 1

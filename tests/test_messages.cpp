@@ -7,8 +7,7 @@
 #include <tuple>
 #include <variant>
 
-#include "bank/bank_messages.hpp"
-#include "kvx/kvx_messages.hpp"
+#include "base/failure.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "kvxprep/prep_texts.hpp"
@@ -17,14 +16,17 @@
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/language.hpp"
-#include "util/messages.hpp"
-#include "util/sentence.hpp"
-#include "util/sjis.hpp"
-#include "wave/container_messages.hpp"
+#include "text/encoding.hpp"
+#include "text/file_errors.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/language.hpp"
+#include "text/messages.hpp"
+#include "text/sentence.hpp"
+#include "text/sjis.hpp"
+#include "wording/bank_problem_text.hpp"
+#include "wording/container_text.hpp"
+#include "wording/fit_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 namespace {
@@ -254,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         row("common_options", messages::common_options),
         row("encoding_unknown", messages::encoding_unknown),
         row("smpl_invalid", rondo_messages::smpl_invalid),
-        row("loop_address", kvx_messages::loop_address), row("complete", messages::complete),
+        row("loop_address", rondo_messages::loop_address), row("complete", messages::complete),
         row("kvx_problem", kvx_messages::problem), row("kvx_bytes", kvx_messages::bytes.many),
         row("kvx_bytes_one", kvx_messages::bytes.one),
         row("kvx_header_too_short", kvx_messages::header_too_short),
@@ -307,16 +309,33 @@ INSTANTIATE_TEST_SUITE_P(
         row("container_wave_for_kvxprep", container_messages::wave_for_kvxprep),
         row("container_wave_without_format", container_messages::wave_without_format),
         row("container_sound_file", container_messages::sound_file),
-        row("kvx_found_separator", kvx_messages::found_separator),
-        row("kvx_found_chunk_ahead", kvx_messages::found_chunk_ahead),
-        row("kvx_found_not_pcm", kvx_messages::found_not_pcm),
-        row("kvx_found_channels", kvx_messages::found_channels),
-        row("kvx_found_bits", kvx_messages::found_bits),
-        row("kvx_found_hertz", kvx_messages::found_hertz),
+        row("kvx_found_separator", fit_messages::separator),
+        row("kvx_found_chunk_ahead", fit_messages::chunk_ahead),
+        row("kvx_found_not_pcm", fit_messages::not_pcm),
+        row("kvx_found_extensible_pcm", fit_messages::extensible_pcm),
+        row("kvx_found_extensible_float", fit_messages::extensible_float),
+        row("kvx_found_mono", fit_messages::mono),
+        row("kvx_found_channels", fit_messages::channels),
+        row("kvx_found_bits", fit_messages::bits), row("kvx_found_hertz", fit_messages::hertz),
         row("no_null_device", messages::no_null_device),
         row("signal_thread_not_started", messages::signal_thread_not_started),
         row("bank_broken_bank", bank_messages::broken_bank),
-        row("bank_sample_named", bank_messages::sample_named),
+        row("bank_not_soundfont", bank_messages::not_soundfont),
+        row("bank_past_end_of_file", bank_messages::past_end_of_file),
+        row("bank_past_parent", bank_messages::past_parent),
+        row("bank_partial_records", bank_messages::partial_records),
+        row("bank_missing_chunk", bank_messages::missing_chunk),
+        row("bank_missing_terminal", bank_messages::missing_terminal),
+        row("bank_index_outside_table", bank_messages::index_outside_table),
+        row("bank_low_bytes_size", bank_messages::low_bytes_size),
+        row("bank_rom_sample", bank_messages::rom_sample),
+        row("bank_empty_sample", bank_messages::empty_sample),
+        row("bank_sample_outside_data", bank_messages::sample_outside_data),
+        row("bank_zone_outside_data", bank_messages::zone_outside_data),
+        row("bank_loop_outside_sample", bank_messages::loop_outside_sample),
+        row("bank_loop_outside_unknown", bank_messages::loop_outside_unknown),
+        row("bank_unterminated_name", bank_messages::unterminated_name),
+        row("bank_vorbis_end_offset", bank_messages::vorbis_end_offset),
         row("prep_usage_line", prep_texts::usage_line),
         row("prep_not_sound", prep_texts::not_sound),
         row("prep_no_audio_text", prep_texts::no_audio_text),
@@ -379,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ErrorMessage, OtherMessagesOfTheCatalogue) {
   EXPECT_EQ(std::string(rondo_messages::smpl_invalid.view()),
             test::sjis(u8"smplチャンクが不正なためループしません。\n"));
-  EXPECT_EQ(fill(kvx_messages::loop_address, {number_at("address", 0x1f00, 16)}),
+  EXPECT_EQ(fill(rondo_messages::loop_address, {number_at("address", 0x1f00, 16)}),
             test::sjis(u8"ループアドレス:1f00H\n"));
   EXPECT_EQ(std::string(messages::complete.view()), "Complete.\n");
 }

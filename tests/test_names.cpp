@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
-#include "util/encoding.hpp"
-#include "util/name_text.hpp"
-#include "util/path_text.hpp"
-#include "util/utf8_text.hpp"
-#include "util/wide_text.hpp"
+#include "text/encoding.hpp"
+#include "text/name_text.hpp"
+#include "text/utf8_text.hpp"
+#include "text/wide_text.hpp"
 
 namespace rondo {
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.hpp"
+#include "platform/output_file.hpp"
+#include "platform/posix/followed_links.hpp"
+#include "platform/process_signals.hpp"
+#include "platform/standard_descriptors.hpp"
 #include "support/case_table.hpp"
 #include "support/folder_state.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
-#include "util/file_identity.hpp"
-#include "util/output_file.hpp"
-#include "util/output_target.hpp"
-#include "util/process_signals.hpp"
-#include "util/standard_descriptors.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 namespace {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
+#include "platform/output_file.hpp"
+#include "platform/placed_outputs.hpp"
 #include "support/case_table.hpp"
 #include "support/folder_state.hpp"
 #include "support/platform.hpp"
 #include "support/temp_dir.hpp"
-#include "util/failure.hpp"
-#include "util/output_file.hpp"
-#include "util/placed_outputs.hpp"
 
 namespace rondo {
 namespace {

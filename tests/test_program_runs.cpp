@@ -13,7 +13,7 @@
 #include "support/run_program.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/temp_dir.hpp"
-#include "util/encoding_rule.hpp"
+#include "text/encoding_rule.hpp"
 
 namespace rondo::test {
 

@@ -4,10 +4,10 @@
 
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
-#include "util/encoding.hpp"
-#include "util/language.hpp"
-#include "util/name_text.hpp"
-#include "util/sentence.hpp"
+#include "text/encoding.hpp"
+#include "text/language.hpp"
+#include "text/name_text.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bank/sfz_reader.hpp"
+#include "base/failure.hpp"
 #include "support/case_table.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wave_builder.hpp"
-#include "util/failure.hpp"
 
 namespace rondo {
 namespace {

@@ -11,10 +11,10 @@
 #include "support/platform.hpp"
 #include "support/shell_paste.hpp"
 #include "support/temp_dir.hpp"
-#include "util/shell_word.hpp"
+#include "text/shell_word.hpp"
 
 #ifdef _WIN32
-#include "util/windows/code_page.hpp"
+#include "platform/windows/code_page.hpp"
 #endif
 
 namespace rondo {

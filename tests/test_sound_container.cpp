@@ -13,8 +13,9 @@
 #include "support/kvx_bytes.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/wave_builder.hpp"
-#include "util/language.hpp"
+#include "text/language.hpp"
 #include "wave/sound_container.hpp"
+#include "wording/container_text.hpp"
 
 namespace rondo {
 namespace {

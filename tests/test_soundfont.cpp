@@ -1,5 +1,5 @@
 // The SoundFont reader on banks built here byte by byte: one row per reading rule and per kind
-// of broken bank.
+// of broken bank, and what each problem says.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "bank/soundfont_problem_text.hpp"
 #include "bank/soundfont_reader.hpp"
+#include "base/failure.hpp"
+#include "support/sjis_oracle.hpp"
 #include "support/soundfont_builder.hpp"
-#include "util/failure.hpp"
+#include "text/language.hpp"
+#include "wording/bank_problem_text.hpp"
 
 namespace rondo {
 
@@ -134,7 +136,7 @@ TEST_P(SoundFontReading, ListsEachSampleAsItIsPlayed) {
   const reading_case& row = GetParam();
   const bytes bank = test::soundfont(row.bank);
   input_stream in(bank);
-  const soundfont_listing listing = read_soundfont(in, "bank.sf2");
+  const soundfont_listing listing = read_soundfont(in, "bank.sf2", report_broken_soundfont);
   EXPECT_EQ(seen(listing, bank), row.listed);
   EXPECT_EQ(listing.problems, row.problems);
   EXPECT_EQ(listing.pairs, row.pairs);
@@ -355,7 +357,8 @@ failure failure_of(auto&& step) {
 TEST_P(BrokenSoundFont, EndsTheReadingWithItsProblem) {
   const broken_case& row = GetParam();
   input_stream in(row.bank);
-  const failure met = failure_of([&] { static_cast<void>(read_soundfont(in, "bank.sf2")); });
+  const failure met = failure_of(
+      [&] { static_cast<void>(read_soundfont(in, "bank.sf2", report_broken_soundfont)); });
   const failure expected = failure_of([&] { report_broken_soundfont("bank.sf2", row.problem); });
   EXPECT_EQ(met, expected) << met.text;
   EXPECT_EQ(met.status, file_error_status);
@@ -414,6 +417,136 @@ const std::vector<broken_case> broken_rows{
 
 INSTANTIATE_TEST_SUITE_P(Banks, BrokenSoundFont, ::testing::ValuesIn(broken_rows),
                          test::case_name{});
+
+// What each problem says, in Japanese and in English: positions may be negative, a chunk's id
+// may be empty, and a Vorbis sample's length unknown.
+struct text_case : test::named_case {
+  soundfont_problem problem;
+  std::u8string japanese;
+  std::string english;
+};
+
+class SoundFontProblemText : public ::testing::TestWithParam<text_case> {};
+
+TEST_P(SoundFontProblemText, SaysWhatIsWrongAndWhatIsDone) {
+  const text_case& row = GetParam();
+  EXPECT_EQ(describe_soundfont_problem(row.problem), test::sjis(row.japanese));
+  const message_language_scope english(language::english);
+  EXPECT_EQ(describe_soundfont_problem(row.problem), row.english);
+}
+
+TEST(SoundFontProblemText, ABrokenBankIsNamedBeforeItsProblem) {
+  const failure met = failure_of([] {
+    report_broken_soundfont("bank.sf2", {.check = soundfont_check::missing_chunk, .table = "smpl"});
+  });
+  EXPECT_EQ(met.status, file_error_status);
+  EXPECT_EQ(met.text, test::sjis(u8"ファイル[bank.sf2]: smplチャンクがありません。\n"));
+}
+
+const soundfont_problem piano_c4{.record = 12, .name = "Piano C4"};
+
+soundfont_problem about_piano(soundfont_check check, std::int64_t first, std::int64_t second,
+                              std::int64_t third) {
+  soundfont_problem problem = piano_c4;
+  problem.check = check;
+  problem.first = first;
+  problem.second = second;
+  problem.third = third;
+  return problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, SoundFontProblemText,
+    ::testing::Values(
+        text_case{"NotSoundFont",
+                  {.check = soundfont_check::not_soundfont},
+                  u8"SoundFontのバンクではありません。",
+                  "not a SoundFont bank."},
+        text_case{
+            "PastEndOfFile",
+            {.check = soundfont_check::past_end_of_file,
+             .table = "smpl",
+             .first = 100,
+             .second = 2000,
+             .third = 1500},
+            u8"smplチャンク(100バイト目)は2000バイト目で終わり、ファイルの終わり1500バイト目を"
+            u8"越えています。",
+            "the smpl chunk at byte 100 ends at byte 2000, past the end of the file at byte "
+            "1500."},
+        text_case{"PastParentWithoutAnId",
+                  {.check = soundfont_check::past_parent, .first = 40, .second = 48, .third = 44},
+                  u8"チャンク(40バイト目)は48バイト目で終わり、それを収めるチャンクの終わり44バイト"
+                  u8"目を越えています。",
+                  "the  chunk at byte 40 ends at byte 48, past the end of the chunk holding it at "
+                  "byte 44."},
+        text_case{
+            "PartialRecords",
+            {.check = soundfont_check::partial_records, .table = "shdr", .first = 45, .second = 46},
+            u8"shdrの表の長さ45バイトは46バイトのレコードで割り切れません。",
+            "the shdr table of 45 bytes is not a whole number of 46-byte records."},
+        text_case{"MissingChunk",
+                  {.check = soundfont_check::missing_chunk, .table = "pbag"},
+                  u8"pbagチャンクがありません。",
+                  "the pbag chunk is missing."},
+        text_case{"MissingTerminal",
+                  {.check = soundfont_check::missing_terminal, .table = "inst"},
+                  u8"instの表にはレコードがありません(終端のレコードもありません)。",
+                  "the inst table is empty, without even its terminal record."},
+        text_case{"IndexOutsideTable",
+                  {.check = soundfont_check::index_outside_table,
+                   .table = "ibag",
+                   .record = 3,
+                   .first = 70,
+                   .second = 9},
+                  u8"ibagの表のレコード3が指す70番は表の外です(表は9個)。",
+                  "the ibag table: record 3 points at 70, outside its table of 9 records."},
+        text_case{
+            "LowBytesSize",
+            {.check = soundfont_check::low_bytes_size, .first = 999, .second = 1000},
+            u8"sm24チャンクの999バイトはsmplの1000フレームに合わないので、16ビットで読みます。",
+            "the sm24 chunk of 999 bytes does not match the 1000 frames of smpl; the samples "
+            "are read as 16-bit."},
+        text_case{"RomSample", about_piano(soundfont_check::rom_sample, 0, 0, 0),
+                  u8"サンプル12[Piano C4]はROMのサンプルなので省きます。",
+                  "sample 12 [Piano C4] is a ROM sample and is skipped."},
+        text_case{"EmptySample", about_piano(soundfont_check::empty_sample, 8, 8, 0),
+                  u8"サンプル12[Piano C4]にはフレームがないので省きます。",
+                  "sample 12 [Piano C4] has no frames and is skipped."},
+        text_case{"SampleOutsideData",
+                  about_piano(soundfont_check::sample_outside_data, 10, 5000, 4000),
+                  u8"サンプル12[Piano C4](10から5000)はサンプルデータ(長さ4000)の外にあるので省き"
+                  u8"ます。",
+                  "sample 12 [Piano C4] (10 to 5000) lies outside the sample data (4000 long) and "
+                  "is skipped."},
+        text_case{"ZoneOutsideData",
+                  about_piano(soundfont_check::zone_outside_data, -20, 300, 4000),
+                  u8"サンプル12[Piano C4]を-20から300で鳴らす指定はサンプルデータ(長さ4000)の外に"
+                  u8"あるので、その指定は省きます。",
+                  "sample 12 [Piano C4]: a zone plays it from -20 to 300, outside the sample data "
+                  "(4000 long); that zone is skipped."},
+        text_case{
+            "LoopOutsideSample", about_piano(soundfont_check::loop_outside_sample, 100, 900, 800),
+            u8"サンプル12[Piano C4]のループ100から900はサンプル(長さ800)の外にあるので、ループ"
+            u8"なしで鳴らします。",
+            "sample 12 [Piano C4]: its loop from 100 to 900 lies outside the sample (800 "
+            "long); it is played without the loop."},
+        text_case{
+            "LoopOutsideAVorbisSample",
+            about_piano(soundfont_check::loop_outside_sample, -3, 900, 0),
+            u8"サンプル12[Piano C4]のループ-3から900はサンプルの外にあるので、ループなしで鳴ら"
+            u8"します。",
+            "sample 12 [Piano C4]: its loop from -3 to 900 lies outside the sample; it is "
+            "played without the loop."},
+        text_case{"UnterminatedName", about_piano(soundfont_check::unterminated_name, 0, 0, 0),
+                  u8"サンプル12[Piano C4]の名前は20バイトあり、終わりの0がありません。",
+                  "sample 12 [Piano C4]: its name fills 20 bytes without a terminating zero."},
+        text_case{
+            "VorbisEndOffset", about_piano(soundfont_check::vorbis_end_offset, -32768, 0, 0),
+            u8"サンプル12[Piano C4]の終わりを指定が-32768フレーム動かしますが、Vorbisのサンプル"
+            u8"ではデコードしないと分からないので、最後まで鳴らします。",
+            "sample 12 [Piano C4]: a zone moves the end of this Vorbis sample by -32768 "
+            "frames, which cannot be placed without decoding it; it is played to its end."}),
+    test::case_name());
 
 TEST(SoundFontReading, TellsASoundFontByItsFirstBytes) {
   input_stream bank(plain_bank);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "util/ascii_case.hpp"
+#include "base/ascii_case.hpp"
 
 namespace rondo {
 

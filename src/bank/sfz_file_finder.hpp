@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/directory.hpp"
+#include "platform/directory.hpp"
 
 namespace rondo {
 

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "bank/sfz_file_finder.hpp"
-#include "util/failure.hpp"
-#include "util/file_identity.hpp"
-#include "util/input_stream.hpp"
-#include "util/number_text.hpp"
-#include "util/path_text.hpp"
+#include "base/number_text.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/path_text.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

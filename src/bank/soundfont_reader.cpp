@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <utility>
 
 #include "bank/soundfont_layout.hpp"
-#include "bank/soundfont_problem_text.hpp"
-#include "util/failure.hpp"
-#include "util/little_endian.hpp"
+#include "base/contract.hpp"
+#include "base/failure.hpp"
+#include "base/little_endian.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 
@@ -136,8 +138,8 @@ struct zone_values {
 
 class bank_reader {
  public:
-  bank_reader(input_stream& in, std::string_view bank)
-      : in_(in), bank_(bank), length_(in.length()) {}
+  bank_reader(input_stream& in, std::string_view bank, broken_soundfont_reporter broken)
+      : in_(in), bank_(bank), broken_(broken), length_(in.length()) {}
 
   soundfont_listing read() {
     find_chunks();
@@ -154,8 +156,10 @@ class bank_reader {
   }
 
  private:
-  [[noreturn]] void fail(soundfont_problem problem) const {
-    report_broken_soundfont(bank_, problem);
+  [[noreturn]] void fail(const soundfont_problem& problem) const {
+    broken_(bank_, problem);
+    expects(false, "the reporter of a broken bank ends the reading");
+    std::abort();
   }
   void note(soundfont_problem problem) { listing_.problems.push_back(std::move(problem)); }
 
@@ -627,6 +631,7 @@ class bank_reader {
 
   input_stream& in_;
   std::string_view bank_;
+  broken_soundfont_reporter broken_;
   std::uint64_t length_;
   std::optional<chunk> samples_;
   std::optional<chunk> low_bytes_;
@@ -645,8 +650,9 @@ class bank_reader {
 
 }  // namespace
 
-soundfont_listing read_soundfont(input_stream& in, std::string_view bank) {
-  return bank_reader(in, bank).read();
+soundfont_listing read_soundfont(input_stream& in, std::string_view bank,
+                                 broken_soundfont_reporter broken) {
+  return bank_reader(in, bank, broken).read();
 }
 
 }  // namespace rondo

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bank/played_sample.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 
@@ -66,10 +66,16 @@ struct soundfont_listing {
 // Whether the file starts as a SoundFont bank does.
 bool is_soundfont(input_stream& in);
 
+// What ends the reading of a bank that cannot be listed: the caller's reporter, which words the
+// problem and throws the failure type (status 1), and never returns. The reader gives it the
+// problem as values and says nothing itself.
+using broken_soundfont_reporter = void (*)(std::string_view bank, const soundfont_problem& problem);
+
 // Lists the samples of a SoundFont 2 or 3 bank, read from `in`, which `bank` names (each
 // sample's source names it too). Reads the chunk headers and the tables, never sample data.
-// A fatal problem ends the reading with the failure type, status 1, whose text says it (see
-// describe_soundfont_problem); an input that ends early is a premature end.
-soundfont_listing read_soundfont(input_stream& in, std::string_view bank);
+// A fatal problem ends the reading through `broken`; an input that ends early is a premature
+// end.
+soundfont_listing read_soundfont(input_stream& in, std::string_view bank,
+                                 broken_soundfont_reporter broken);
 
 }  // namespace rondo

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "util/full_scale.hpp"
-#include "util/little_endian.hpp"
+#include "base/full_scale.hpp"
+#include "base/little_endian.hpp"
 
 namespace rondo {
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "kvx/header_layout.hpp"
 
@@ -22,5 +24,21 @@ constexpr format_fit rondo_format_fit(bool pcm, std::uint16_t channels, std::uin
                                       std::uint32_t sample_rate) {
   return {pcm, channels == 1, bits == 8 || bits == 16, rate_code_for(sample_rate).has_value()};
 }
+
+// The samples of an extensible format (WAVE_FORMAT_EXTENSIBLE) whose sub-format kvxprep reads,
+// integer PCM or IEEE float; none for any other format. (Named apart from the format tags of
+// wave/riff_layout.hpp, which a file may include beside this.)
+enum class extensible_samples : std::uint8_t { none, integer, floating };
+
+// A WAVE file's format as plain numbers, and the id of the chunk in front of its format chunk
+// when that is not the first one: what the programs judge by RONDO's rule and tell about.
+struct plain_format {
+  bool linear_pcm;
+  std::uint16_t channels;
+  std::uint16_t bits;
+  std::uint32_t sample_rate;
+  std::optional<std::string> chunk_ahead;
+  extensible_samples extensible = extensible_samples::none;
+};
 
 }  // namespace rondo

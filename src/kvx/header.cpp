@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
 
 namespace rondo {
 

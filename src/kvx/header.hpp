@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/byte_sink.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/byte_sink.hpp"
 
 namespace rondo {
 

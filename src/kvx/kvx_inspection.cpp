@@ -1,8 +1,8 @@
 #include "kvx/kvx_inspection.hpp"
 
+#include "base/little_endian.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/little_endian.hpp"
 
 namespace rondo {
 
@@ -82,6 +82,28 @@ kvx_head read_kvx_head(input_stream& in) {
   kvx_head head;
   head.length = in.read(head.bytes);
   return head;
+}
+
+const char* check_name(kvx_check check) {
+  switch (check) {
+    case kvx_check::header_complete:
+      return "header_length";
+    case kvx_check::magic:
+      return "magic";
+    case kvx_check::width:
+      return "width";
+    case kvx_check::fixed_byte:
+      return "fixed_byte";
+    case kvx_check::rate_code:
+      return "rate_code";
+    case kvx_check::loop_mode:
+      return "loop_mode";
+    case kvx_check::body_length:
+      return "body_length";
+    case kvx_check::body_too_long:
+      break;
+  }
+  return "body_too_long";
 }
 
 }  // namespace rondo

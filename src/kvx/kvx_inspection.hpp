@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kvx/header.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 
@@ -21,6 +21,9 @@ enum class kvx_check : std::uint8_t {
   body_length,      // expected: the length that agrees with the sample count
   body_too_long,    // the body is longer than any 32-bit data size
 };
+
+// The check's name for machine-readable output ("rate_code").
+const char* check_name(kvx_check check);
 
 struct kvx_problem {
   kvx_check check;

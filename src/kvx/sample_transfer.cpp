@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "kvx/body_encoding.hpp"
-#include "util/failure.hpp"
+#include "text/file_errors.hpp"
 
 namespace rondo {
 

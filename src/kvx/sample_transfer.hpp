@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "util/byte_sink.hpp"
-#include "util/input_stream.hpp"
+#include "base/byte_sink.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "util/long_options.hpp"
-#include "util/number_text.hpp"
+#include "base/number_text.hpp"
+#include "program/long_options.hpp"
 
 namespace rondo {
 

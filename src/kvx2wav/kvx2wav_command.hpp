@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/usage_error.hpp"
+#include "program/usage_error.hpp"
 
 namespace rondo {
 

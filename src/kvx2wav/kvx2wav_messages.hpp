@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo::kvx2wav_messages {
 

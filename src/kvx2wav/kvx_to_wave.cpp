@@ -4,22 +4,22 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/little_endian.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "kvx/kvx_messages.hpp"
-#include "kvx/kvx_problem_text.hpp"
 #include "kvx/sample_transfer.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
-#include "util/companion_prologue.hpp"
-#include "util/failure.hpp"
-#include "util/file_identity.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/input_stream.hpp"
-#include "util/little_endian.hpp"
-#include "util/messages.hpp"
-#include "util/output_file.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/output_file.hpp"
+#include "program/companion_input.hpp"
+#include "program/companion_prologue.hpp"
+#include "text/file_errors.hpp"
+#include "text/messages.hpp"
 #include "wave/sound_container.hpp"
 #include "wave/wave_header.hpp"
+#include "wording/container_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 

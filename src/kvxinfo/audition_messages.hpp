@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts of kvxinfo's audition page. The page is UTF-8 whatever the messages' encoding, so
 // each is read as view(encoding::utf8).

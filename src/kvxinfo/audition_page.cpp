@@ -5,21 +5,21 @@
 #include <utility>
 #include <vector>
 
+#include "base/contract.hpp"
+#include "base/number_text.hpp"
 #include "kvx/body_encoding.hpp"
 #include "kvx/header_layout.hpp"
-#include "kvx/kvx_messages.hpp"
-#include "kvx/kvx_problem_text.hpp"
 #include "kvxinfo/audition_messages.hpp"
 #include "kvxinfo/audition_page_text.hpp"
 #include "kvxinfo/file_picture.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/contract.hpp"
-#include "util/file_identity.hpp"
-#include "util/messages.hpp"
-#include "util/name_text.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "platform/file_identity.hpp"
+#include "text/file_errors.hpp"
+#include "text/messages.hpp"
+#include "text/name_text.hpp"
+#include "text/utf8_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 

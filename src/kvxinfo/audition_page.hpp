@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_check.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
-#include "util/input_stream.hpp"
-#include "util/output_file.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/output_file.hpp"
+#include "text/encoding.hpp"
 
 namespace rondo {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/encoding.hpp"
-#include "util/name_text.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "text/encoding.hpp"
+#include "text/name_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace rondo {
 

@@ -1,11 +1,11 @@
 #include "kvxinfo/file_picture.hpp"
 
+#include "base/contract.hpp"
+#include "base/number_text.hpp"
 #include "kvxinfo/kvx_report.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "kvxinfo/loop_picture.hpp"
-#include "util/contract.hpp"
-#include "util/number_text.hpp"
-#include "util/path_text.hpp"
+#include "platform/path_text.hpp"
 
 namespace rondo {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
-#include "kvx/kvx_messages.hpp"
-#include "kvx/kvx_problem_text.hpp"
+#include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/messages.hpp"
-#include "util/number_text.hpp"
-#include "util/utf8_text.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/messages.hpp"
+#include "text/utf8_text.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_check.hpp"
-#include "util/encoding.hpp"
-#include "util/failure.hpp"
+#include "text/encoding.hpp"
 #include "wave/sound_container.hpp"
 
 namespace rondo {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "util/long_options.hpp"
-#include "util/path_text.hpp"
+#include "platform/path_text.hpp"
+#include "program/long_options.hpp"
 
 namespace rondo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/usage_error.hpp"
+#include "program/usage_error.hpp"
 
 namespace rondo {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "util/encoding.hpp"
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/encoding.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo::kvxinfo_messages {
 

@@ -6,7 +6,7 @@
 
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/loop_picture.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 

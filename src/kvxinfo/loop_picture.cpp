@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "base/number_text.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
-#include "util/name_text.hpp"
-#include "util/number_text.hpp"
-#include "util/sentence.hpp"
-#include "util/utf8_text.hpp"
+#include "text/name_text.hpp"
+#include "text/sentence.hpp"
+#include "text/utf8_text.hpp"
 
 namespace rondo {
 

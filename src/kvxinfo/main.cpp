@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "kvxinfo/kvxinfo_run.hpp"
-#include "util/program_main.hpp"
+#include "platform/program_main.hpp"
 
 // kvxinfo writes no file, so it keeps the signal dispositions it was started with.
 int rondo::program_main(std::span<const std::string_view> arguments) {

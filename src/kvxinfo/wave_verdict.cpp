@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "kvx/format_fit_text.hpp"
-#include "util/failure.hpp"
-#include "wave/container_messages.hpp"
+#include "base/failure.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
+#include "wording/container_text.hpp"
+#include "wording/fit_text.hpp"
 
 namespace rondo {
 

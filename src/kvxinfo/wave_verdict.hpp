@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 namespace rondo {
 

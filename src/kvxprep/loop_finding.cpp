@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/sound_readers.hpp"
 #include "sound/mono_signal.hpp"
 
 namespace rondo {
@@ -16,7 +17,6 @@ namespace {
 // at hand, so that a short step back reads nothing again; a longer step either way seeks where
 // the input seeks exactly.
 constexpr std::uint64_t kept_frames = std::uint64_t{1} << 17;
-constexpr std::size_t block_frames = 16384;
 
 class mono_reader {
  public:

@@ -1,10 +1,10 @@
 #include <cstdio>
 
 #include "kvxprep/run_kvxprep.hpp"
-#include "util/library_output.hpp"
-#include "util/memory_reuse.hpp"
-#include "util/process_signals.hpp"
-#include "util/program_main.hpp"
+#include "platform/library_silence.hpp"
+#include "platform/memory_reuse.hpp"
+#include "platform/process_signals.hpp"
+#include "platform/program_main.hpp"
 
 int rondo::program_main(std::span<const std::string_view> arguments) {
   prepare_process_signals();

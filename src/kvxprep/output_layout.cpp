@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "base/little_endian.hpp"
 #include "kvx/header.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/little_endian.hpp"
 #include "wave/wave_header.hpp"
 
 namespace rondo {

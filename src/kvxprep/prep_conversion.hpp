@@ -1,35 +1,25 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
-#include "util/placed_outputs.hpp"
+#include "kvxprep/work_buffers.hpp"
+#include "platform/placed_outputs.hpp"
 
 namespace rondo {
+
+// One job, from its input to its output: the frame count settled, the loop found, the plan made
+// (made again where the input holds fewer frames than counted, the input opened afresh), and the
+// plan carried out by the path it chooses, with the warnings of the whole. The paths themselves
+// and what they read and write through are in files of their own.
 
 struct conversion_outcome {
   std::vector<std::string> warnings;  // in order
   conversion_report report;           // of the output written
   bool clipped = false;               // among the warnings, one of clipping
-};
-
-// The buffers a conversion works in, kept from one file to the next by the caller, one set per
-// thread: memory that the system has backed once is used again, instead of fresh pages for every
-// block and every file. They belong to the caller's scope, never to a thread_local: with
-// mingw-w64's threads a thread_local's destructor runs after the thread's storage for it has
-// been freed, and a heap written through freed memory brought kvxprep.exe down as it ended.
-struct work_buffers {
-  std::vector<double> interleaved;
-  std::vector<std::int16_t> interleaved_levels;
-  std::vector<double> mono;
-  std::vector<std::int16_t> mono_levels;
-  std::vector<double> scaled;
-  std::vector<std::int16_t> levels;
-  std::vector<std::uint8_t> bytes;
 };
 
 // Converts one sound file into its .kvx (or, with --wave, into the WAVE file that RONDO turns

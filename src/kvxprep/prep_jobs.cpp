@@ -5,10 +5,10 @@
 
 #include "kvx/header_layout.hpp"
 #include "kvxprep/sound_names.hpp"
-#include "util/directory.hpp"
-#include "util/file_identity.hpp"
-#include "util/path_text.hpp"
-#include "util/placed_outputs.hpp"
+#include "platform/directory.hpp"
+#include "platform/file_identity.hpp"
+#include "platform/path_text.hpp"
+#include "platform/placed_outputs.hpp"
 
 namespace rondo {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kvxprep/prep_options.hpp"
-#include "util/folder_inputs.hpp"
+#include "platform/folder_inputs.hpp"
 
 namespace rondo {
 

@@ -1,13 +1,13 @@
 #include "kvxprep/prep_messages.hpp"
 
-#include "kvx/kvx_messages.hpp"
+#include "base/number_text.hpp"
 #include "kvxprep/prep_texts.hpp"
 #include "kvxprep/rate_list_text.hpp"
-#include "util/message_text.hpp"
-#include "util/messages.hpp"
-#include "util/number_text.hpp"
-#include "util/sentence.hpp"
-#include "util/version_text.hpp"
+#include "program/version_text.hpp"
+#include "text/message_text.hpp"
+#include "text/messages.hpp"
+#include "text/sentence.hpp"
+#include "wording/kvx_problem_text.hpp"
 
 namespace rondo::prep_messages {
 

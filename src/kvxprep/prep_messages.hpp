@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/library_reason.hpp"
 #include "kvxprep/prep_options.hpp"
-#include "util/failure.hpp"
 
 // Everything kvxprep says, in the encoding the process chose. File names go in as the bytes
 // they are.

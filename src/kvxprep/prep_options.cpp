@@ -1,14 +1,12 @@
 #include "kvxprep/prep_options.hpp"
 
-#include <getopt.h>
-
 #include <iterator>
 #include <limits>
 
+#include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
-#include "util/long_options.hpp"
-#include "util/number_text.hpp"
-#include "util/sentence.hpp"
+#include "program/long_options.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo {
 
@@ -276,44 +274,13 @@ constexpr prep_option option_table[] = {
      set_request<prep_request::version>},
 };
 
-// Far above any character, so that the value getopt_long gives a long name alone is never a
-// letter or its '?' and ':'.
-constexpr int first_long_only = 256;
-
-int getopt_value(std::size_t row) {
-  const char letter = option_table[row].letter;
-  return letter != '\0' ? letter : first_long_only + static_cast<int>(row);
-}
-
-// getopt_long's own forms of the table: the short options behind ':', which makes it tell a
-// missing value from an unknown option, and the long ones behind a row of nulls.
-struct getopt_tables {
-  std::string letters = ":";
-  std::vector<option> names;
-
-  getopt_tables() {
-    for (std::size_t row = 0; row < std::size(option_table); ++row) {
-      const prep_option& o = option_table[row];
-      const int has_arg = o.argument == none       ? no_argument
-                          : o.argument == required ? required_argument
-                                                   : optional_argument;
-      if (o.letter != '\0') {
-        letters.push_back(o.letter);
-        letters.append(o.argument == none ? "" : o.argument == required ? ":" : "::");
-      }
-      names.push_back({o.name, has_arg, nullptr, getopt_value(row)});
-    }
-    names.push_back({nullptr, 0, nullptr, 0});
+// The table as the option reader knows it.
+std::vector<option_form> option_forms() {
+  std::vector<option_form> forms;
+  for (const prep_option& o : option_table) {
+    forms.push_back({o.letter, o.name, o.argument});
   }
-};
-
-const prep_option* row_of(int found) {
-  for (std::size_t row = 0; row < std::size(option_table); ++row) {
-    if (getopt_value(row) == found) {
-      return &option_table[row];
-    }
-  }
-  return nullptr;
+  return forms;
 }
 
 }  // namespace
@@ -340,33 +307,27 @@ std::optional<std::uint64_t> parse_byte_count(std::string_view text) {
 
 std::variant<parsed_command_line, usage_error> parse_prep_command_line(
     std::span<const std::string_view> arguments) {
-  argument_vector argv(arguments);
-  const int argc = argv.count();
-
   parsed_command_line parsed;
   prep_options& options = parsed.options;
-  getopt_tables tables;
-  restart_getopt();
-  for (int found = 0; (found = getopt_long(argc, argv.data(), tables.letters.c_str(),
-                                           tables.names.data(), nullptr)) != -1;) {
-    const prep_option* row = row_of(found);
-    if (row == nullptr) {
-      return refused_option(argv, optind, found, tables.letters);
-    }
-    const option_value value = optarg != nullptr ? option_value(optarg) : std::nullopt;
-    if (!row->read(parsed, value)) {
-      if (parsed.refusal) {
-        return *parsed.refusal;
-      }
-      return bad_value(std::string("--").append(row->name), value.value_or(""));
-    }
+  const auto read =
+      read_options(arguments, option_forms(),
+                   [&](std::size_t form, option_value value) -> std::optional<usage_error> {
+                     const prep_option& row = option_table[form];
+                     if (row.read(parsed, value)) {
+                       return std::nullopt;
+                     }
+                     if (parsed.refusal) {
+                       return *parsed.refusal;
+                     }
+                     return bad_value(std::string("--").append(row.name), value.value_or(""));
+                   });
+  if (const auto* refusal = std::get_if<usage_error>(&read)) {
+    return *refusal;
   }
   if (parsed.request != prep_request::convert) {
     return parsed;
   }
-  for (int i = optind; i < argc; ++i) {
-    options.inputs.emplace_back(argv[i]);
-  }
+  options.inputs = std::get<std::vector<std::string>>(read);
   if (options.inputs.empty()) {
     return refused(usage_error::kind::no_input);
   }

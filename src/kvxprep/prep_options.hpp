@@ -9,8 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "util/sentence.hpp"
-#include "util/usage_error.hpp"
+#include "program/long_options.hpp"
+#include "program/usage_error.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo {
 
@@ -78,14 +79,11 @@ struct parsed_command_line {
   std::optional<usage_error> refusal;
 };
 
-// How an option takes its value, as getopt_long's has_arg says.
-enum class option_argument : std::uint8_t { none, required, optional };
-
 // One of kvxprep's options: its names, its value, its line in the usage and how it is read. The
 // table of them is the one list of options: the parser and the usage are made from it.
 struct prep_option {
   char letter;       // '\0' for an option with a long name only
-  const char* name;  // the long name without "--"; getopt_long reads it, so it ends in a null
+  const char* name;  // the long name without "--"
   option_argument argument;
   std::string_view value_name;  // the value as the usage names it
   // The explanation in the usage, in the language and encoding the process chose; the rate's

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts kvxprep prints, each a whole sentence in each language with its places named;
 // prep_messages fills them.

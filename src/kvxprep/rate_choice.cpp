@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/contract.hpp"
 #include "sound/frames.hpp"
-#include "util/contract.hpp"
 
 namespace rondo {
 

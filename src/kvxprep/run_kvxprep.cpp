@@ -12,18 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_jobs.hpp"
 #include "kvxprep/prep_messages.hpp"
+#include "platform/directory.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/placed_outputs.hpp"
+#include "platform/terminal.hpp"
+#include "program/companion_prologue.hpp"
 #include "sound/mono_signal.hpp"
-#include "util/companion_prologue.hpp"
-#include "util/directory.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
-#include "util/input_stream.hpp"
-#include "util/messages.hpp"
-#include "util/placed_outputs.hpp"
-#include "util/terminal.hpp"
+#include "text/input_cause_text.hpp"
+#include "text/messages.hpp"
 
 namespace rondo {
 

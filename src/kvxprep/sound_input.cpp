@@ -11,10 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_status.hpp"
-#include "util/failure.hpp"
-#include "util/input_cause_text.hpp"
+#include "program/companion_input.hpp"
+#include "text/input_cause_text.hpp"
 
 namespace rondo {
 

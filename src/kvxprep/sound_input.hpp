@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kvxprep/library_reason.hpp"
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 
 // libsndfile's own handle type, so that its header stays out of ours.
 struct sf_private_tag;

@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "kvx/header_layout.hpp"
+#include "platform/path_text.hpp"
+#include "program/version_text.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
-#include "util/messages.hpp"
-#include "util/name_text.hpp"
-#include "util/path_text.hpp"
-#include "util/version_text.hpp"
+#include "text/messages.hpp"
+#include "text/name_text.hpp"
 
 namespace rondo {
 

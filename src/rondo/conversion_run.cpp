@@ -2,17 +2,16 @@
 
 #include <optional>
 
+#include "base/failure.hpp"
 #include "kvx/header.hpp"
 #include "kvx/sample_transfer.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/output_file.hpp"
+#include "platform/terminal.hpp"
+#include "program/message_choice.hpp"
 #include "rondo/input_analysis.hpp"
 #include "rondo/terminal_hints.hpp"
-#include "util/encoding_rule.hpp"
-#include "util/failure.hpp"
-#include "util/input_stream.hpp"
-#include "util/language_rule.hpp"
-#include "util/messages.hpp"
-#include "util/output_file.hpp"
-#include "util/terminal.hpp"
+#include "text/messages.hpp"
 
 namespace rondo {
 

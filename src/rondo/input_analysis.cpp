@@ -1,10 +1,9 @@
 #include "rondo/input_analysis.hpp"
 
-#include "kvx/kvx_messages.hpp"
+#include "base/number_text.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
-#include "util/messages.hpp"
-#include "util/number_text.hpp"
+#include "text/messages.hpp"
 #include "wave/riff_header.hpp"
 #include "wave/smpl_chunk.hpp"
 
@@ -13,7 +12,7 @@ namespace rondo {
 namespace {
 
 void print_loop_address(std::FILE* console, std::uint32_t loop_address) {
-  print(console, fill(kvx_messages::loop_address, {number_at("address", loop_address, 16)}));
+  print(console, fill(rondo_messages::loop_address, {number_at("address", loop_address, 16)}));
 }
 
 }  // namespace

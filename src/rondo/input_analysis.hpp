@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/input_stream.hpp"
 #include "rondo/format_acceptance.hpp"
-#include "util/input_stream.hpp"
 #include "wave/chunk_walk.hpp"
 
 namespace rondo {

@@ -1,8 +1,8 @@
 #include <cstdio>
 
+#include "platform/process_signals.hpp"
+#include "platform/program_main.hpp"
 #include "rondo/conversion_run.hpp"
-#include "util/process_signals.hpp"
-#include "util/program_main.hpp"
 
 int rondo::program_main(std::span<const std::string_view> arguments) {
   prepare_process_signals();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "rondo/rondo_messages.hpp"
-#include "util/messages.hpp"
-#include "util/sentence.hpp"
+#include "text/messages.hpp"
+#include "text/sentence.hpp"
 
 namespace rondo {
 

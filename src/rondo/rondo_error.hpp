@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace rondo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/message_text.hpp"
-#include "util/sentence.hpp"
+#include "text/message_text.hpp"
+#include "text/sentence.hpp"
 
 // The texts that only RONDO prints.
 namespace rondo::rondo_messages {
@@ -56,5 +56,8 @@ inline constexpr auto hint_loop_past_end =
 
 inline constexpr auto smpl_invalid = message(u8"smplチャンクが不正なためループしません。\n",
                                              "The smpl chunk is invalid, so there is no loop.\n");
+// The loop address RONDO writes, in lower-case hexadecimal.
+inline constexpr auto loop_address =
+    sentence(u8"ループアドレス:{address}H\n", "loop address: {address}H\n");
 
 }  // namespace rondo::rondo_messages

@@ -2,18 +2,17 @@
 
 #include <optional>
 
-#include "kvx/format_fit_text.hpp"
+#include "base/failure.hpp"
+#include "platform/input_stream.hpp"
+#include "platform/terminal.hpp"
+#include "program/message_choice.hpp"
 #include "rondo/rondo_error.hpp"
 #include "rondo/rondo_messages.hpp"
-#include "util/encoding_rule.hpp"
-#include "util/failure.hpp"
-#include "util/input_stream.hpp"
-#include "util/language_rule.hpp"
-#include "util/messages.hpp"
-#include "util/sentence.hpp"
-#include "util/terminal.hpp"
+#include "text/messages.hpp"
+#include "text/sentence.hpp"
 #include "wave/format_search.hpp"
 #include "wave/riff_layout.hpp"
+#include "wording/fit_text.hpp"
 
 namespace rondo {
 
@@ -33,9 +32,9 @@ bool kvxprep_may_convert(int status) {
 
 extensible_samples extensible_of(std::optional<std::uint32_t> sub_format) {
   if (sub_format == linear_pcm) {
-    return extensible_samples::linear_pcm;
+    return extensible_samples::integer;
   }
-  return sub_format == ieee_float ? extensible_samples::ieee_float : extensible_samples::none;
+  return sub_format == ieee_float ? extensible_samples::floating : extensible_samples::none;
 }
 
 // What the file holds that RONDO refuses; empty when it cannot be read again or holds nothing

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/contract.hpp"
-#include "util/full_scale.hpp"
+#include "base/contract.hpp"
+#include "base/full_scale.hpp"
 
 namespace rondo {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

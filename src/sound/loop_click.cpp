@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/contract.hpp"
 #include "sound/loop_seam.hpp"
-#include "util/contract.hpp"
 
 namespace rondo {
 

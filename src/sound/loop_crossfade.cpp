@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/contract.hpp"
 #include "sound/frames.hpp"
-#include "util/contract.hpp"
 
 namespace rondo {
 

@@ -4,8 +4,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "base/contract.hpp"
 #include "sound/soxr_session.hpp"
-#include "util/contract.hpp"
 
 namespace rondo {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "util/contract.hpp"
+#include "base/contract.hpp"
 
 namespace rondo {
 

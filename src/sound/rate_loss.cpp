@@ -8,8 +8,8 @@
 #include <limits>
 #include <numbers>
 
-#include "util/contract.hpp"
-#include "util/failure.hpp"
+#include "base/contract.hpp"
+#include "base/failure.hpp"
 
 namespace rondo {
 

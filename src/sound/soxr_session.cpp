@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "util/failure.hpp"
+#include "base/failure.hpp"
 
 namespace rondo {
 

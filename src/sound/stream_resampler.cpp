@@ -1,7 +1,7 @@
 #include "sound/stream_resampler.hpp"
 
+#include "base/contract.hpp"
 #include "sound/frames.hpp"
-#include "util/contract.hpp"
 
 namespace rondo {
 

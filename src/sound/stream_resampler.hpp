@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "base/contract.hpp"
 #include "sound/soxr_session.hpp"
-#include "util/contract.hpp"
 
 namespace rondo {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "util/failure.hpp"
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
+#include "text/file_errors.hpp"
 #include "wave/field_reader.hpp"
 
 namespace rondo {

@@ -1,6 +1,6 @@
 #include "wave/data_encoding.hpp"
 
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
 
 namespace rondo {
 

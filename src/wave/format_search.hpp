@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 #include "wave/riff_header.hpp"
 #include "wave/riff_layout.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "util/input_stream.hpp"
+#include "platform/input_stream.hpp"
 #include "wave/chunk_walk.hpp"
 
 namespace rondo {

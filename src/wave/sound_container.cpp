@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "wave/container_messages.hpp"
 #include "wave/riff_layout.hpp"
 
 namespace rondo {
@@ -88,11 +87,8 @@ const char* container_name(sound_container container) {
   return names_of(container).name;
 }
 
-std::string describe_container(sound_container container) {
-  if (container == sound_container::wave) {
-    return std::string(container_messages::wave_file.view());
-  }
-  return fill(container_messages::sound_file, {text_at("format", names_of(container).title)});
+const char* container_title(sound_container container) {
+  return names_of(container).title;
 }
 
 }  // namespace rondo

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace rondo {
 
@@ -18,8 +17,7 @@ std::optional<sound_container> sound_container_of(std::span<const std::uint8_t> 
 // The container's name for machine-readable output ("flac").
 const char* container_name(sound_container container);
 
-// One line, in the message encoding, naming the container ("FLAC") and the program that
-// converts it to a kvx file.
-std::string describe_container(sound_container container);
+// The container's name as people write it ("FLAC", "Wave64").
+const char* container_title(sound_container container);
 
 }  // namespace rondo

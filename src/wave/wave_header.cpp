@@ -1,6 +1,6 @@
 #include "wave/wave_header.hpp"
 
-#include "util/little_endian.hpp"
+#include "base/little_endian.hpp"
 #include "wave/riff_layout.hpp"
 
 namespace rondo {

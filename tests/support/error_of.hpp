@@ -7,8 +7,8 @@
 #include <array>
 #include <optional>
 
+#include "base/failure.hpp"
 #include "rondo/rondo_error.hpp"
-#include "util/failure.hpp"
 
 namespace rondo::test {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "util/program_main.hpp"
+#include "platform/program_main.hpp"
 
 int rondo::program_main(std::span<const std::string_view> arguments) {
   for (const std::string_view argument : arguments) {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "util/wide_text.hpp"
+#include "text/wide_text.hpp"
 
 namespace rondo::test {
 
