@@ -295,8 +295,6 @@ INSTANTIATE_TEST_SUITE_P(
         row("kvxinfo_loop_absent", kvxinfo_messages::loop_absent),
         row("kvxinfo_loop_unknown", kvxinfo_messages::loop_unknown),
         row("kvxinfo_body_length", kvxinfo_messages::body_length),
-        row("kvxinfo_bytes_unit", kvxinfo_messages::bytes_unit.many),
-        row("kvxinfo_bytes_unit_one", kvxinfo_messages::bytes_unit.one),
         row("kvxinfo_valid", kvxinfo_messages::valid),
         row("kvxinfo_not_valid", kvxinfo_messages::not_valid),
         row("kvx2wav_usage", kvx2wav_messages::usage),

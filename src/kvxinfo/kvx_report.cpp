@@ -50,7 +50,7 @@ void print_text_report(std::FILE* console, std::string_view name, const kvx_summ
       text.append(loop_unknown.view());
     }
     text.append(fill(body_length, {number_at("length", summary.body_length),
-                                   words_at("bytes", bytes_unit, summary.body_length)}));
+                                   words_at("bytes", kvx_messages::bytes, summary.body_length)}));
   }
   for (const kvx_problem& one : summary.problems) {
     text.append(fill(kvx_messages::problem, {text_at("problem", describe_problem(one))}));

@@ -43,7 +43,6 @@ inline constexpr auto loop_absent = message(u8"  ループ: なし\n", "  loop: 
 inline constexpr auto loop_unknown = message(u8"  ループ: 不明\n", "  loop: unknown\n");
 inline constexpr auto body_length =
     sentence(u8"  データ長: {length}{bytes}\n", "  body length: {length} {bytes}\n");
-inline constexpr auto bytes_unit = counted(u8"バイト", "byte", "bytes");
 // A file in another sound format.
 inline constexpr auto other_format =
     sentence(u8"ファイル[{file}]は{what}\n", "File [{file}] is {what}\n");
