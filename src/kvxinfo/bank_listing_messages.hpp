@@ -34,6 +34,8 @@ inline constexpr auto loop_frames = sentence(u8"ループ{first}から{last}", "
 inline constexpr auto no_loop = message(u8"ループなし", "no loop");
 inline constexpr auto loop_of_file = message(u8"ファイルのループ", "the file's own loop");
 inline constexpr auto no_key = message(u8"なし", "none");
+// Between two instruments or two key ranges that play one sample.
+inline constexpr auto player_separator = message(u8"、", ", ");
 inline constexpr auto instruments = sentence(u8"インストルメント{players}", "played by {players}");
 inline constexpr auto no_instrument = message(u8"インストルメントなし", "played by no instrument");
 inline constexpr auto keys = sentence(u8"キー{keys}", "keys {keys}");

@@ -238,7 +238,7 @@ std::string sample_line(const played_sample& sample, bool by_keys) {
       sample.root_key ? number_text(*sample.root_key) : std::string(no_key.view());
   std::string players;
   for (const std::string& player : sample.players) {
-    players.append(players.empty() ? "" : ", ");
+    players.append(players.empty() ? "" : bank_listing_messages::player_separator.view());
     // Instruments are named as the bank names them; SFZ keys are as the text writes them.
     if (by_keys) {
       players.append(displayed_name(player));
@@ -394,7 +394,8 @@ std::vector<std::vector<std::string>> bank_brief_rows(const bank_listing& bank) 
     }
     std::string players;
     for (const std::string& player : sample.players) {
-      players.append(players.empty() ? "" : ", ").append(displayed_name(player));
+      players.append(players.empty() ? "" : bank_listing_messages::player_separator.view())
+          .append(displayed_name(player));
     }
     rows.push_back(
         {number_of(sample), displayed_name(sample.name),
