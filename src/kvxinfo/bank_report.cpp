@@ -315,9 +315,11 @@ std::string problem_json(const sfz_problem& problem) {
 
 }  // namespace
 
-std::optional<bank_format> bank_format_of(input_stream& in, std::string_view name,
+std::optional<bank_format> bank_format_of(std::string_view name,
                                           std::span<const std::uint8_t> head) {
-  if (is_soundfont(in)) {
+  // The first bytes as read, so that the file's stream stays behind its head for a kvx file.
+  input_stream first_bytes(head);
+  if (is_soundfont(first_bytes)) {
     return bank_format::soundfont2;
   }
   if (has_sfz_extension(name) && !starts_as_kvx(head)) {

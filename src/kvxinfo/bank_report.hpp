@@ -30,7 +30,7 @@ struct bank_listing {
 
 // Whether the file is a bank: a SoundFont by its first bytes, an SFZ text (which has no magic)
 // by the extension .sfz of its name, in any case, unless its first bytes are a kvx file's.
-std::optional<bank_format> bank_format_of(input_stream& in, std::string_view name,
+std::optional<bank_format> bank_format_of(std::string_view name,
                                           std::span<const std::uint8_t> head);
 
 // Lists the bank with its reader, which reads its tables or its text, never a sample.

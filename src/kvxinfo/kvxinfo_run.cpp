@@ -256,7 +256,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         status = std::max(status, kvxinfo_some_invalid);
         continue;
       }
-      if (const auto format = bank_format_of(*input, name, head.view())) {
+      if (const auto format = bank_format_of(name, head.view())) {
         report_bank(command, console, brief, page, name, *input, *format, head.bytes[0]);
         status = std::max(status, kvxinfo_some_invalid);
         continue;
