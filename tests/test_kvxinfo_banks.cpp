@@ -89,16 +89,20 @@ bytes text(std::string_view content) {
   return {content.begin(), content.end()};
 }
 
-// Two ways of playing a.wav (its loop opcodes, and the file's own loop), a region whose file is
-// missing, an #include that is missing (met as the text is read, before the region above it
-// ends).
+// Three ways of playing a.wav (its loop opcodes, the file's own loop, and that from its tenth
+// frame), a region whose file is missing, an #include that is missing (met as the text is read,
+// before the region above it ends), and a FLAC file.
 const bytes sfz = text(
     "<group> lokey=c3 hikey=e3\n"
     "<region> sample=a.wav loop_start=10 loop_end=29\n"
     "<region> sample=a.wav lokey=60 hikey=60 pitch_keycenter=62\n"
     "<region> sample=gone.wav\n"
-    "#include \"more.sfz\"\n");
-const bytes a_wave = test::simple_wave({}, test::ramp(40));
+    "#include \"more.sfz\"\n"
+    "<region> sample=a.wav offset=10 lokey=61 hikey=61\n"
+    "<region> sample=b.flac\n");
+// 100 frames at 32000 Hz, which its header says; a FLAC file says its own only once decoded.
+const bytes a_wave = test::simple_wave({.rate = 32000}, test::ramp(200));
+const bytes b_flac = test::starting_with("fLaC");
 
 const std::u8string bank_text =
     u8"ファイル[b.sf2]はSoundFont 2のバンクです。サンプルはkvxprepでkvxファイルに変換します。\n"
@@ -166,11 +170,11 @@ const std::u8string bank_brief =
 const std::u8string sfz_text_in_english =
     u8"File [kit.sfz] is a sample bank (SFZ), not kvx; kvxprep converts its samples to kvx "
     u8"files.\n"
-    u8"  sample 0 [a]: the file's own rate, to the end of the file, loop 10 to 29, root key 60, "
-    u8"keys c3-e3\n"
-    u8"  sample 0 (2) [a]: the file's own rate, to the end of the file, the file's own loop, root "
-    u8"key "
-    u8"62, keys 60\n"
+    u8"  sample 0 [a]: 32000 Hz, 100 frames, loop 10 to 29, root key 60, keys c3-e3\n"
+    u8"  sample 0 (2) [a]: 32000 Hz, 100 frames, the file's own loop, root key 62, keys 60\n"
+    u8"  sample 0 (3) [a]: 32000 Hz, 90 frames, the file's own loop, root key 60, keys 61\n"
+    u8"  sample 4 [b]: the file's own rate, to the end of the file, the file's own loop, root key "
+    u8"60, keys c3-e3\n"
     u8"  warning: file [kit.sfz], line 5: the file [more.sfz] to #include is missing.\n"
     u8"  warning: file [kit.sfz], line 4: the sample file [gone.wav] is not found; the region is "
     u8"skipped.\n";
@@ -268,41 +272,50 @@ INSTANTIATE_TEST_SUITE_P(
                      .status = 1},
         program_case{.name = "InfoListsAnSfzBank",
                      .program = KVXINFO_PROGRAM,
-                     .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}},
+                     .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}, {"b.flac", b_flac}},
                      .args = {"kit.sfz"},
                      .out = sfz_text_in_english,
                      .status = 1,
                      .messages = english},
-        program_case{
-            .name = "InfoListsAnSfzBankInJapanese",
-            .program = KVXINFO_PROGRAM,
-            .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}},
-            .args = {"kit.sfz"},
-            .out = u8"ファイル[kit.sfz]はSFZのバンクです。サンプルはkvxprepでkvxファイルに"
-                   u8"変換します。\n"
-                   u8"  サンプル0[a]: ファイルの周波数、ファイルの終わりまで、ループ10から"
-                   u8"29、ルートキー60、キーc3-e3\n"
-                   u8"  サンプル0 (2)[a]: ファイルの周波数、ファイルの終わりまで、ファイルの"
-                   u8"ループ、ルートキー62、キー60\n"
-                   u8"  警告: ファイル[kit.sfz]の5行目: #includeするファイル[more.sfz]が"
-                   u8"ありません。\n"
-                   u8"  警告: ファイル[kit.sfz]の4行目: サンプルのファイル[gone.wav]が"
-                   u8"見つからないので、このリージョンは省きます。\n",
-            .status = 1},
+        program_case{.name = "InfoListsAnSfzBankInJapanese",
+                     .program = KVXINFO_PROGRAM,
+                     .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}, {"b.flac", b_flac}},
+                     .args = {"kit.sfz"},
+                     .out = u8"ファイル[kit.sfz]はSFZのバンクです。サンプルはkvxprepでkvxファイルに"
+                            u8"変換します。\n"
+                            u8"  サンプル0[a]: 32000Hz、100フレーム、ループ10から29、ルートキー60、"
+                            u8"キーc3-e3\n"
+                            u8"  サンプル0 (2)[a]: 32000Hz、100フレーム、ファイルのループ、"
+                            u8"ルートキー62、キー60\n"
+                            u8"  サンプル0 (3)[a]: 32000Hz、90フレーム、ファイルのループ、"
+                            u8"ルートキー60、キー61\n"
+                            u8"  サンプル4[b]: ファイルの周波数、ファイルの終わりまで、ファイルの"
+                            u8"ループ、ルートキー60、キーc3-e3\n"
+                            u8"  警告: ファイル[kit.sfz]の5行目: #includeするファイル[more.sfz]が"
+                            u8"ありません。\n"
+                            u8"  警告: ファイル[kit.sfz]の4行目: サンプルのファイル[gone.wav]が"
+                            u8"見つからないので、このリージョンは省きます。\n",
+                     .status = 1},
         program_case{
             .name = "InfoGivesAnSfzBankAsJson",
             .program = KVXINFO_PROGRAM,
-            .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}},
+            .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}, {"b.flac", b_flac}},
             .args = {"--json", "kit.sfz"},
             .out = as_u8(R"({"file":"kit.sfz","readable":true,"valid":false,"problems":[)"
                          R"({"check":"not_kvx","format":"sfz","offset":0,"expected":90,)"
                          R"("found":60}],"warnings":[],"listed":true,"samples":[{"number":0,)"
-                         R"("variant":1,"name":"a","rate":null,"offset":0,"frames":null,)"
+                         R"("variant":1,"name":"a","rate":32000,"offset":0,"frames":100,)"
                          R"("loop_start":10,"loop_end":29,"loop_from_file":false,"root_key":60,)"
                          R"("sound_file":"a.wav","keys":["c3-e3"]},{"number":0,"variant":2,)"
-                         R"("name":"a","rate":null,"offset":0,"frames":null,"loop_start":null,)"
+                         R"("name":"a","rate":32000,"offset":0,"frames":100,"loop_start":null,)"
                          R"("loop_end":null,"loop_from_file":true,"root_key":62,)"
-                         R"("sound_file":"a.wav","keys":["60"]}],"bank_problems":[)"
+                         R"("sound_file":"a.wav","keys":["60"]},{"number":0,"variant":3,)"
+                         R"("name":"a","rate":32000,"offset":10,"frames":90,"loop_start":null,)"
+                         R"("loop_end":null,"loop_from_file":true,"root_key":60,)"
+                         R"("sound_file":"a.wav","keys":["61"]},{"number":4,"variant":1,)"
+                         R"("name":"b","rate":null,"offset":0,"frames":null,"loop_start":null,)"
+                         R"("loop_end":null,"loop_from_file":true,"root_key":60,)"
+                         R"("sound_file":"b.flac","keys":["c3-e3"]}],"bank_problems":[)"
                          R"({"check":"include_missing","file":"kit.sfz","line":5,)"
                          R"("text":"more.sfz"},{"check":"sample_missing","file":"kit.sfz",)"
                          R"("line":4,"text":"gone.wav"}]})"
@@ -310,12 +323,14 @@ INSTANTIATE_TEST_SUITE_P(
             .status = 1},
         program_case{.name = "InfoBriefListsAnSfzBank",
                      .program = KVXINFO_PROGRAM,
-                     .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}},
+                     .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}, {"b.flac", b_flac}},
                      .args = {"--brief", "kit.sfz"},
                      .out = u8"kit.sfz  a sample bank (SFZ), not kvx; kvxprep converts its "
                             u8"samples to kvx files.\n"
-                            u8"  0      a  -  -  -  10-29  60  c3-e3\n"
-                            u8"  0 (2)  a  -  -  -      ?  62  60\n"
+                            u8"  0      a  32000  100  0.003  10-29  60  c3-e3\n"
+                            u8"  0 (2)  a  32000  100  0.003      ?  62  60\n"
+                            u8"  0 (3)  a  32000   90  0.003      ?  60  61\n"
+                            u8"  4      b      -    -      -      ?  60  c3-e3\n"
                             u8"  warning: file [kit.sfz], line 5: the file [more.sfz] to #include "
                             u8"is missing.\n"
                             u8"  warning: file [kit.sfz], line 4: the sample file [gone.wav] is "

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 
 #include "base/ascii_case.hpp"
 #include "base/failure.hpp"
 #include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
+#include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/bank_listing_messages.hpp"
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
@@ -17,6 +19,10 @@
 #include "text/messages.hpp"
 #include "text/name_text.hpp"
 #include "text/utf8_text.hpp"
+#include "wave/chunk_walk.hpp"
+#include "wave/format_search.hpp"
+#include "wave/riff_layout.hpp"
+#include "wave/sound_container.hpp"
 #include "wording/bank_problem_text.hpp"
 
 namespace rondo {
@@ -313,6 +319,68 @@ std::string problem_json(const sfz_problem& problem) {
   return json + "," + json_name_fields("text", problem.text) + "}";
 }
 
+// What a WAVE file that an SFZ region plays says of itself: its rate and the frames its data
+// chunk holds, as far as the file holds them. Only its header is read; any other sound file,
+// or one that cannot be read, leaves the figures to kvxprep, which decodes it.
+struct sound_file_figures {
+  std::uint32_t rate = 0;
+  std::uint64_t frames = 0;
+};
+
+bool frames_are_whole_blocks(const format_found& found) {
+  const std::uint16_t tag = found.format.format_tag == extensible_format
+                                ? static_cast<std::uint16_t>(found.sub_format.value_or(0))
+                                : found.format.format_tag;
+  return (tag == linear_pcm || tag == ieee_float) && found.format.channel_count > 0 &&
+         found.format.bits_per_sample > 0 && found.format.sample_rate > 0;
+}
+
+std::optional<sound_file_figures> wave_figures(const std::string& file) {
+  try {
+    const auto in = open_input_file(file);
+    const kvx_head head = read_kvx_head(*in);
+    if (sound_container_of(head.view()) != sound_container::wave) {
+      return std::nullopt;
+    }
+    const std::optional<format_found> found = search_format(*in);
+    if (!found || !frames_are_whole_blocks(*found)) {
+      return std::nullopt;
+    }
+    in->rewind();
+    const chunk_index index = index_chunks(*in);
+    if (!index.data || !index.data->size) {
+      return std::nullopt;
+    }
+    const std::uint64_t length = in->length();
+    const std::uint64_t body = std::min(index.data->body(), length);
+    const std::uint64_t bytes = std::min<std::uint64_t>(*index.data->size, length - body);
+    const std::uint64_t block =
+        std::uint64_t{found->format.channel_count} * ((found->format.bits_per_sample + 7U) / 8U);
+    return sound_file_figures{found->format.sample_rate, bytes / block};
+  } catch (const failure&) {
+    return std::nullopt;
+  }
+}
+
+// An SFZ region's rate and, without an end opcode, its frames, from its WAVE file's header.
+void take_sound_file_figures(std::vector<played_sample>& samples) {
+  std::map<std::string, std::optional<sound_file_figures>> read;
+  for (played_sample& sample : samples) {
+    const auto [at, fresh] = read.try_emplace(sample.source.file);
+    if (fresh) {
+      at->second = wave_figures(sample.source.file);
+    }
+    if (!at->second) {
+      continue;
+    }
+    sample.rate = at->second->rate;
+    if (!sample.source.frames) {
+      const std::uint64_t first = sample.source.first_frame;
+      sample.source.frames = at->second->frames > first ? at->second->frames - first : 0;
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<bank_format> bank_format_of(std::string_view name,
@@ -334,6 +402,7 @@ bank_listing read_bank(input_stream& in, const std::string& name, bank_format fo
     sfz_bank read = read_sfz(name);
     bank.samples = std::move(read.samples);
     bank.sfz_problems = std::move(read.problems);
+    take_sound_file_figures(bank.samples);
     return bank;
   }
   broken_soundfont_slot().reset();
