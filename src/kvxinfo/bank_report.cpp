@@ -1,7 +1,6 @@
 #include "kvxinfo/bank_report.hpp"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "kvxinfo/bank_listing_messages.hpp"
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/kvx_report.hpp"
-#include "kvxinfo/kvxinfo_messages.hpp"
 #include "platform/path_text.hpp"
 #include "text/file_errors.hpp"
 #include "text/messages.hpp"
@@ -328,9 +326,9 @@ struct sound_file_figures {
 };
 
 bool frames_are_whole_blocks(const format_found& found) {
-  const std::uint16_t tag = found.format.format_tag == extensible_format
-                                ? static_cast<std::uint16_t>(found.sub_format.value_or(0))
-                                : found.format.format_tag;
+  const std::uint32_t tag = found.format.format_tag == extensible_format
+                                ? found.sub_format.value_or(0)
+                                : std::uint32_t{found.format.format_tag};
   return (tag == linear_pcm || tag == ieee_float) && found.format.channel_count > 0 &&
          found.format.bits_per_sample > 0 && found.format.sample_rate > 0;
 }
