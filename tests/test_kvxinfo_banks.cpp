@@ -73,6 +73,10 @@ const bytes vorbis_bank =
                                   .type = vorbis}},
                      .instruments = {{"Flute", {test::zone_of(0, {looped})}}}});
 
+// Names in Latin-1, as old banks have them.
+const bytes latin1_bank = test::soundfont({.samples = {{.name = "Caf\xE9", .start = 0, .end = 100}},
+                                           .instruments = {{"Org\xE9", {test::zone_of(0)}}}});
+
 // Without its sample headers the bank cannot be listed.
 const bytes broken_bank = [] {
   test::soundfont_recipe recipe = bank_recipe;
@@ -245,6 +249,26 @@ INSTANTIATE_TEST_SUITE_P(
                          R"("instruments":["Flute"]}],"bank_problems":[]})"
                          "\n"),
             .status = 1},
+        // JSON is UTF-8 whatever a bank's names hold: a name gives its bytes beside it.
+        program_case{
+            .name = "InfoGivesABanksNamesThatAreNoUtf8AsJson",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"b.sf2", latin1_bank}},
+            .args = {"--json", "b.sf2"},
+            .out = as_u8(R"({"file":"b.sf2","readable":true,"valid":false,"problems":[)"
+                         R"({"check":"not_kvx","format":"sf2","offset":0,"expected":90,)"
+                         R"("found":82}],"warnings":[],"listed":true,"samples":[{"number":0,)"
+                         R"("variant":1,"name":"Caf)"
+                         "\xEF\xBF\xBD"
+                         R"(","name_hex":"436166e9",)"
+                         R"("rate":22050,"offset":0,"frames":100,"loop_start":null,)"
+                         R"("loop_end":null,"loop_from_file":false,"root_key":60,)"
+                         R"("instruments":["Org)"
+                         "\xEF\xBF\xBD"
+                         R"("]}],"bank_problems":[]})"
+                         "\n"),
+            .status = 1,
+            .messages = utf8},
         // A bank that cannot be listed is named with what is wrong, as a damaged file is.
         program_case{.name = "InfoNamesWhatKeepsABankFromBeingListed",
                      .program = KVXINFO_PROGRAM,
