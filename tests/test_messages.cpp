@@ -9,6 +9,7 @@
 
 #include "base/failure.hpp"
 #include "kvx2wav/kvx2wav_messages.hpp"
+#include "kvxinfo/bank_listing_messages.hpp"
 #include "kvxinfo/kvxinfo_messages.hpp"
 #include "kvxprep/prep_texts.hpp"
 #include "rondo/rondo_error.hpp"
@@ -334,6 +335,39 @@ INSTANTIATE_TEST_SUITE_P(
         row("bank_loop_outside_unknown", bank_messages::loop_outside_unknown),
         row("bank_unterminated_name", bank_messages::unterminated_name),
         row("bank_vorbis_end_offset", bank_messages::vorbis_end_offset),
+        row("bank_listing_bank_file", bank_listing_messages::bank_file),
+        row("bank_listing_sample_line", bank_listing_messages::sample_line),
+        row("bank_listing_variant_number", bank_listing_messages::variant_number),
+        row("bank_listing_hertz", bank_listing_messages::hertz),
+        row("bank_listing_rate_of_file", bank_listing_messages::rate_of_file),
+        row("bank_listing_frame_count", bank_listing_messages::frame_count),
+        row("bank_listing_frames_unit", bank_listing_messages::frames_unit.many),
+        row("bank_listing_frames_unit_one", bank_listing_messages::frames_unit.one),
+        row("bank_listing_frames_to_end", bank_listing_messages::frames_to_end),
+        row("bank_listing_frames_of_vorbis", bank_listing_messages::frames_of_vorbis),
+        row("bank_listing_loop_frames", bank_listing_messages::loop_frames),
+        row("bank_listing_no_loop", bank_listing_messages::no_loop),
+        row("bank_listing_loop_of_file", bank_listing_messages::loop_of_file),
+        row("bank_listing_no_key", bank_listing_messages::no_key),
+        row("bank_listing_player_separator", bank_listing_messages::player_separator),
+        row("bank_listing_instruments", bank_listing_messages::instruments),
+        row("bank_listing_no_instrument", bank_listing_messages::no_instrument),
+        row("bank_listing_keys", bank_listing_messages::keys),
+        row("bank_listing_bank_warning", bank_listing_messages::bank_warning),
+        row("bank_listing_sfz_at_line", bank_listing_messages::sfz_at_line),
+        row("bank_listing_sfz_in_file", bank_listing_messages::sfz_in_file),
+        row("bank_listing_include_missing", bank_listing_messages::include_missing),
+        row("bank_listing_include_cycle", bank_listing_messages::include_cycle),
+        row("bank_listing_include_too_deep", bank_listing_messages::include_too_deep),
+        row("bank_listing_text_too_large", bank_listing_messages::text_too_large),
+        row("bank_listing_sample_missing", bank_listing_messages::sample_missing),
+        row("bank_listing_unknown_header", bank_listing_messages::unknown_header),
+        row("bank_listing_malformed_opcode", bank_listing_messages::malformed_opcode),
+        row("bank_listing_malformed_directive", bank_listing_messages::malformed_directive),
+        row("bank_listing_value_out_of_range", bank_listing_messages::value_out_of_range),
+        row("bank_listing_generator_skipped", bank_listing_messages::generator_skipped),
+        row("bank_listing_loop_dropped", bank_listing_messages::loop_dropped),
+        row("bank_listing_region_without_sample", bank_listing_messages::region_without_sample),
         row("prep_usage_line", prep_texts::usage_line),
         row("prep_not_sound", prep_texts::not_sound),
         row("prep_no_audio_text", prep_texts::no_audio_text),

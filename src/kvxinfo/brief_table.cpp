@@ -17,17 +17,16 @@ namespace {
 constexpr std::size_t number_columns = 6;
 constexpr std::string_view gap = "  ";
 
-// Seconds to the millisecond, rounded: the length a musician reads.
-std::string seconds_text(std::uint64_t samples, std::uint32_t rate) {
-  const std::uint64_t millis = (samples * 1000 + rate / 2) / rate;
-  return number_text(millis / 1000) + "." + number_text(millis % 1000, 10, 3);
-}
-
 void pad_to(std::string& text, std::size_t width, std::size_t taken) {
   text.append(width > taken ? width - taken : 0, ' ');
 }
 
 }  // namespace
+
+std::string seconds_text(std::uint64_t samples, std::uint32_t rate) {
+  const std::uint64_t millis = (samples * 1000 + rate / 2) / rate;
+  return number_text(millis / 1000) + "." + number_text(millis % 1000, 10, 3);
+}
 
 std::size_t display_width(std::string_view text) {
   // In Shift_JIS a character of two bytes is a wide one and a byte alone a narrow one.
@@ -69,6 +68,45 @@ void brief_table::add_other(std::string_view name, std::string_view cause) {
   rows_.push_back({displayed_name(name), {}, std::string(cause)});
 }
 
+void brief_table::add_bank(std::string_view name, std::string_view what,
+                           std::vector<std::vector<std::string>> samples,
+                           std::string problem_lines) {
+  rows_.push_back(
+      {displayed_name(name), {}, std::string(what), std::move(samples), std::move(problem_lines)});
+}
+
+namespace {
+
+// A bank's samples, indented under its row, each column as wide as its widest cell: the number
+// and the name to the left, the figures to the right, the players as they come.
+void append_samples(std::string& text, const std::vector<std::vector<std::string>>& samples) {
+  std::vector<std::size_t> widths;
+  for (const auto& cells : samples) {
+    widths.resize(std::max(widths.size(), cells.size()), 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      widths[i] = std::max(widths[i], display_width(cells[i]));
+    }
+  }
+  for (const auto& cells : samples) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const std::size_t taken = display_width(cells[i]);
+      const bool left = i < 2;
+      line.append(gap);
+      if (!left && i + 1 < cells.size()) {
+        pad_to(line, widths[i], taken);
+      }
+      line.append(cells[i]);
+      if (left) {
+        pad_to(line, widths[i], taken);
+      }
+    }
+    text.append(line).append("\n");
+  }
+}
+
+}  // namespace
+
 std::string brief_table::text() const {
   std::size_t name_width = 0;
   std::array<std::size_t, number_columns> widths{};
@@ -83,6 +121,8 @@ std::string brief_table::text() const {
     text.append(r.name);
     if (r.cells.empty()) {
       text.append(gap).append(r.cause).append("\n");
+      append_samples(text, r.samples);
+      text.append(r.problem_lines);
       continue;
     }
     pad_to(text, name_width, display_width(r.name));

@@ -131,15 +131,21 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
   print(console, json);
 }
 
-// The one problem of a sound file that is not kvx: its first byte, where the magic should be.
+// The one problem of a file that is not kvx: its first byte, where the magic should be.
+std::string json_not_kvx(std::string_view name, std::string_view check, std::string_view format,
+                         std::uint8_t first_byte) {
+  const kvx_problem at_magic{kvx_check::magic, 0, header_template[0], std::nullopt, first_byte};
+  std::string json = readable_file_json(name, false).append(",\"problems\":[");
+  json += problem_json(check, format, at_magic);
+  return json.append("],\"warnings\":[]");
+}
+
 void print_json_other_format(std::FILE* console, std::string_view name, sound_container container,
                              std::uint8_t first_byte) {
   const bool wave = container == sound_container::wave;
-  const kvx_problem at_magic{kvx_check::magic, 0, header_template[0], std::nullopt, first_byte};
-  std::string json = readable_file_json(name, false).append(",\"problems\":[");
-  json +=
-      problem_json(wave ? "wave_file" : "not_kvx", wave ? "" : container_name(container), at_magic);
-  print(console, json.append("],\"warnings\":[]}\n"));
+  std::string json = json_not_kvx(name, wave ? "wave_file" : "not_kvx",
+                                  wave ? "" : container_name(container), first_byte);
+  print(console, json.append("}\n"));
 }
 
 namespace {

@@ -37,6 +37,11 @@ void print_json_report(std::FILE* console, std::string_view name, const kvx_summ
                        const loop_check& loop = {});
 
 // A sound file that is not kvx: one problem, "wave_file", or "not_kvx" with its "format".
+// The object of a file that is not kvx, without its closing brace: its one problem, `check`
+// with the `format` when one is given, and no warnings.
+std::string json_not_kvx(std::string_view name, std::string_view check, std::string_view format,
+                         std::uint8_t first_byte);
+
 void print_json_other_format(std::FILE* console, std::string_view name, sound_container container,
                              std::uint8_t first_byte);
 

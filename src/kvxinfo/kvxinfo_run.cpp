@@ -11,6 +11,7 @@
 #include "kvx/header_layout.hpp"
 #include "kvx/kvx_inspection.hpp"
 #include "kvxinfo/audition_page.hpp"
+#include "kvxinfo/bank_report.hpp"
 #include "kvxinfo/brief_table.hpp"
 #include "kvxinfo/file_picture.hpp"
 #include "kvxinfo/kvx_report.hpp"
@@ -142,6 +143,23 @@ void report_other_format(const kvxinfo_command& command, std::FILE* console, bri
   }
 }
 
+// A sample bank, listed with its reader in the run's view; the page names it as the text does.
+void report_bank(const kvxinfo_command& command, std::FILE* console, brief_table& brief,
+                 std::optional<audition_page>& page, const std::string& name, input_stream& input,
+                 bank_format format, std::uint8_t first_byte) {
+  const bank_listing bank = read_bank(input, name, format);
+  if (command.brief) {
+    brief.add_bank(name, bank_what(bank), bank_brief_rows(bank), bank_problem_lines(bank));
+  } else if (command.json) {
+    print_json_bank(console, name, bank, first_byte);
+  } else {
+    print(console, bank_text(name, bank));
+  }
+  if (page) {
+    page->add_other(name, page_text([&] { return bank_text(name, bank); }));
+  }
+}
+
 // A folder of the command line that gives no file, which is reported instead.
 bool is_folder_without_files(const command_input& found) {
   return found.what == command_input::kind::unreadable_folder ||
@@ -235,6 +253,11 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
       const kvx_head head = read_kvx_head(*input);
       if (const auto container = sound_container_of(head.view())) {
         report_other_format(command, console, brief, page, name, *input, *container, head.bytes[0]);
+        status = std::max(status, kvxinfo_some_invalid);
+        continue;
+      }
+      if (const auto format = bank_format_of(name, head.view())) {
+        report_bank(command, console, brief, page, name, *input, *format, head.bytes[0]);
         status = std::max(status, kvxinfo_some_invalid);
         continue;
       }
