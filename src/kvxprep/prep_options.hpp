@@ -44,6 +44,8 @@ struct prep_options {
   std::optional<std::uint64_t> loop_last;
   std::optional<loop_search_request> find_loop;
   std::optional<std::uint32_t> crossfade_ms;
+  // --crossfade auto: the loop is faded only where its wrap is rough, as briefly as mends it.
+  bool crossfade_auto = false;
   double loop_cents = default_loop_cents;  // positive
   bool keep_tail = false;
   bool normalize = false;  // each input's own peak to -0.1 dBFS
