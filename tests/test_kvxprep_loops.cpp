@@ -93,6 +93,26 @@ TEST_F(KvxprepLoops, FindLoopReplacesTheInputsLoopAndFindsNoneInTooShortASustain
   EXPECT_EQ(output("hit.kvx").loop_mode, 0x01);
 }
 
+TEST_F(KvxprepLoops, FindLoopKeepsWithinTheLongestLoopAsked) {
+  write_note("note.wav", held_note(3 * rate));
+  ASSERT_EQ(kvxprep({"-q", "--find-loop", "-o", "free.kvx", "note.wav"}).exit_status, 0);
+  ASSERT_EQ(kvxprep({"-q", "--find-loop", "--loop-max", "0.5", "-o", "bound.kvx", "note.wav"})
+                .exit_status,
+            0);
+  const test::kvx_contents free = output("free.kvx");
+  const test::kvx_contents bound = output("bound.kvx");
+  EXPECT_GT(free.sample_count - free.loop_address, rate / 2);
+  const std::uint64_t length = bound.sample_count - bound.loop_address;
+  EXPECT_LE(length, rate / 2);
+  EXPECT_GE(length, rate / 10);
+  EXPECT_EQ(length % 100, 0U);
+  // Shorter than the shortest loop the search gives: none.
+  EXPECT_EQ(kvxprep({"-q", "--find-loop", "--loop-max", "0.05", "-o", "none.kvx", "note.wav"})
+                .exit_status,
+            0);
+  EXPECT_EQ(output("none.kvx").loop_mode, 0x01);
+}
+
 TEST_F(KvxprepLoops, FindLoopInARange) {
   write_note("note.wav", held_note(rate));
   ASSERT_EQ(kvxprep({"-q", "--find-loop=10000:20000", "note.wav"}).exit_status, 0);

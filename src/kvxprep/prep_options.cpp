@@ -126,6 +126,15 @@ bool read_loop_cents(parsed_command_line& line, option_value value) {
   return true;
 }
 
+bool read_loop_max(parsed_command_line& line, option_value value) {
+  const auto seconds = decimal_number(value.value_or(""));
+  if (!seconds || *seconds <= 0.0) {
+    return false;
+  }
+  line.options.loop_max_seconds = *seconds;
+  return true;
+}
+
 bool read_fit(parsed_command_line& line, option_value value) {
   const auto bytes = parse_byte_count(value.value_or(""));
   if (!bytes) {
@@ -216,6 +225,10 @@ constexpr prep_option option_table[] = {
      help<sentence(u8"持続部分 (またはFROMからTOまで) からループを探して使う",
                    "find a loop in the sustained part (or from FROM to TO) and use it")>,
      read_find_loop},
+    {'\0', "loop-max", required, "SECONDS",
+     help<sentence(u8"--find-loopが探すループの長さの上限 (秒)。省略すると10",
+                   "the longest loop --find-loop gives, in seconds; by default 10")>,
+     read_loop_max},
     {'\0', "crossfade", required, "MS|auto",
      help<sentence(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする (autoは"
                    u8"クリックするループだけを、なめらかになるいちばん短い長さで)",

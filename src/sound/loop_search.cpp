@@ -152,10 +152,11 @@ std::optional<frame_range> sustained_part(const envelope& level, std::uint64_t f
 
 struct loop_end {
   std::uint64_t last = 0;
-  std::vector<double> tail;     // the loop's last W frames
-  double energy_through = 0.0;  // the energy of every frame up to and including `last`
+  std::vector<double> tail;          // the loop's last W frames
+  double energy_through = 0.0;       // the energy of every frame up to and including `last`
+  std::uint64_t earliest_start = 0;  // the loop no longer than the longest allowed
   std::uint64_t latest_start = 0;
-  std::uint64_t crossings = 0;  // of its level, in its direction, before latest_start
+  std::uint64_t crossings = 0;  // of its level, in its direction, between the two
   std::uint64_t every = 1;      // of those crossings, the starts tried
   std::uint64_t skipped = 0;    // crossings since the last start tried, counted down from every
   double record = std::numeric_limits<double>::infinity();
@@ -166,10 +167,12 @@ struct loop_end {
 
 class searcher {
  public:
-  searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read)
+  searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read,
+           std::uint64_t longest)
       : rate_{rate},
         window_{frames_for_ms(seam_window_ms, rate)},
         shortest_{shortest_found_loop(rate)},
+        longest_{longest},
         read_{read},
         level_{measure_envelope(frames, window_, read)},
         frames_{level_.frames},
@@ -184,20 +187,22 @@ class searcher {
     // Every start tried has W frames before it and one more, for its slope.
     const std::uint64_t from = std::max(part->from, window_ + 1);
     const std::uint64_t to = std::min(part->to, frames_ - 1);
-    if (from > to || to - from + 1 < shortest_) {
+    if (from > to || to - from + 1 < shortest_ || longest_ < shortest_) {
       return std::nullopt;
     }
     place_ends(from, to);
     if (ends_.empty()) {
       return std::nullopt;
     }
-    scan(from, ends_.back().latest_start,
+    // No start before the earliest end's earliest is read.
+    const std::uint64_t first = std::max(from, ends_.front().earliest_start);
+    scan(first, ends_.back().latest_start,
          [&](loop_end& end, std::uint64_t, double, std::span<const double>) { ++end.crossings; });
     const std::uint64_t each = std::max<std::uint64_t>(16, pair_budget / ends_.size());
     for (loop_end& end : ends_) {
       end.every = std::max<std::uint64_t>(1, (end.crossings + each - 1) / each);
     }
-    scan(from, ends_.back().latest_start,
+    scan(first, ends_.back().latest_start,
          [&](loop_end& end, std::uint64_t start, double energy, std::span<const double> before) {
            // The first crossing and every every-th after it, without a division each.
            if (end.skipped == 0) {
@@ -242,6 +247,7 @@ class searcher {
       loop_end& end = ends_.emplace_back();
       end.last = last;
       end.latest_start = last + 1 - shortest_;
+      end.earliest_start = last + 1 - std::min(last + 1, longest_);
       end.tail.assign(frames.begin() + 1, frames.end());
       end.energy_through = energy_before(last + 1);
       const double level = frames.back();
@@ -286,7 +292,7 @@ class searcher {
             const double level = end.tail.back();
             const bool later = std::fabs(here - level) < std::fabs(before - level);
             const std::uint64_t start = later ? position + 1 : position;
-            if (start <= end.latest_start) {
+            if (start >= end.earliest_start && start <= end.latest_start) {
               use(end, start, later ? energy + here * here : energy,
                   std::span<const double>(buffer).subspan(at - window_ + (later ? 1 : 0),
                                                           keep - 1));
@@ -383,6 +389,9 @@ class searcher {
         if (last + 1 < start + shortest_) {
           break;
         }
+        if (last - start + 1 > longest_) {
+          continue;
+        }
         const double loop_energy = energy_through[e] - energy_at_start[b];
         if (!(loop_energy > 0.0)) {
           continue;
@@ -420,6 +429,7 @@ class searcher {
   std::uint32_t rate_;
   std::uint64_t window_;
   std::uint64_t shortest_;
+  std::uint64_t longest_;
   const frame_reader& read_;
   envelope level_;
   std::uint64_t frames_;
@@ -441,11 +451,12 @@ std::uint64_t shortest_found_loop(std::uint32_t rate) {
 }
 
 std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
-                                    const frame_reader& read, std::optional<frame_range> range) {
+                                    const frame_reader& read, std::optional<frame_range> range,
+                                    std::uint64_t longest) {
   if (frames_for_ms(seam_window_ms, rate) == 0) {
     return std::nullopt;
   }
-  return searcher(frames, rate, read).search(range);
+  return searcher(frames, rate, read, longest).search(range);
 }
 
 }  // namespace rondo
