@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -14,10 +15,9 @@ inline constexpr double rough_seam_db = 0.0;
 // A step at the wrap above this is a click worth a warning: the wrap bends twice as sharply as
 // the loop does anywhere but in its rarest moments.
 inline constexpr double clicking_step_db = 6.0;
-// A step above this is one the loop's own motion does not explain. The fade --crossfade auto
-// chooses brings the step here, below the warning's bound, which leaves room for a recording's
-// rare moments.
-inline constexpr double smooth_step_db = 0.0;
+// The fade --crossfade auto chooses brings the step to the figure of a clean wrap, below the
+// warning's bound, which leaves room for a recording's rare moments.
+inline constexpr double smooth_step_db = clean_click_db;
 
 // The two figures of a loop's wrap as written; undefined where the measure has none.
 struct wrap_figures {

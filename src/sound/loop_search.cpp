@@ -7,6 +7,7 @@
 
 #include "sound/frames.hpp"
 #include "sound/level_crossings.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -31,6 +32,9 @@ constexpr double within_one_db = 1.2589254117941673;  // 10^(1/10), a ratio of p
 constexpr std::uint64_t end_zone_tenths = 3;          // the ends lie in the last 30%
 constexpr std::size_t partial_sum = 16;               // frames summed between checks
 constexpr std::uint64_t refine_reach = 256;           // frames each end of the loop chosen may move
+// Loops measured for a clean wrap before the first one is given, clicking or not: each reads the
+// loop once.
+constexpr std::size_t clean_tries = 8;
 
 // The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
 // it fills, neighbours merge and the block doubles, so a file of any length fits.
@@ -332,26 +336,50 @@ class searcher {
     }
   }
 
+  // Of the starts of each end within 1 dB of the best seam found, the one that gives the longest
+  // loop (the earliest of equally long ones), refined. Where that one clicks, the next longest,
+  // then the best start of each end beyond the slack, best first, until one does not: a loop that
+  // clicks is given only where none of those tried is clean.
   std::optional<found_loop> choose() {
-    std::optional<found_loop> chosen;
+    struct candidate {
+      std::uint64_t start;
+      std::uint64_t last;
+      double ratio;
+    };
+    std::vector<candidate> within;
+    std::vector<candidate> beyond;
     for (const loop_end& end : ends_) {
       const auto good = std::find_if(end.records.begin(), end.records.end(), [&](const auto& r) {
         return r.second <= best_ * within_one_db;
       });
-      if (good == end.records.end()) {
-        continue;
+      // Each record after the first within the slack starts later and is better still.
+      for (auto r = good; r != end.records.end(); ++r) {
+        within.push_back({r->first, end.last, r->second});
       }
-      const std::uint64_t length = end.last - good->first + 1;
-      if (!chosen || length > chosen->last - chosen->start + 1 ||
-          (length == chosen->last - chosen->start + 1 && good->first < chosen->start)) {
-        chosen = found_loop{good->first, end.last, 0.0};
+      if (good == end.records.end() && !end.records.empty()) {
+        beyond.push_back({end.records.back().first, end.last, end.records.back().second});
       }
     }
-    if (chosen) {
-      *chosen = refined(*chosen);
-      chosen->seam_db = measured_seam(chosen->start, chosen->last);
+    std::ranges::stable_sort(within, [](const candidate& a, const candidate& b) {
+      const std::uint64_t a_length = a.last - a.start;
+      const std::uint64_t b_length = b.last - b.start;
+      return a_length != b_length ? a_length > b_length : a.start < b.start;
+    });
+    std::ranges::stable_sort(
+        beyond, [](const candidate& a, const candidate& b) { return a.ratio < b.ratio; });
+    within.insert(within.end(), beyond.begin(), beyond.end());
+    std::optional<found_loop> first;
+    for (std::size_t i = 0; i < std::min(within.size(), clean_tries); ++i) {
+      found_loop loop = refined({within[i].start, within[i].last, 0.0});
+      const std::optional<double> click = measure(loop);
+      if (!click || *click <= clean_click_db) {
+        return loop;
+      }
+      if (!first) {
+        first = loop;
+      }
     }
-    return chosen;
+    return first;
   }
 
   // The ends tried lie apart: the loop chosen moves, each of its ends by up to half that
@@ -418,12 +446,23 @@ class searcher {
     return loop;
   }
 
-  // The figure for the loop chosen, by its one definition.
-  double measured_seam(std::uint64_t start, std::uint64_t last) {
-    seam_meter meter(rate_, start, last);
-    read_blocks(read_, meter.first_frame(), last + 1, block_,
-                [&](std::span<const double> part) { meter.add(part); });
-    return meter.seam_db().value_or(seam_floor_db);
+  // The loop's seam, by its one definition, into `loop`, and the step at its wrap on the levels
+  // of 16 bits its frames round to, in one read.
+  std::optional<double> measure(found_loop& loop) {
+    seam_meter seam(rate_, loop.start, loop.last);
+    click_meter click(loop.start, loop.last);
+    std::uint64_t at = seam.first_frame();
+    read_blocks(read_, at, loop.last + 1, block_, [&](std::span<const double> part) {
+      seam.add(part);
+      rounded_.resize(part.size());
+      std::ranges::transform(part, rounded_.begin(), [](double x) {
+        return static_cast<std::int16_t>(std::clamp(std::round(x * 32768.0), -32768.0, 32767.0));
+      });
+      click.add_at(at, rounded_);
+      at += part.size();
+    });
+    loop.seam_db = seam.seam_db().value_or(seam_floor_db);
+    return click.click_db();
   }
 
   std::uint32_t rate_;
@@ -434,7 +473,8 @@ class searcher {
   envelope level_;
   std::uint64_t frames_;
   std::vector<double> before_block_;
-  std::vector<double> block_;  // what energy_before() and measured_seam() read into
+  std::vector<double> block_;          // what energy_before() and measure() read into
+  std::vector<std::int16_t> rounded_;  // one block of measure()'s, rounded
   std::vector<loop_end> ends_;
   level_crossings levels_;
   std::uint64_t from_ = 0;

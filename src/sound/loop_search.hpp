@@ -37,8 +37,11 @@ std::uint64_t shortest_found_loop(std::uint32_t rate);
 // Searches a mono signal of `frames` frames for the loop a sampler should play: at least 100 ms
 // and at most `longest` frames long, within `range` or else within the sustained part that the
 // envelope shows (after the attack, before the level falls away), and of the loops whose seam
-// (loop_seam.hpp) lies within 1 dB of the best one found, the longest; the earliest of equally long
-// ones. Nothing found (too short a sustain, silence) is nullopt. The same signal always gives the
+// (loop_seam.hpp) lies within 1 dB of the best one found, the longest; the earliest of equally
+// long ones. Where that loop's wrap clicks (loop_click.hpp, on the levels of 16 bits its frames
+// round to, above clean_click_db), the next of those, then the best of each end beyond the
+// slack, up to a few loops, until one does not: a clicking loop only where none tried is clean.
+// Nothing found (too short a sustain, silence) is nullopt. The same signal always gives the
 // same loop.
 //
 // Up to 256 ends are spread over the last 30% of the range; for each, the starts tried are
