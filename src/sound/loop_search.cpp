@@ -33,8 +33,8 @@ constexpr std::uint64_t end_zone_tenths = 3;          // the ends lie in the las
 constexpr std::size_t partial_sum = 16;               // frames summed between checks
 constexpr std::uint64_t refine_reach = 256;           // frames each end of the loop chosen may move
 // Loops measured for a clean wrap before the first one is given, clicking or not: each reads the
-// loop once.
-constexpr std::size_t clean_tries = 8;
+// loop once, and all of them together read no more frames than the signal holds.
+constexpr std::size_t clean_tries = 64;
 
 // The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
 // it fills, neighbours merge and the block doubles, so a file of any length fits.
@@ -369,7 +369,13 @@ class searcher {
         beyond, [](const candidate& a, const candidate& b) { return a.ratio < b.ratio; });
     within.insert(within.end(), beyond.begin(), beyond.end());
     std::optional<found_loop> first;
+    std::uint64_t measured = 0;
     for (std::size_t i = 0; i < std::min(within.size(), clean_tries); ++i) {
+      const std::uint64_t frames = within[i].last - within[i].start + 1;
+      if (first && measured + frames > frames_) {
+        break;
+      }
+      measured += frames;
       found_loop loop = refined({within[i].start, within[i].last, 0.0});
       const std::optional<double> click = measure(loop);
       if (!click || *click <= clean_click_db) {
