@@ -6,7 +6,8 @@ The notes are the samples of a General MIDI soundfont (Debian's fluid-soundfont-
 file with its loop in a smpl chunk, and again with the loop stripped. Then:
 
 - --find-loop on every stripped copy, against the hand-set loop: the share whose seam is no
-  worse than the hand-set one + 3 dB, the medians of both seams and of both lengths;
+  worse than the hand-set one + 3 dB, the medians of both seams and of both lengths, and the
+  share of each whose step at the wrap (on the input's levels) is at most 0 dB;
 - --crossfade 20 on every looped copy whose loop is at least 20 ms long, has 20 ms before it and
   is louder than -50 dBFS: the loop's last frame against the frame before the loop start, the
   seam before and after, the level over the faded frames against the quieter of the two
@@ -236,7 +237,9 @@ def find_loop_rows(kvxprep: str, work: Path, notes) -> list[str]:
         if done.returncode == 0 and said:
             found_start, found_last = int(said.group(1)), int(said.group(2))
             found = (found_start, found_last, seam_db(levels, found_start, found_last, rate))
-        results.append((name, rate, hand, last - start + 1, found))
+        hand_click = click_db(levels, start, last)
+        found_click = None if found is None else click_db(levels, found[0], found[1])
+        results.append((name, rate, hand, last - start + 1, found, hand_click, found_click))
     rows = []
     looped = [r for r in results if r[4] is not None and r[4][2] is not None and r[2] is not None]
     within = [r for r in looped if r[4][2] <= r[2] + 3.0]
@@ -250,6 +253,12 @@ def find_loop_rows(kvxprep: str, work: Path, notes) -> list[str]:
                 f"({100 * len(within) / max(1, len(results)):.1f} %) |")
     rows.append(f"| median seam, hand-set / found | {hand_median:.1f} dB / {found_median:.1f} dB |")
     rows.append(f"| median length, hand-set / found | {hand_length:.3f} s / {found_length:.3f} s |")
+    clean = lambda figure: figure is None or figure <= 0.0
+    hand_clean = sum(clean(r[5]) for r in results)
+    found_clean = sum(clean(r[6]) for r in looped)
+    rows.append(f"| step at the wrap at most 0 dB, hand-set / found | "
+                f"{hand_clean} ({100 * hand_clean / max(1, len(results)):.1f} %) / "
+                f"{found_clean} ({100 * found_clean / max(1, len(looped)):.1f} %) |")
     worst = sorted((r for r in looped if r not in within), key=lambda r: r[4][2] - r[2], reverse=True)
     for r in worst[:5]:
         rows.append(f"| worse: {r[0]} | hand {r[2]:.1f} dB, found {r[4][2]:.1f} dB |")

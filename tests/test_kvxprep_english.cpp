@@ -183,6 +183,29 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return prep_messages::crossfade_shortened("a.wav", 441, 100); },
                      "File [a.wav]: the crossfade of 441 frames does not fit, so it is 100 "
                      "frames.\n"},
+        english_case{{"AutoCrossfade"},
+                     [] {
+                       return prep_messages::auto_crossfade("a.wav", 5, std::nullopt,
+                                                            {-1.04, 38.06}, {-3.1, std::nullopt});
+                     },
+                     "File [a.wav]: the loop's wrap was rough, so it is crossfaded over 5 ms (step "
+                     "38.1 to - dB, seam -1.0 to -3.1 dB).\n"},
+        english_case{
+            {"AutoCrossfadeNearest"},
+            [] {
+              return prep_messages::auto_crossfade("a.wav", 50, 200, {2.0, 12.0}, {-4.0, 1.5});
+            },
+            "File [a.wav]: the loop's wrap was rough; no crossfade up to 200 ms brings "
+            "its step and seam to 0 dB, so the nearest, 50 ms, is used (step 12.0 to 1.5 "
+            "dB, seam 2.0 to -4.0 dB).\n"},
+        english_case{{"ConversionLineOfAnAutoFadedLoop"},
+                     [] {
+                       conversion_report r = report(44100, 16, 300, 856, {{100, 200}});
+                       r.crossfade_ms = 20;
+                       return prep_messages::conversion_line("a.wav", "a.kvx", r);
+                     },
+                     "a.wav -> a.kvx: 44100 Hz, 16-bit, 300 frames, 856 bytes, loop from 100, "
+                     "200 frames long, crossfaded over 20 ms\n"},
         english_case{{"ConversionLineOfOneFrameLoopedWhole"},
                      [] {
                        return prep_messages::conversion_line("a.wav", "a.kvx",

@@ -52,6 +52,16 @@ class KvxprepLoops : public test::kvxprep_test {
   test::kvx_contents output(const std::string& name) const {
     return test::decode_kvx(read_file(name)).value();
   }
+
+  // The levels of a 16-bit output, as kvxinfo reads them.
+  static std::vector<std::int16_t> levels_of(const test::kvx_contents& kvx) {
+    const double full_scale = kvx.is_16bit ? 32768.0 : 128.0;
+    std::vector<std::int16_t> levels;
+    for (const double sample : kvx.samples) {
+      levels.push_back(static_cast<std::int16_t>(std::lround(sample * full_scale)));
+    }
+    return levels;
+  }
 };
 
 TEST_F(KvxprepLoops, FindLoopGivesALoopOfWholePeriodsAndSaysWhere) {
@@ -81,6 +91,26 @@ TEST_F(KvxprepLoops, FindLoopReplacesTheInputsLoopAndFindsNoneInTooShortASustain
   EXPECT_EQ(run.err, utf8(u8"ファイル[hit.wav]には、ループにできる持続部分が見つかりません。"
                           u8"ループなしで変換します。\n"));
   EXPECT_EQ(output("hit.kvx").loop_mode, 0x01);
+}
+
+TEST_F(KvxprepLoops, FindLoopKeepsWithinTheLongestLoopAsked) {
+  write_note("note.wav", held_note(3 * rate));
+  ASSERT_EQ(kvxprep({"-q", "--find-loop", "-o", "free.kvx", "note.wav"}).exit_status, 0);
+  ASSERT_EQ(kvxprep({"-q", "--find-loop", "--loop-max", "0.5", "-o", "bound.kvx", "note.wav"})
+                .exit_status,
+            0);
+  const test::kvx_contents free = output("free.kvx");
+  const test::kvx_contents bound = output("bound.kvx");
+  EXPECT_GT(free.sample_count - free.loop_address, rate / 2);
+  const std::uint64_t length = bound.sample_count - bound.loop_address;
+  EXPECT_LE(length, rate / 2);
+  EXPECT_GE(length, rate / 10);
+  EXPECT_EQ(length % 100, 0U);
+  // Shorter than the shortest loop the search gives: none.
+  EXPECT_EQ(kvxprep({"-q", "--find-loop", "--loop-max", "0.05", "-o", "none.kvx", "note.wav"})
+                .exit_status,
+            0);
+  EXPECT_EQ(output("none.kvx").loop_mode, 0x01);
 }
 
 TEST_F(KvxprepLoops, FindLoopInARange) {
@@ -145,11 +175,7 @@ TEST_P(KvxprepStep, WarnsOfAClickOnTheLevelsWritten) {
     return;
   }
   const test::kvx_contents kvx = output("note.kvx");
-  const double full_scale = kvx.is_16bit ? 32768.0 : 128.0;
-  std::vector<std::int16_t> levels;
-  for (const double sample : kvx.samples) {
-    levels.push_back(static_cast<std::int16_t>(std::lround(sample * full_scale)));
-  }
+  const std::vector<std::int16_t> levels = levels_of(kvx);
   const std::optional<double> step = loop_click_db(levels, kvx.loop_address, levels.size() - 1);
   ASSERT_TRUE(step.has_value());
   RecordProperty("step_db", test::figure(*step));
@@ -197,6 +223,88 @@ TEST_F(KvxprepLoops, ACrossfadeMendsTheWrapAndChangesOnlyTheFadedFrames) {
   EXPECT_GT(cut, -3.0);
   EXPECT_LE(mended, cut - 6.0);
 }
+
+// --crossfade auto on loops of every kind: one that clicks is faded, as briefly as smooths it,
+// and says so; a smooth loop, a vibrato loop and a rough loop with no room before it for a fade
+// come out byte for byte as without the option.
+struct auto_fade_case : test::named_case {
+  bool vibrato;
+  std::uint32_t start;
+  std::uint32_t length;
+  std::vector<std::string> options;
+  std::uint32_t out_rate;
+  std::uint32_t fade_ms;  // 0: not faded
+};
+
+class KvxprepAutoFade : public KvxprepLoops,
+                        public ::testing::WithParamInterface<auto_fade_case> {};
+
+TEST_P(KvxprepAutoFade, FadesOnlyTheLoopThatClicks) {
+  const auto_fade_case& c = GetParam();
+  const std::vector<double> x =
+      c.vibrato ? test::held_vibrato(test::vibrato_onset + 4 * test::vibrato_frames, 0.4)
+                : held_note(rate, 0.0);
+  write_note("note.wav", x, {{SF_LOOP_FORWARD, c.start, c.start + c.length}});
+  std::vector<std::string> plain_args = c.options;
+  plain_args.insert(plain_args.end(), {"-q", "-o", "plain.kvx", "note.wav"});
+  ASSERT_EQ(kvxprep(plain_args).exit_status, 0);
+  std::vector<std::string> args = c.options;
+  args.insert(args.end(), {"--crossfade", "auto", "-v", "-o", "auto.kvx", "note.wav"});
+  const test::program_result run = kvxprep(args);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  if (c.fade_ms == 0) {
+    EXPECT_EQ(read_file("auto.kvx"), read_file("plain.kvx"));
+    EXPECT_EQ(run.err.find(utf8(u8"クロスフェード")), std::string::npos) << run.err;
+    return;
+  }
+  const std::string ms = std::to_string(c.fade_ms);
+  EXPECT_NE(run.err.find(utf8(u8"ファイル[note.wav]のループのつなぎ目が粗いため、") + ms +
+                         utf8(u8"ミリ秒のクロスフェードをかけました (段差 ")),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(utf8(u8"、クロスフェード") + ms + utf8(u8"ミリ秒\n")), std::string::npos)
+      << run.err;
+  const test::kvx_contents plain = output("plain.kvx");
+  const test::kvx_contents faded = output("auto.kvx");
+  ASSERT_EQ(faded.samples.size(), plain.samples.size());
+  const std::uint64_t last = faded.samples.size() - 1;
+  const std::optional<double> step = loop_click_db(levels_of(faded), faded.loop_address, last);
+  const std::optional<double> seam =
+      loop_seam_db(faded.samples, faded.loop_address, last, c.out_rate);
+  ASSERT_TRUE(step && seam);
+  RecordProperty("step_db", test::figure(*step));
+  EXPECT_LE(*step, 0.0);
+  EXPECT_LE(*seam, 0.0);
+  EXPECT_GT(loop_click_db(levels_of(plain), plain.loop_address, last).value_or(0.0), 0.0);
+  // At the input's own rate only the faded frames change.
+  if (c.options.empty()) {
+    const std::size_t fade = (rate * c.fade_ms + 500) / 1000;
+    for (std::size_t i = 0; i + fade <= last; ++i) {
+      ASSERT_EQ(faded.samples[i], plain.samples[i]) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KvxprepAutoFade,
+    ::testing::Values(
+        auto_fade_case{{"smooth_loop"}, false, 10000, 300 * 100, {}, rate, 0},
+        auto_fade_case{
+            {"vibrato_loop"}, true, test::vibrato_onset, 3 * test::vibrato_frames, {}, rate, 0},
+        auto_fade_case{{"vibrato_loop_at_22050_Hz"},
+                       true,
+                       test::vibrato_onset,
+                       3 * test::vibrato_frames,
+                       {"-r", "22050"},
+                       22050,
+                       0},
+        // An eighth of a period too long: a click at the wrap.
+        auto_fade_case{{"clicking_loop"}, false, 10000, 300 * 100 + 12, {}, rate, 5},
+        auto_fade_case{
+            {"clicking_loop_at_22050_Hz"}, false, 10000, 300 * 100 + 12, {"-r", "22050"}, 22050, 5},
+        // No room before the loop for the shortest fade: left as it is.
+        auto_fade_case{{"clicking_loop_too_early"}, false, 200, 300 * 100 + 12, {}, rate, 0}),
+    test::case_name{});
 
 TEST_F(KvxprepLoops, ACrossfadeThatDoesNotFitIsShortenedAndOneWithoutALoopDoesNothing) {
   const std::vector<double> x = held_note(rate / 2);

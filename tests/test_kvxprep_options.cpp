@@ -61,6 +61,9 @@ std::string described(const prep_options& o) {
     text << "loop=" << *start << " ";
   }
   text << "loop-cents=" << o.loop_cents << " ";
+  text << "loop-max=" << o.loop_max_seconds << " ";
+  maybe("crossfade", o.crossfade_ms);
+  text << (o.crossfade_auto ? "crossfade=auto " : "");
   text << (o.keep_tail ? "keep-tail " : "") << (o.normalize ? "normalize " : "")
        << (o.normalize_set ? "normalize=set " : "");
   maybe("gain", o.gain_db);
@@ -222,6 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--loop-cents", ".5", "a.wav"},
                       convert,
                       with([](prep_options& o) { o.loop_cents = 0.5; })},
+        accepted_case{{"loop_max_decimal"},
+                      {"--loop-max", "2.5", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.loop_max_seconds = 2.5; })},
+        accepted_case{{"crossfade_auto"},
+                      {"--crossfade", "auto", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.crossfade_auto = true; })},
+        // The last of the two forms counts.
+        accepted_case{{"crossfade_milliseconds_after_auto"},
+                      {"--crossfade", "auto", "--crossfade=20", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.crossfade_ms = 20; })},
         accepted_case{{"loop_cents_point_last"},
                       {"--loop-cents", "3.", "a.wav"},
                       convert,
@@ -394,6 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{
             {"loop_hexadecimal"}, {"--loop=0x10", "a.wav"}, kind::bad_value, "--loop", "0x10"},
         refused_case{{"loop_word"}, {"--loop=off", "a.wav"}, kind::bad_value, "--loop", "off"},
+        refused_case{
+            {"loop_max_zero"}, {"--loop-max", "0", "a.wav"}, kind::bad_value, "--loop-max", "0"},
+        refused_case{{"crossfade_word"},
+                     {"--crossfade", "Auto", "a.wav"},
+                     kind::bad_value,
+                     "--crossfade",
+                     "Auto"},
         refused_case{{"loop_cents_zero"},
                      {"--loop-cents", "0.0", "a.wav"},
                      kind::bad_value,
@@ -508,7 +531,7 @@ std::string sample_value(std::string_view name) {
       {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},      {"loop", "100:200"},
       {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},        {"output", "x.kvx"},
       {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"}, {"normalize", "set"},
-      {"gain", "-6"},
+      {"gain", "-6"},          {"loop-max", "2.5"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {

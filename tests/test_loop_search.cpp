@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/level_crossings.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
 #include "sound/loop_search.hpp"
 #include "support/case_table.hpp"
@@ -271,6 +272,42 @@ TEST(LevelCrossings, TheWalkFromFrameToFrameCrossesWhatTheSearchFinds) {
     }
     EXPECT_GT(crossings, c.signal.size() / 10) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace rondo
+
+namespace rondo {
+namespace {
+
+// The step at the wrap of a loop of the signal, on the levels of 16 bits it rounds to, as the
+// search measures it.
+std::optional<double> rounded_click_db(std::span<const double> x, const found_loop& loop) {
+  std::vector<std::int16_t> levels(x.size());
+  std::ranges::transform(x, levels.begin(), [](double v) {
+    return static_cast<std::int16_t>(std::clamp(std::round(v * 32768.0), -32768.0, 32767.0));
+  });
+  return loop_click_db(levels, loop.start, loop.last);
+}
+
+// A spike on the second frame of the loop a held note gives: a wrap there steps, though its seam
+// (which compares the frames before the start with the loop's last ones) does not change. The
+// search gives another loop, whose wrap is clean.
+TEST(FindLoop, GivesNoLoopThatClicksWhereOneDoesNot) {
+  std::vector<double> x = held_note(2 * rate, 200, 0.0005);
+  const std::optional<found_loop> clean = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(clean.has_value());
+  ASSERT_LE(rounded_click_db(x, *clean).value_or(0.0), clean_click_db);
+  x[clean->start + 1] += 0.2;
+  const std::optional<found_loop> loop = find_loop(x.size(), rate, reader_over(x));
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_NE(loop->start, clean->start);
+  const std::optional<double> click = rounded_click_db(x, *loop);
+  ASSERT_TRUE(click.has_value());
+  EXPECT_LE(*click, clean_click_db);
+  EXPECT_LT(loop->seam_db, -30.0);
+  // The loop the spike spoiled clicks.
+  EXPECT_GT(*rounded_click_db(x, *clean), 6.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class body_writer {
   // of the caller's buffers.
   body_writer(const std::string& name, const sound_input& in, const prep_plan& plan, bool wave,
               const output_claim* claim, std::vector<std::uint8_t>& bytes);
+  // Takes the levels and keeps none: a conversion run only for what it measures.
+  explicit body_writer(std::vector<std::uint8_t>& bytes);
 
   void write(std::span<const std::int16_t> levels);
 
@@ -32,7 +35,7 @@ class body_writer {
  private:
   std::span<const std::uint8_t> encoded(std::span<const std::int16_t> levels);
 
-  output_file out_;
+  std::optional<output_file> out_;  // none where nothing is written
   std::vector<std::uint8_t>& bytes_;
   sample_width width_;
   bool wave_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/wrap_figures.hpp"
 #include "sound/clipping.hpp"
 #include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
@@ -28,6 +29,9 @@ struct conversion_measures {
   // The seam is a ratio, measured before the gain; what clips is what the gain made.
   void add(std::uint64_t first, std::span<const double> samples, std::span<const double> gained,
            bool count_clips);
+
+  // Once the whole output is made.
+  wrap_figures figures() const;
 
   // The warnings of what was measured, once the whole output is made: a rough seam, a clicking
   // step, clipping, in that order. `crossfaded` says whether the loop was crossfaded already.

@@ -25,6 +25,9 @@ struct conversion_report {
   // L' = round(k × L × r) frames, so it plays at (r × k × L / L') times its frequency.
   std::optional<double> loop_cents;
   std::uint32_t loop_repeats;  // k: 1 without a loop
+  // The fade --crossfade auto chose for a rough loop; 0 where it faded none (and for --crossfade
+  // MS, which the command line says).
+  std::uint32_t crossfade_ms = 0;
 
   friend bool operator==(const conversion_report&, const conversion_report&) = default;
 };

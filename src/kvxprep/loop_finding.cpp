@@ -1,6 +1,7 @@
 #include "kvxprep/loop_finding.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -103,9 +104,12 @@ std::optional<found_loop> find_input_loop(sound_input& in, const sound_info& inf
     }
     range = frame_range{from, std::min(to, info.frames - 1)};
   }
+  // A bound past 2^53 frames holds every loop a file can have.
+  const double longest = std::floor(options.loop_max_seconds * info.rate);
   const std::optional<found_loop> found = find_loop(
       info.frames, info.rate,
-      [&](std::uint64_t first, std::span<double> out) { return reader.read(first, out); }, range);
+      [&](std::uint64_t first, std::span<double> out) { return reader.read(first, out); }, range,
+      longest < 0x1p53 ? static_cast<std::uint64_t>(longest) : std::uint64_t{1} << 53U);
   in.rewind();
   return found;
 }

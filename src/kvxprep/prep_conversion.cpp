@@ -161,12 +161,14 @@ measured_peak plan_peak(sound_input& in, const prep_plan& plan, spilled_source* 
   return {peak, source.ended()};
 }
 
-// Where a conversion's work goes: into its output, or, with `peak`, only into the peak of the
-// plan's first pass (a set's), with nothing written.
+// Where a conversion's work goes: into its output; with `peak`, only into the peak of the
+// plan's first pass (a set's); with `figures`, only into the figures of the loop's wrap as the
+// output would have it. Only the first writes anything.
 struct conversion_target {
   const std::string& output;
   const output_claim* claim;
   double* peak;
+  wrap_figures* figures = nullptr;
 };
 
 // The plan carried out into `output`, with the warnings of what was measured on the way. Where
@@ -193,11 +195,13 @@ ended_at write_output(const std::string& input, const conversion_target& target,
     *target.peak = measured.peak;
     return measured.ended;
   }
+  const bool writes = target.figures == nullptr;
   // Under --output-dir a folder of the input tree is made only for an output that goes in.
-  if (options.recursive && options.output_dir) {
+  if (writes && options.recursive && options.output_dir) {
     make_directories(folder_of(output));
   }
-  body_writer out(output, in, plan, options.wave, target.claim, work.bytes);
+  body_writer out = writes ? body_writer(output, in, plan, options.wave, target.claim, work.bytes)
+                           : body_writer(work.bytes);
   conversion_measures measures(plan);
   ended_at ended;
   if (plan.exact) {
@@ -218,12 +222,77 @@ ended_at write_output(const std::string& input, const conversion_target& target,
   if (ended) {
     return ended;
   }
+  if (!writes) {
+    *target.figures = measures.figures();
+    return std::nullopt;
+  }
   if (const std::uint64_t samples = non_finite_samples(in, plan, work); samples > 0) {
     warnings.push_back(prep_messages::not_finite(input, samples));
   }
   out.close();
   measures.add_warnings(input, fade_frames > 0, warnings);
   outcome.clipped = measures.clips.clipped() > 0;
+  return std::nullopt;
+}
+
+// The fades --crossfade auto tries, shortest first: from about a period of a low note to the
+// longest a hand-made loop is usually faded over.
+constexpr std::uint32_t auto_fades_ms[] = {5, 10, 20, 50, 100, 200};
+
+// What --crossfade auto chose for a loop: the figures of its wrap unfaded, and where they are
+// rough the fade that made them smooth, or else the one that came nearest (with the longest
+// tried).
+struct fade_choice {
+  wrap_figures unfaded;
+  std::uint32_t ms = 0;
+  std::uint64_t frames = 0;
+  wrap_figures faded;
+  std::optional<std::uint32_t> longest_tried;  // where none made the wrap smooth
+};
+
+// Converts the plan for its figures only, unfaded and then with each fade that fits within the
+// loop's half and the audio before it, until one makes the wrap smooth. Returns where the input
+// ended short of the plan instead, as write_output does.
+ended_at choose_fade(const std::string& input, sound_input& in, const prep_plan& plan,
+                     const prep_options& options, spilled_source* spill, fade_choice& choice,
+                     work_buffers& work) {
+  const auto figures_of = [&](std::uint64_t frames, wrap_figures& figures) {
+    conversion_outcome unused;
+    const conversion_target measuring{input, nullptr, nullptr, &figures};
+    const ended_at ended =
+        write_output(input, measuring, in, plan, options, spill, frames, unused, work);
+    in.rewind();
+    return ended;
+  };
+  if (const ended_at ended = figures_of(0, choice.unfaded); ended || !choice.unfaded.rough()) {
+    return ended;
+  }
+  const std::uint64_t most = std::min(plan.loop->start, loop_length(*plan.loop) / 2);
+  std::optional<double> nearest;
+  for (const std::uint32_t ms : auto_fades_ms) {
+    const std::uint64_t frames = crossfade_frames(ms, plan.in_rate);
+    if (frames > most) {
+      break;
+    }
+    if (frames == 0) {
+      continue;
+    }
+    wrap_figures figures;
+    if (const ended_at ended = figures_of(frames, figures)) {
+      return ended;
+    }
+    choice.longest_tried = ms;
+    if (!nearest || figures.roughness() < *nearest) {
+      nearest = figures.roughness();
+      choice.ms = ms;
+      choice.frames = frames;
+      choice.faded = figures;
+    }
+    if (!figures.rough()) {
+      choice.longest_tried.reset();
+      break;
+    }
+  }
   return std::nullopt;
 }
 
@@ -288,8 +357,18 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
       if (first_try && fade_frames < wanted) {
         warnings.push_back(prep_messages::crossfade_shortened(input, wanted, fade_frames));
       }
-    } else if (options.crossfade_ms && first_try) {
+    } else if ((options.crossfade_ms || options.crossfade_auto) && !plan.loop && first_try) {
       warnings.push_back(prep_messages::crossfade_without_loop(input));
+    }
+    // The dry run converts nothing, so it cannot tell whether the wrap is rough.
+    fade_choice chosen;
+    if (options.crossfade_auto && plan.loop && !options.dry_run) {
+      if (const ended_at ended =
+              choose_fade(input, in, plan, options, spill ? &*spill : nullptr, chosen, work)) {
+        info.frames = *ended;
+        continue;
+      }
+      fade_frames = chosen.frames;
     }
     // Said of the plan carried out, which a try after the first may change.
     const auto tuning_warning = [&] {
@@ -306,12 +385,19 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
                               ? std::optional(ended_warning(input, in, info.frames, holds_last))
                               : std::nullopt);
     }
+    const std::size_t measured_from = warnings.size();
     if (const ended_at ended =
             write_output(input, target, in, plan, options, spill ? &*spill : nullptr, fade_frames,
                          outcome, work)) {
       info.frames = *ended;
       in.rewind();
       continue;
+    }
+    // Before what was measured of the faded wrap.
+    if (chosen.frames > 0 && target.peak == nullptr) {
+      warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(measured_from),
+                      prep_messages::auto_crossfade(input, chosen.ms, chosen.longest_tried,
+                                                    chosen.unfaded, chosen.faded));
     }
     tuning_warning();
     // A body that ends at the loop reads fewer frames than the file holds: only a file that
@@ -320,6 +406,7 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
       warnings.push_back(ended_warning(input, in, info.frames, holds_last));
     }
     outcome.report = report_of(plan, options.wave);
+    outcome.report.crossfade_ms = chosen.ms;
     return outcome;
   }
 }

@@ -246,6 +246,31 @@ std::string crossfade_without_loop(std::string_view name) {
   return fill(fade_without_loop, {name_at("file", name)});
 }
 
+namespace {
+
+// A figure of the wrap, or "-" where it has none.
+place_value figure_at(std::string_view place, std::optional<double> db) {
+  return db ? decimal_at(place, *db, 1) : text_at(place, "-");
+}
+
+}  // namespace
+
+std::string auto_crossfade(std::string_view name, std::uint32_t ms,
+                           std::optional<std::uint32_t> longest, const wrap_figures& before,
+                           const wrap_figures& after) {
+  const place_value file = name_at("file", name);
+  const place_value length = number_at("ms", ms);
+  const place_value step_before = figure_at("step_before", before.step_db);
+  const place_value step = figure_at("step", after.step_db);
+  const place_value seam_before = figure_at("seam_before", before.seam_db);
+  const place_value seam = figure_at("seam", after.seam_db);
+  if (longest) {
+    return fill(auto_fade_nearest, {file, length, number_at("longest", *longest), step_before, step,
+                                    seam_before, seam});
+  }
+  return fill(auto_fade, {file, length, step_before, step, seam_before, seam});
+}
+
 std::string several_clipped(std::size_t inputs) {
   static constexpr auto text = sentence(
       u8"{inputs}個の入力が変換でクリップしました。--normalize=setなら、全入力に同じゲインを"
@@ -280,11 +305,15 @@ std::string loop_text(const conversion_report& report) {
 
 std::string conversion_line(std::string_view name, std::string_view output,
                             const conversion_report& report) {
+  std::string loop = loop_text(report);
+  if (report.crossfade_ms > 0) {
+    loop = fill(auto_faded_loop, {text_at("loop", loop), number_at("ms", report.crossfade_ms)});
+  }
   return fill(conversion_text,
               {name_at("input", name), name_at("output", output), number_at("rate", report.rate),
                number_at("bits", report.bits), number_at("frames", report.frames),
                words_at("frames_word", frames_word, report.frames),
-               number_at("bytes", report.bytes), text_at("loop", loop_text(report))});
+               number_at("bytes", report.bytes), text_at("loop", loop)});
 }
 
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {

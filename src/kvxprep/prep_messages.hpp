@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/library_reason.hpp"
 #include "kvxprep/prep_options.hpp"
+#include "kvxprep/wrap_figures.hpp"
 
 // Everything kvxprep says, in the encoding the process chose. File names go in as the bytes
 // they are.
@@ -67,6 +69,11 @@ std::string loop_found(std::string_view name, std::uint64_t start, std::uint64_t
 std::string no_loop_found(std::string_view name);
 std::string crossfade_shortened(std::string_view name, std::uint64_t wanted, std::uint64_t frames);
 std::string crossfade_without_loop(std::string_view name);
+// --crossfade auto faded a rough loop over `ms` milliseconds; `longest` is the longest fade it
+// tried where none of them made the wrap smooth.
+std::string auto_crossfade(std::string_view name, std::uint32_t ms,
+                           std::optional<std::uint32_t> longest, const wrap_figures& before,
+                           const wrap_figures& after);
 // A converted loop whose pitch moves by more than --loop-cents allows, as the repeats of it
 // that come nearest within the limits.
 std::string out_of_tune(std::string_view name, double cents, std::uint32_t repeats);

@@ -101,12 +101,19 @@ bool read_find_loop(parsed_command_line& line, option_value value) {
   return true;
 }
 
+// "auto" fades only a loop whose wrap is rough, and as briefly as mends it.
 bool read_crossfade(parsed_command_line& line, option_value value) {
+  if (value == "auto") {
+    line.options.crossfade_ms.reset();
+    line.options.crossfade_auto = true;
+    return true;
+  }
   const auto milliseconds = whole_number<std::uint32_t>(value.value_or(""));
   if (!milliseconds || *milliseconds == 0) {
     return false;
   }
   line.options.crossfade_ms = *milliseconds;
+  line.options.crossfade_auto = false;
   return true;
 }
 
@@ -116,6 +123,15 @@ bool read_loop_cents(parsed_command_line& line, option_value value) {
     return false;
   }
   line.options.loop_cents = *cents;
+  return true;
+}
+
+bool read_loop_max(parsed_command_line& line, option_value value) {
+  const auto seconds = decimal_number(value.value_or(""));
+  if (!seconds || *seconds <= 0.0) {
+    return false;
+  }
+  line.options.loop_max_seconds = *seconds;
   return true;
 }
 
@@ -209,9 +225,15 @@ constexpr prep_option option_table[] = {
      help<sentence(u8"持続部分 (またはFROMからTOまで) からループを探して使う",
                    "find a loop in the sustained part (or from FROM to TO) and use it")>,
      read_find_loop},
-    {'\0', "crossfade", required, "MS",
-     help<sentence(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする",
-                   "crossfade the last MS milliseconds of the loop into what precedes its start")>,
+    {'\0', "loop-max", required, "SECONDS",
+     help<sentence(u8"--find-loopが探すループの長さの上限 (秒)。省略すると10",
+                   "the longest loop --find-loop gives, in seconds; by default 10")>,
+     read_loop_max},
+    {'\0', "crossfade", required, "MS|auto",
+     help<sentence(u8"ループの終わりのMSミリ秒をループ開始の前へクロスフェードする (autoは"
+                   u8"クリックするループだけを、なめらかになるいちばん短い長さで)",
+                   "crossfade the last MS milliseconds of the loop into what precedes its start "
+                   "(auto: only a loop that clicks, as briefly as smooths it)")>,
      read_crossfade},
     {'\0', "loop-cents", required, "C",
      help<sentence(u8"ループのピッチのずれの上限 (セント)。入らないループは数回分で変換する。"

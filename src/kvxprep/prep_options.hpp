@@ -35,6 +35,12 @@ struct loop_search_request {
 // repeats of itself.
 inline constexpr double default_loop_cents = 1.0;
 
+// The longest loop --find-loop gives, in seconds: a held note or an evolving pad sounds
+// unchanged over a few cycles of its slowest motion (a chorus, a vibrato, a swell), which a
+// loop of seconds holds; at 44.1 kHz and 16 bits 10 s is 0.9 MB of a sampler's memory, and a
+// longer loop only holds more of what the memory would better give to other notes.
+inline constexpr double default_loop_max_seconds = 10.0;
+
 struct prep_options {
   std::optional<std::uint32_t> rate;     // one of the kvx rates
   std::optional<std::uint8_t> bits;      // 8 or 16
@@ -43,7 +49,10 @@ struct prep_options {
   // With a loop start: the loop's last frame, as "-l START:END" gives it.
   std::optional<std::uint64_t> loop_last;
   std::optional<loop_search_request> find_loop;
+  double loop_max_seconds = default_loop_max_seconds;  // positive
   std::optional<std::uint32_t> crossfade_ms;
+  // --crossfade auto: the loop is faded only where its wrap is rough, as briefly as mends it.
+  bool crossfade_auto = false;
   double loop_cents = default_loop_cents;  // positive
   bool keep_tail = false;
   bool normalize = false;  // each input's own peak to -0.1 dBFS

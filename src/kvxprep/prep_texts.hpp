@@ -182,6 +182,20 @@ inline constexpr auto out_of_tune_text = counted_sentence(
     "the limits, misses --loop-cents.\n",
     "File [{file}]: the loop is {cents} cents off pitch; {repeats} repeats of it, the nearest "
     "within the limits, miss --loop-cents.\n");
+// --crossfade auto on a loop whose wrap clicks or thumps: the fade it chose, and the figures of
+// the wrap before and after it; then the same where no fade tried brings both to 0 dB.
+inline constexpr auto auto_fade = sentence(
+    u8"ファイル[{file}]のループのつなぎ目が粗いため、{ms}ミリ秒のクロスフェードをかけました "
+    u8"(段差 {step_before} dBから{step} dB、つなぎ目 {seam_before} dBから{seam} dB)。\n",
+    "File [{file}]: the loop's wrap was rough, so it is crossfaded over {ms} ms (step "
+    "{step_before} to {step} dB, seam {seam_before} to {seam} dB).\n");
+inline constexpr auto auto_fade_nearest = sentence(
+    u8"ファイル[{file}]のループのつなぎ目が粗いため、クロスフェードをかけました。{longest}ミリ秒"
+    u8"までのどの長さでも段差とつなぎ目が0 dB以下にならないので、いちばん近い{ms}ミリ秒にしました "
+    u8"(段差 {step_before} dBから{step} dB、つなぎ目 {seam_before} dBから{seam} dB)。\n",
+    "File [{file}]: the loop's wrap was rough; no crossfade up to {longest} ms brings its step "
+    "and seam to 0 dB, so the nearest, {ms} ms, is used (step {step_before} to {step} dB, seam "
+    "{seam_before} to {seam} dB).\n");
 inline constexpr auto fade_without_loop =
     sentence(u8"ファイル[{file}]にはループがないため、クロスフェードしません。\n",
              "File [{file}] has no loop, so there is no crossfade.\n");
@@ -203,6 +217,9 @@ inline constexpr auto loop_repeats = sentence(
     u8"ループ開始{start}、長さ{length}{length_word} (ピッチ {cents}セント、ループ{repeats}回分)",
     "loop from {start}, {length} {length_word} long (pitch {cents} cents, {repeats} "
     "repeats of the loop)");
+// The loop's part of the line where --crossfade auto faded it.
+inline constexpr auto auto_faded_loop =
+    sentence(u8"{loop}、クロスフェード{ms}ミリ秒", "{loop}, crossfaded over {ms} ms");
 inline constexpr auto frames_word = counted(u8"フレーム", "frame", "frames");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.

@@ -11,6 +11,10 @@ namespace rondo {
 // how sharply the loop moves on its own.
 inline constexpr std::uint64_t click_loop_frames = 8;
 
+// A step at the wrap above this is one the loop's own motion does not explain: a loop whose step
+// is no higher plays on without a click.
+inline constexpr double clean_click_db = 0.0;
+
 // How sharply a loop from `start` to `last` (inclusive) moves at its wrap, against how sharply it
 // moves on its own, in dB: with d[n] = x[n] - 2x[n-1] + x[n-2], the larger |d| of the two frames
 // played after the wrap (x[start] after x[last-1], x[last]; x[start+1] after x[last],

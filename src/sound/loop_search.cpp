@@ -7,6 +7,7 @@
 
 #include "sound/frames.hpp"
 #include "sound/level_crossings.hpp"
+#include "sound/loop_click.hpp"
 #include "sound/loop_seam.hpp"
 
 namespace rondo {
@@ -31,6 +32,9 @@ constexpr double within_one_db = 1.2589254117941673;  // 10^(1/10), a ratio of p
 constexpr std::uint64_t end_zone_tenths = 3;          // the ends lie in the last 30%
 constexpr std::size_t partial_sum = 16;               // frames summed between checks
 constexpr std::uint64_t refine_reach = 256;           // frames each end of the loop chosen may move
+// Loops measured for a clean wrap before the first one is given, clicking or not: each reads the
+// loop once, and all of them together read no more frames than the signal holds.
+constexpr std::size_t clean_tries = 64;
 
 // The envelope's energy per block of `block` frames, in no more than envelope_limit blocks: when
 // it fills, neighbours merge and the block doubles, so a file of any length fits.
@@ -152,10 +156,11 @@ std::optional<frame_range> sustained_part(const envelope& level, std::uint64_t f
 
 struct loop_end {
   std::uint64_t last = 0;
-  std::vector<double> tail;     // the loop's last W frames
-  double energy_through = 0.0;  // the energy of every frame up to and including `last`
+  std::vector<double> tail;          // the loop's last W frames
+  double energy_through = 0.0;       // the energy of every frame up to and including `last`
+  std::uint64_t earliest_start = 0;  // the loop no longer than the longest allowed
   std::uint64_t latest_start = 0;
-  std::uint64_t crossings = 0;  // of its level, in its direction, before latest_start
+  std::uint64_t crossings = 0;  // of its level, in its direction, between the two
   std::uint64_t every = 1;      // of those crossings, the starts tried
   std::uint64_t skipped = 0;    // crossings since the last start tried, counted down from every
   double record = std::numeric_limits<double>::infinity();
@@ -166,10 +171,12 @@ struct loop_end {
 
 class searcher {
  public:
-  searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read)
+  searcher(std::uint64_t frames, std::uint32_t rate, const frame_reader& read,
+           std::uint64_t longest)
       : rate_{rate},
         window_{frames_for_ms(seam_window_ms, rate)},
         shortest_{shortest_found_loop(rate)},
+        longest_{longest},
         read_{read},
         level_{measure_envelope(frames, window_, read)},
         frames_{level_.frames},
@@ -184,20 +191,22 @@ class searcher {
     // Every start tried has W frames before it and one more, for its slope.
     const std::uint64_t from = std::max(part->from, window_ + 1);
     const std::uint64_t to = std::min(part->to, frames_ - 1);
-    if (from > to || to - from + 1 < shortest_) {
+    if (from > to || to - from + 1 < shortest_ || longest_ < shortest_) {
       return std::nullopt;
     }
     place_ends(from, to);
     if (ends_.empty()) {
       return std::nullopt;
     }
-    scan(from, ends_.back().latest_start,
+    // No start before the earliest end's earliest is read.
+    const std::uint64_t first = std::max(from, ends_.front().earliest_start);
+    scan(first, ends_.back().latest_start,
          [&](loop_end& end, std::uint64_t, double, std::span<const double>) { ++end.crossings; });
     const std::uint64_t each = std::max<std::uint64_t>(16, pair_budget / ends_.size());
     for (loop_end& end : ends_) {
       end.every = std::max<std::uint64_t>(1, (end.crossings + each - 1) / each);
     }
-    scan(from, ends_.back().latest_start,
+    scan(first, ends_.back().latest_start,
          [&](loop_end& end, std::uint64_t start, double energy, std::span<const double> before) {
            // The first crossing and every every-th after it, without a division each.
            if (end.skipped == 0) {
@@ -242,6 +251,7 @@ class searcher {
       loop_end& end = ends_.emplace_back();
       end.last = last;
       end.latest_start = last + 1 - shortest_;
+      end.earliest_start = last + 1 - std::min(last + 1, longest_);
       end.tail.assign(frames.begin() + 1, frames.end());
       end.energy_through = energy_before(last + 1);
       const double level = frames.back();
@@ -286,7 +296,7 @@ class searcher {
             const double level = end.tail.back();
             const bool later = std::fabs(here - level) < std::fabs(before - level);
             const std::uint64_t start = later ? position + 1 : position;
-            if (start <= end.latest_start) {
+            if (start >= end.earliest_start && start <= end.latest_start) {
               use(end, start, later ? energy + here * here : energy,
                   std::span<const double>(buffer).subspan(at - window_ + (later ? 1 : 0),
                                                           keep - 1));
@@ -326,26 +336,56 @@ class searcher {
     }
   }
 
+  // Of the starts of each end within 1 dB of the best seam found, the one that gives the longest
+  // loop (the earliest of equally long ones), refined. Where that one clicks, the next longest,
+  // then the best start of each end beyond the slack, best first, until one does not: a loop that
+  // clicks is given only where none of those tried is clean.
   std::optional<found_loop> choose() {
-    std::optional<found_loop> chosen;
+    struct candidate {
+      std::uint64_t start;
+      std::uint64_t last;
+      double ratio;
+    };
+    std::vector<candidate> within;
+    std::vector<candidate> beyond;
     for (const loop_end& end : ends_) {
       const auto good = std::find_if(end.records.begin(), end.records.end(), [&](const auto& r) {
         return r.second <= best_ * within_one_db;
       });
-      if (good == end.records.end()) {
-        continue;
+      // Each record after the first within the slack starts later and is better still.
+      for (auto r = good; r != end.records.end(); ++r) {
+        within.push_back({r->first, end.last, r->second});
       }
-      const std::uint64_t length = end.last - good->first + 1;
-      if (!chosen || length > chosen->last - chosen->start + 1 ||
-          (length == chosen->last - chosen->start + 1 && good->first < chosen->start)) {
-        chosen = found_loop{good->first, end.last, 0.0};
+      if (good == end.records.end() && !end.records.empty()) {
+        beyond.push_back({end.records.back().first, end.last, end.records.back().second});
       }
     }
-    if (chosen) {
-      *chosen = refined(*chosen);
-      chosen->seam_db = measured_seam(chosen->start, chosen->last);
+    std::ranges::stable_sort(within, [](const candidate& a, const candidate& b) {
+      const std::uint64_t a_length = a.last - a.start;
+      const std::uint64_t b_length = b.last - b.start;
+      return a_length != b_length ? a_length > b_length : a.start < b.start;
+    });
+    std::ranges::stable_sort(
+        beyond, [](const candidate& a, const candidate& b) { return a.ratio < b.ratio; });
+    within.insert(within.end(), beyond.begin(), beyond.end());
+    std::optional<found_loop> first;
+    std::uint64_t measured = 0;
+    for (std::size_t i = 0; i < std::min(within.size(), clean_tries); ++i) {
+      const std::uint64_t frames = within[i].last - within[i].start + 1;
+      if (first && measured + frames > frames_) {
+        break;
+      }
+      measured += frames;
+      found_loop loop = refined({within[i].start, within[i].last, 0.0});
+      const std::optional<double> click = measure(loop);
+      if (!click || *click <= clean_click_db) {
+        return loop;
+      }
+      if (!first) {
+        first = loop;
+      }
     }
-    return chosen;
+    return first;
   }
 
   // The ends tried lie apart: the loop chosen moves, each of its ends by up to half that
@@ -383,6 +423,9 @@ class searcher {
         if (last + 1 < start + shortest_) {
           break;
         }
+        if (last - start + 1 > longest_) {
+          continue;
+        }
         const double loop_energy = energy_through[e] - energy_at_start[b];
         if (!(loop_energy > 0.0)) {
           continue;
@@ -409,22 +452,35 @@ class searcher {
     return loop;
   }
 
-  // The figure for the loop chosen, by its one definition.
-  double measured_seam(std::uint64_t start, std::uint64_t last) {
-    seam_meter meter(rate_, start, last);
-    read_blocks(read_, meter.first_frame(), last + 1, block_,
-                [&](std::span<const double> part) { meter.add(part); });
-    return meter.seam_db().value_or(seam_floor_db);
+  // The loop's seam, by its one definition, into `loop`, and the step at its wrap on the levels
+  // of 16 bits its frames round to, in one read.
+  std::optional<double> measure(found_loop& loop) {
+    seam_meter seam(rate_, loop.start, loop.last);
+    click_meter click(loop.start, loop.last);
+    std::uint64_t at = seam.first_frame();
+    read_blocks(read_, at, loop.last + 1, block_, [&](std::span<const double> part) {
+      seam.add(part);
+      rounded_.resize(part.size());
+      std::ranges::transform(part, rounded_.begin(), [](double x) {
+        return static_cast<std::int16_t>(std::clamp(std::round(x * 32768.0), -32768.0, 32767.0));
+      });
+      click.add_at(at, rounded_);
+      at += part.size();
+    });
+    loop.seam_db = seam.seam_db().value_or(seam_floor_db);
+    return click.click_db();
   }
 
   std::uint32_t rate_;
   std::uint64_t window_;
   std::uint64_t shortest_;
+  std::uint64_t longest_;
   const frame_reader& read_;
   envelope level_;
   std::uint64_t frames_;
   std::vector<double> before_block_;
-  std::vector<double> block_;  // what energy_before() and measured_seam() read into
+  std::vector<double> block_;          // what energy_before() and measure() read into
+  std::vector<std::int16_t> rounded_;  // one block of measure()'s, rounded
   std::vector<loop_end> ends_;
   level_crossings levels_;
   std::uint64_t from_ = 0;
@@ -441,11 +497,12 @@ std::uint64_t shortest_found_loop(std::uint32_t rate) {
 }
 
 std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
-                                    const frame_reader& read, std::optional<frame_range> range) {
+                                    const frame_reader& read, std::optional<frame_range> range,
+                                    std::uint64_t longest) {
   if (frames_for_ms(seam_window_ms, rate) == 0) {
     return std::nullopt;
   }
-  return searcher(frames, rate, read).search(range);
+  return searcher(frames, rate, read, longest).search(range);
 }
 
 }  // namespace rondo

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -34,10 +35,14 @@ struct found_loop {
 std::uint64_t shortest_found_loop(std::uint32_t rate);
 
 // Searches a mono signal of `frames` frames for the loop a sampler should play: at least 100 ms
-// long, within `range` or else within the sustained part that the envelope shows (after the
-// attack, before the level falls away), and of the loops whose seam (loop_seam.hpp) lies within
-// 1 dB of the best one found, the longest; the earliest of equally long ones. Nothing found
-// (too short a sustain, silence) is nullopt. The same signal always gives the same loop.
+// and at most `longest` frames long, within `range` or else within the sustained part that the
+// envelope shows (after the attack, before the level falls away), and of the loops whose seam
+// (loop_seam.hpp) lies within 1 dB of the best one found, the longest; the earliest of equally
+// long ones. Where that loop's wrap clicks (loop_click.hpp, on the levels of 16 bits its frames
+// round to, above clean_click_db), the next of those, then the best of each end beyond the
+// slack, up to a few loops, until one does not: a clicking loop only where none tried is clean.
+// Nothing found (too short a sustain, silence) is nullopt. The same signal always gives the
+// same loop.
 //
 // Up to 256 ends are spread over the last 30% of the range; for each, the starts tried are
 // where the audio before them crosses the end's level going the same way, so that waveform and
@@ -49,8 +54,9 @@ std::uint64_t shortest_found_loop(std::uint32_t rate);
 // that comes short, and the search works within the frames that pass found. It reads no
 // further than one block (65,536 frames) past the signal's end, and at most about five times
 // the frames the signal holds in all, whatever count it was given.
-std::optional<found_loop> find_loop(std::uint64_t frames, std::uint32_t rate,
-                                    const frame_reader& read,
-                                    std::optional<frame_range> range = std::nullopt);
+std::optional<found_loop> find_loop(
+    std::uint64_t frames, std::uint32_t rate, const frame_reader& read,
+    std::optional<frame_range> range = std::nullopt,
+    std::uint64_t longest = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace rondo

@@ -54,6 +54,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u3066', 0x82C4},  // て
     sjis_mapping{U'\u3067', 0x82C5},  // で
     sjis_mapping{U'\u3068', 0x82C6},  // と
+    sjis_mapping{U'\u3069', 0x82C7},  // ど
     sjis_mapping{U'\u306A', 0x82C8},  // な
     sjis_mapping{U'\u306B', 0x82C9},  // に
     sjis_mapping{U'\u306E', 0x82CC},  // の
@@ -129,6 +130,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30F3', 0x8393},  // ン
     sjis_mapping{U'\u30FC', 0x815B},  // ー
     sjis_mapping{U'\u4E0A', 0x8FE3},  // 上
+    sjis_mapping{U'\u4E0B', 0x89BA},  // 下
     sjis_mapping{U'\u4E0D', 0x9573},  // 不
     sjis_mapping{U'\u4E2D', 0x9286},  // 中
     sjis_mapping{U'\u4ED8', 0x9574},  // 付
@@ -212,9 +214,11 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u756A', 0x94D4},  // 番
     sjis_mapping{U'\u76EE', 0x96DA},  // 目
     sjis_mapping{U'\u7701', 0x8FC8},  // 省
+    sjis_mapping{U'\u77ED', 0x925A},  // 短
     sjis_mapping{U'\u793A', 0x8EA6},  // 示
     sjis_mapping{U'\u79D2', 0x9562},  // 秒
     sjis_mapping{U'\u7AEF', 0x925B},  // 端
+    sjis_mapping{U'\u7C97', 0x9165},  // 粗
     sjis_mapping{U'\u7D42', 0x8F49},  // 終
     sjis_mapping{U'\u7D75', 0x8A47},  // 絵
     sjis_mapping{U'\u7D9A', 0x91B1},  // 続
