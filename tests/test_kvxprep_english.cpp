@@ -198,10 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The option's two lines, as they read in either language; the usage holds them in every
 // encoding.
 constexpr auto rate_lines = message(
-    u8"  -r, --rate HZ          出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
-    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n",
-    "  -r, --rate HZ          the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
-    "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n");
+    u8"  -r, --rate HZ|auto     出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数。\n"
+    u8"                         auto[=DB]は、",
+    "  -r, --rate HZ|auto     the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    "                         23810, 31250, 33075, 44100; by default the nearest to the input's;\n"
+    "                         auto[=DB]: ");
 
 struct usage_form : test::named_case {
   language spoken;
