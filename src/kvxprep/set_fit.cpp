@@ -14,7 +14,8 @@ namespace {
 // The next step down of one member, ordered so that the queue's top is the step to take.
 struct step {
   double loss_db;  // the member's loss after it
-  std::int64_t saving;
+  std::uint64_t saving;
+  std::size_t offer;  // the member's offer after it
   std::size_t member;
 
   // Lower losses first, then larger savings, then earlier members.
@@ -57,16 +58,17 @@ set_choice fit_set(std::span<const set_member> members, std::uint64_t budget) {
     choice.smallest +=
         std::ranges::min_element(from, member.offers.end(), {}, &rate_offer::bytes)->bytes;
   }
+  // A lower rate whose output is no smaller than the one taken (a loop tuned with more repeats
+  // there) only loses more: the step goes past it to the next rate that saves bytes.
   const auto next_step = [&](std::size_t m) -> std::optional<step> {
     const std::vector<rate_offer>& offers = members[m].offers;
     const std::size_t at = choice.chosen[m];
-    if (at + 1 >= offers.size()) {
-      return std::nullopt;
+    for (std::size_t next = at + 1; next < offers.size(); ++next) {
+      if (offers[next].bytes < offers[at].bytes) {
+        return step{offers[next].loss_db, offers[at].bytes - offers[next].bytes, next, m};
+      }
     }
-    // A loop tuned with more repeats at the lower rate may take more bytes there.
-    const auto saving = static_cast<std::int64_t>(offers[at].bytes) -
-                        static_cast<std::int64_t>(offers[at + 1].bytes);
-    return step{offers[at + 1].loss_db, saving, m};
+    return std::nullopt;
   };
   std::priority_queue<step> steps;
   for (std::size_t m = 0; m < members.size(); ++m) {

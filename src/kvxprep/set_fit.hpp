@@ -54,9 +54,11 @@ struct set_choice {
 // The offers that bring the set's total within `budget` bytes: from the starts, the member
 // whose next rate down brings the least loss is lowered by one step, again and again, until the
 // set fits (of equal losses, the one that saves more bytes, then the earlier member); where no
-// member can go lower, the set does not fit. Since a member's loss only grows as its rate
-// falls, the steps come in the order of the losses they bring, and the worst loss of the set is
-// as small as any choice of rates at or below the starts makes it.
+// member can go lower, the set does not fit. A step passes over a rate whose output is no
+// smaller than the one it leaves. Since a member's loss only grows as its rate falls, the steps
+// come in the order of the losses they bring, and the worst loss of the set is as small as any
+// choice of rates at or below the starts makes it. Expects each member's losses not to fall
+// from one offer to the next.
 set_choice fit_set(std::span<const set_member> members, std::uint64_t budget);
 
 }  // namespace rondo
