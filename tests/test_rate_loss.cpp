@@ -2,7 +2,6 @@
 // low-passed here, a DC offset, an impulse, silence.
 
 #include <gtest/gtest.h>
-#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,9 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kvx/header_layout.hpp"
@@ -182,18 +184,38 @@ TEST(RateLossMeter, GivesTheSameFiguresForAnyBlocks) {
   }
 }
 
-// The edge is the one of the conversion kvxprep makes.
-TEST(RateLossMeter, TakesTheBandEdgeOfTheConversion) {
-  EXPECT_EQ(rate_loss_meter::conversion_band_edge,
-            soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0).passband_end);
+// The power a conversion keeps of a tone at `hz`, over the tone's own.
+double kept_power(std::uint32_t in_rate, std::uint32_t out_rate, double hz) {
+  const std::vector<double> signal = tone(in_rate, 2 * in_rate, hz, 0.5);
+  std::vector<double> converted;
+  stream_resampler resampler(in_rate, out_rate);
+  const auto keep = [&converted](std::span<const double> piece) {
+    converted.insert(converted.end(), piece.begin(), piece.end());
+  };
+  resampler.process(signal, keep);
+  resampler.finish(keep);
+  // The middle half: the filter's start and end stand apart.
+  const std::size_t quarter = converted.size() / 4;
+  const double level = test::rms(std::span<const double>(converted).subspan(quarter, 2 * quarter));
+  return level * level / (0.5 * 0.5 / 2.0);
+}
+
+// The edge is where the conversion kvxprep makes passes half a tone's power, whatever the rates;
+// below the stretch around it the tone passes whole, above it not at all.
+TEST(RateLossMeter, TakesTheHalfPowerPointOfTheConversion) {
+  for (const auto& [in_rate, out_rate] :
+       {std::pair<std::uint32_t, std::uint32_t>{44100, 22050}, {48000, 4135}, {96000, 31250}}) {
+    const double nyquist = out_rate / 2.0;
+    EXPECT_NEAR(kept_power(in_rate, out_rate, band_edge_hz(out_rate)), 0.5, 0.02) << out_rate;
+    EXPECT_NEAR(kept_power(in_rate, out_rate, 0.925 * nyquist), 1.0, 0.01) << out_rate;
+    EXPECT_LT(kept_power(in_rate, out_rate, 0.98 * nyquist), 0.001) << out_rate;
+  }
 }
 
 // What the conversion really takes away: the energy of the signal less that of its conversion
-// (scaled by the rate ratio, as each output frame stands for in/out input frames). The figure
-// counts the filter's whole roll-off as lost, so it never says less; and the filter stops all
-// of what lies above the output's Nyquist frequency, which the meter measures too, as the loss
-// of a rate whose band edge lies there: the truth lies between the two.
-TEST(RateLossMeter, NeverSaysLessThanTheConversionTakes) {
+// (scaled by the rate ratio, as each output frame stands for in/out input frames), against the
+// figure, on noise whose spectrum runs smoothly through the filter's roll-off.
+TEST(RateLossMeter, SaysWhatTheConversionTakes) {
   constexpr std::uint32_t in_rate = 48000;
   const std::vector<double> signal = low_pass(in_rate, 8000.0)(white_noise(96000, 0.1, 5));
   double energy = 0.0;
@@ -215,10 +237,7 @@ TEST(RateLossMeter, NeverSaysLessThanTheConversionTakes) {
     rate_loss_meter meter(in_rate);
     meter.add(signal);
     const double figure = meter.loss_db(out_rate);
-    const double above_nyquist = meter.loss_db(
-        static_cast<std::uint32_t>(std::ceil(out_rate / rate_loss_meter::conversion_band_edge)));
-    EXPECT_GE(figure, taken_db) << out_rate;
-    EXPECT_LE(above_nyquist, taken_db) << out_rate;
+    EXPECT_NEAR(figure, taken_db, 0.2) << out_rate;
     RecordProperty("taken_db_" + std::to_string(out_rate), test::figure(taken_db));
     RecordProperty("figure_db_" + std::to_string(out_rate), test::figure(figure));
   }

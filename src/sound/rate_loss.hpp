@@ -12,11 +12,15 @@ namespace rondo {
 // output's band edge, over the sample's whole energy, in dB. 0 dB is all of it; minus infinity
 // is none, as for every rate at or above the input's own, and for silence.
 //
-// The band edge is libsoxr's at the very high quality kvxprep converts with: the end of its
-// flat passband, conversion_band_edge of the output's Nyquist frequency. Above it the filter
-// rolls off to its stop band at Nyquist, so what lies between is counted as lost although part
-// of it still passes, a little less weakened at each step up: the figure never says less than
-// the conversion takes away.
+// The band edge is that of libsoxr's filter at the very high quality kvxprep converts with, at
+// every ratio of rates: it passes the power of a tone whole up to 0.93 of the output's Nyquist
+// frequency and none from 0.975 on, and between them its power falls through one half at
+// conversion_band_edge, as steeply on the one side as on the other. What a sample holds in that
+// stretch is taken as much above the edge as it is kept below it, so that for a spectrum that
+// is smooth across the stretch, the energy above the edge is what the conversion takes away
+// (within a few tenths of a dB, on noise and on the notes of a real instrument alike); the end
+// of the flat passband (0.913, as the library names it) would count all of the stretch as lost,
+// and say 3 dB too much of a note whose harmonic lies in it.
 //
 // The energies come from a Welch estimate of the power spectrum of the mono signal: segments of
 // segment_frames(in_rate) frames, each windowed with a periodic Hann window, half a segment
@@ -55,8 +59,10 @@ class rate_loss_meter {
   // fft_size.
   static std::size_t segment_frames(std::uint32_t in_rate);
 
-  // libsoxr's soxr_quality_spec(SOXR_VHQ, 0).passband_end.
-  static constexpr double conversion_band_edge = 0.91132831989516627;
+  // Where libsoxr's very-high-quality filter passes half a tone's power, over the output's
+  // Nyquist frequency: measured on tones, the same to 0.0003 from 44100 to 4135 Hz and from
+  // 768 kHz to 11025 Hz.
+  static constexpr double conversion_band_edge = 0.9501;
 
   explicit rate_loss_meter(std::uint32_t in_rate);
   ~rate_loss_meter();
