@@ -23,6 +23,7 @@
 #include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
+#include "support/text_lines.hpp"
 #include "text/encoding.hpp"
 #include "text/language.hpp"
 #include "text/sentence.hpp"
@@ -606,15 +607,7 @@ std::string sample_value(std::string_view name) {
   return {};
 }
 
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end - start));
-    start = end == std::string_view::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
+using test::lines_of;
 
 class OptionRow : public ::testing::TestWithParam<prep_option> {};
 

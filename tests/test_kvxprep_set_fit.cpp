@@ -19,6 +19,7 @@
 #include "support/platform.hpp"
 #include "support/signal_measure.hpp"
 #include "support/sound_files.hpp"
+#include "support/text_lines.hpp"
 
 namespace rondo {
 namespace {
@@ -34,15 +35,7 @@ std::vector<double> tone_at(std::uint32_t rate, double hz, std::size_t frames) {
   return test::faded(test::make_tone(frames, hz / rate, 0.5), rate);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
+using test::lines_of;
 
 class SetFit : public test::kvxprep_test {
  protected:
