@@ -317,24 +317,35 @@ struct set_level {
   std::vector<std::optional<job_result>> failed;
 };
 
-template <typename Options>
-set_level measure_set(const std::vector<prep_job>& jobs, Options options_of, std::size_t workers,
-                      report_printer& printer) {
-  std::vector<double> peaks(jobs.size(), 0.0);
-  set_level level{.gain = 1.0, .failed = std::vector<std::optional<job_result>>(jobs.size())};
+// A first pass over the inputs, before any is converted: `measure(i, buffers)` on each input
+// that a conversion would read, and the result of each that fails in it, which stands as its
+// result. A job that is no input to read, or one refused, is said in the second pass, where its
+// place among the outputs is known.
+template <typename Measure>
+std::vector<std::optional<job_result>> first_pass(const std::vector<prep_job>& jobs,
+                                                  std::size_t workers, report_printer& printer,
+                                                  Measure measure) {
+  std::vector<std::optional<job_result>> failed(jobs.size());
   on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
     const prep_job& job = jobs[i];
-    // A job that is no input to read, or one refused, is said in the second pass, where its
-    // place among the outputs is known.
     if (job.what != command_input::kind::file || refusal_of(job)) {
       return;
     }
     printer.started(job.input);
-    if (auto failed = failure_of(
-            job.input, [&] { peaks[i] = converted_peak(job.input, options_of(i), buffers); })) {
-      job_result& result = level.failed[i].emplace();
-      result.messages = std::move(*failed);
+    if (auto failure = failure_of(job.input, [&] { measure(i, buffers); })) {
+      failed[i].emplace().messages = std::move(*failure);
     }
+  });
+  return failed;
+}
+
+template <typename Options>
+set_level measure_set(const std::vector<prep_job>& jobs, Options options_of, std::size_t workers,
+                      report_printer& printer) {
+  std::vector<double> peaks(jobs.size(), 0.0);
+  set_level level;
+  level.failed = first_pass(jobs, workers, printer, [&](std::size_t i, work_buffers& buffers) {
+    peaks[i] = converted_peak(jobs[i].input, options_of(i), buffers);
   });
   level.gain = normalize_gain(*std::ranges::max_element(peaks));
   return level;
@@ -353,23 +364,11 @@ struct measured_rates {
 
 measured_rates measure_rates(const std::vector<prep_job>& jobs, const prep_options& options,
                              std::size_t workers, report_printer& printer) {
-  measured_rates measured{.analysed = std::vector<std::optional<rate_analysis>>(jobs.size()),
-                          .failed = std::vector<std::optional<job_result>>(jobs.size()),
-                          .rates = std::vector<std::uint32_t>(jobs.size(), 0),
-                          .choice = {}};
-  on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
-    const prep_job& job = jobs[i];
-    // As in the first pass of --normalize=set, what is no input to read is said later.
-    if (job.what != command_input::kind::file || refusal_of(job)) {
-      return;
-    }
-    printer.started(job.input);
-    if (auto failed = failure_of(job.input, [&] {
-          measured.analysed[i] = analyse_rates(job.input, options, buffers);
-        })) {
-      job_result& result = measured.failed[i].emplace();
-      result.messages = std::move(*failed);
-    }
+  measured_rates measured{};
+  measured.analysed.resize(jobs.size());
+  measured.rates.resize(jobs.size(), 0);
+  measured.failed = first_pass(jobs, workers, printer, [&](std::size_t i, work_buffers& buffers) {
+    measured.analysed[i] = analyse_rates(jobs[i].input, options, buffers);
   });
   std::vector<set_member> members;
   std::vector<std::size_t> member_jobs;
