@@ -180,6 +180,28 @@ TEST_F(SetFit, ThePlanIsTheSameAtAnyJobs) {
   EXPECT_NE(one.out.find(test::utf8(u8"予算147456バイト")), std::string::npos) << one.out;
 }
 
+// A folder's whole tree under one budget, the tree kept in the output folder: the notes of a
+// keymap limited to 3 kHz, at 44100 Hz, in a third of what they take there.
+TEST_F(SetFit, ATreeUnderOneBudget) {
+  std::filesystem::create_directories(path("keymap/low"));
+  std::filesystem::create_directories(path("out"));
+  const std::vector<std::string> notes = {"keymap/a.wav", "keymap/low/b.wav", "keymap/low/c.wav"};
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    write_mono(notes[i], 44100, tone_at(44100, 1000.0 + 500.0 * static_cast<double>(i), 22050));
+  }
+  const std::uint64_t whole = 3 * (kvx_header_size + 2 * 22050);
+  const std::uint64_t budget = whole / 3;
+  const test::program_result result =
+      kvxprep({"-R", "-d", "out", "--fit-total", std::to_string(budget), "keymap"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  std::uint64_t total = 0;
+  for (const std::string name : {"out/a.kvx", "out/low/b.kvx", "out/low/c.kvx"}) {
+    ASSERT_TRUE(std::filesystem::exists(path(name))) << name;
+    total += size_of(name);
+  }
+  EXPECT_LE(total, budget);
+}
+
 // Where even the lowest rates do not fit, nothing is written, and the smallest total is said.
 TEST_F(SetFit, NothingIsWrittenWhereTheSetDoesNotFit) {
   write_mono("a.wav", 44100, tone_at(44100, 1000.0, 44100));
