@@ -2,8 +2,9 @@
 """Measures what the loss of each rate costs beside the conversion it stands for: for inputs from
 a drum hit to minutes of 24-bit stereo, and at rates up to 768 kHz, the median wall time of
 kvxprep converting the input to 22050 Hz, of rate_loss_figures (the same input read and mixed as
-kvxprep reads it, then fed to the loss meter), and the seconds spent in the meter alone, with
-their ratios to the conversion and the peak resident memory of each.
+kvxprep reads it, then fed to the loss meter), the seconds spent in the meter alone, and of
+kvxprep converting it with its rates measured first (--fit-total), with their ratios to the
+conversion (for the last, the share its measure adds) and the peak resident memory of each.
 
 The inputs are generated in the work folder and read once before they are timed; the runs of
 the two commands are interleaved round after round.
@@ -62,8 +63,8 @@ def main() -> None:
     ]
     rows = [
         "| input | frames | kvxprep -r 22050 | rate_loss_figures | ratio | meter alone | ratio "
-        "| memory (kvxprep / figures) |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|",
+        "| measured first | its measure / conversion | memory (kvxprep / figures / measured) |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for label, rate, channels, bits, seconds in inputs:
         frames = max(1, round(rate * seconds * (1.0 if label == "drum hit" else scale)))
@@ -75,16 +76,23 @@ def main() -> None:
         convert = Contender("kvxprep", [args.kvxprep, "-q", "-r", "22050", "-o", str(out),
                                         str(wave)], [out], runs)
         figures = Contender("figures", [args.figures, str(wave)], [], runs)
-        compare([convert, figures], runs)
+        # The same conversion with the inputs measured first: a budget that every output meets
+        # asks for the measure and changes nothing else.
+        measured = Contender("measured", [args.kvxprep, "-q", "-r", "22050", "--fit-total",
+                                          "4095M", "-o", str(out), str(wave)], [out], runs)
+        compare([convert, figures, measured], runs)
         alone = statistics.median(meter_seconds(args.figures, wave) for _ in range(runs))
         convert_memory = peak_memory(convert.argv, [out])
         figures_memory = peak_memory(figures.argv, [])
+        measured_memory = peak_memory(measured.argv, [out])
         remove(out)
         base = statistics.median(convert.times)
         whole = statistics.median(figures.times)
+        both = statistics.median(measured.times)
         rows.append(f"| {label}, {rate} Hz, {channels} ch, {bits} bit | {frames} | {base:.3f} s "
                     f"| {whole:.3f} s | {whole / base:.2f} | {alone:.3f} s | {alone / base:.2f} "
-                    f"| {mib(convert_memory)} / {mib(figures_memory)} |")
+                    f"| {both:.3f} s | {(both - base) / base:.2f} "
+                    f"| {mib(convert_memory)} / {mib(figures_memory)} / {mib(measured_memory)} |")
     print("\n".join(rows))
 
 

@@ -102,7 +102,7 @@ endif()
 
 # cpack -G DEB: one package per component. rondo holds the three programs that need only the C
 # library, the lowercase link, their manual pages, the copyright file and the changelog;
-# kvxprep, where it is built, is a package of its own that brings in libsndfile and libsoxr.
+# kvxprep, where it is built, is a package of its own that brings in libsndfile, libsoxr and kissfft.
 set(CPACK_PACKAGE_NAME rondo)
 set(CPACK_PACKAGE_VENDOR "the RONDO developers")
 # A placeholder until the project has a real contact address: lintian's bogus-mail-host.
@@ -131,6 +131,6 @@ if(DPKG_SHLIBDEPS_PROGRAM)
   set(CPACK_DEBIAN_KVXPREP_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
-  set(CPACK_DEBIAN_KVXPREP_PACKAGE_DEPENDS "libc6, libsndfile1, libsoxr0")
+  set(CPACK_DEBIAN_KVXPREP_PACKAGE_DEPENDS "libc6, libsndfile1, libsoxr0, libkissfft-float131")
 endif()
 include(CPack)

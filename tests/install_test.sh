@@ -182,10 +182,10 @@ if $with_kvxprep; then
   [ "$(dpkg-deb -f "$prep_deb" Recommends)" = rondo ] || fail "kvxprep does not recommend rondo"
   prep_depends="$(depends_of "$prep_deb")"
   if $static_runtime; then
-    [ "$prep_depends" = "libc6 libsndfile1 libsoxr0" ] ||
-      fail "kvxprep depends on $prep_depends, not on libc6, libsndfile1 and libsoxr0"
+    [ "$prep_depends" = "libc6 libkissfft-float131 libsndfile1 libsoxr0" ] ||
+      fail "kvxprep depends on $prep_depends, not on libc6, libkissfft-float131, libsndfile1 and libsoxr0"
   else
-    for package in libsndfile1 libsoxr0; do
+    for package in libkissfft-float131 libsndfile1 libsoxr0; do
       grep -qw "$package" <<<"$prep_depends" || fail "kvxprep does not depend on $package"
     done
   fi

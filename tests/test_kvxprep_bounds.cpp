@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, DeclaredFrames,
     ::testing::Values(declared_case{{"default_rate"}, {}, 12000},
                       declared_case{{"fit"}, {"--fit", "1M"}, 12000},
+                      // Measured before it is converted, and counted in both passes.
+                      declared_case{{"fit_total"}, {"--fit-total", "1M", "-r", "44100"}, 12000},
                       // 3 input frames before the loop, 11,997 in it, at 22050 Hz: a loop of
                       // 119.97 periods, whose wrap is no clean join.
                       declared_case{
@@ -300,6 +302,8 @@ TEST_P(EarlyEnd, StartsAgainWithWhatTheFileHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, EarlyEnd,
     ::testing::Values(early_end_case{{"resampled"}, {}},
+                      early_end_case{{"measured_first"}, {"--fit-total", "1M"}},
+                      early_end_case{{"at_the_start_measured_first"}, {"-r", "auto"}, 100},
                       early_end_case{{"copied_exactly"}, {"-r", "44100"}},
                       early_end_case{{"looped"}, {"-l", "1000", "-r", "22050"}},
                       early_end_case{{"crossfaded_loop"},
@@ -347,6 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, NothingDecodes, ::testing::Values(100, 200, 10
 
 struct long_loop_case : test::named_case {
   std::uint64_t loop_start;  // in frames of a 10-minute file at 48 kHz
+  std::vector<std::string> options = {};
 };
 
 class LongLoop : public test::kvxprep_test, public ::testing::WithParamInterface<long_loop_case> {};
@@ -377,7 +382,9 @@ TEST_P(LongLoop, ConvertsInBoundedMemory) {
   write_file("long.wav", file);
   fs::resize_file(path("long.wav"), file.size() - 48000 * 6 + data_size);
 
-  const auto result = kvxprep({"-q", "-r", "44100", "long.wav"});
+  std::vector<std::string> args = {"-q", "-r", "44100", "long.wav"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const auto result = kvxprep(args);
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_EQ(result.err, "");
   const std::uint64_t out_frames =
@@ -387,10 +394,13 @@ TEST_P(LongLoop, ConvertsInBoundedMemory) {
   EXPECT_LE(*children_peak_kib(), job_memory_bound_kib);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, LongLoop,
-                         ::testing::Values(long_loop_case{{"in_the_last_tenth"}, 25'920'000},
-                                           long_loop_case{{"from_a_quarter"}, 7'200'000}),
-                         test::case_name{});
+INSTANTIATE_TEST_SUITE_P(
+    Starts, LongLoop,
+    ::testing::Values(long_loop_case{{"in_the_last_tenth"}, 25'920'000},
+                      long_loop_case{{"from_a_quarter"}, 7'200'000},
+                      // Its loss measured first, in the meter's memory.
+                      long_loop_case{{"measured_first"}, 7'200'000, {"--fit-total", "4000M"}}),
+    test::case_name{});
 
 // ---- A mix that cannot be read again exactly
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -213,6 +214,34 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "a.wav -> a.kvx: 22050 Hz, 8-bit, 1 frame, 257 bytes, loop from 0, 1 frame "
                      "long\n"},
+        english_case{{"SetDoesNotFit"},
+                     [] { return prep_messages::set_does_not_fit(10000, 12918); },
+                     "The outputs do not fit in 10000 bytes together; the smallest total is 12918 "
+                     "bytes.\n"},
+        english_case{
+            {"SetPlanLine"},
+            [] { return prep_messages::set_plan_line("a.wav", "a.kvx", 8270, 16796, -43.26); },
+            "a.wav -> a.kvx: 8270 Hz, 16796 bytes, loss -43.3 dB\n"},
+        english_case{{"SetPlanLineWithNothingLost"},
+                     [] {
+                       return prep_messages::set_plan_line(
+                           "a.wav", "a.kvx", 44100, 256, -std::numeric_limits<double>::infinity());
+                     },
+                     "a.wav -> a.kvx: 44100 Hz, 256 bytes, nothing lost\n"},
+        english_case{{"RateRow"},
+                     // Almost all of it: no sign before a zero.
+                     [] { return prep_messages::rate_row(4135, 1256, -0.04); },
+                     "  4135 Hz: 1256 bytes, loss 0.0 dB\n"},
+        english_case{{"SetTotal"},
+                     [] { return prep_messages::set_total(3512, std::nullopt); },
+                     "The outputs take 3512 bytes.\n"},
+        english_case{{"SetTotalAgainstTheBudget"},
+                     [] { return prep_messages::set_total(3512, 4096); },
+                     "The outputs take 3512 bytes of a budget of 4096 (584 left).\n"},
+        english_case{{"ClosingLineWithTheBudgetLeft"},
+                     [] { return prep_messages::closing_line(2, 1, 0, 3512, 584); },
+                     "converted: 2, failed: 1, skipped: 0, 3512 bytes, 584 bytes of the budget "
+                     "left\n"},
         english_case{{"UsageStartsLikeEveryUsage"},
                      [] { return prep_messages::usage().substr(0, 34); },
                      "usage: kvxprep [options] INPUT...\n"}),
@@ -221,10 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The option's two lines, as they read in either language; the usage holds them in every
 // encoding.
 constexpr auto rate_lines = message(
-    u8"  -r, --rate HZ          出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
-    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数\n",
-    "  -r, --rate HZ          the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
-    "                         23810, 31250, 33075, 44100; by default the nearest to the input's\n");
+    u8"  -r, --rate HZ|auto     出力の周波数: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    u8"                         23810, 31250, 33075, 44100。省略すると入力にいちばん近い周波数。\n"
+    u8"                         auto[=DB]は、",
+    "  -r, --rate HZ|auto     the output rate: 4135, 5512, 8270, 11025, 15630, 16540, 22050,\n"
+    "                         23810, 31250, 33075, 44100; by default the nearest to the input's;\n"
+    "                         auto[=DB]: ");
 
 struct usage_form : test::named_case {
   language spoken;

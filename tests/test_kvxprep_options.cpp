@@ -17,11 +17,13 @@
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/prep_plan.hpp"
+#include "kvxprep/set_fit.hpp"
 #include "support/case_table.hpp"
 #include "support/platform.hpp"
 #include "support/sjis_oracle.hpp"
 #include "support/sound_files.hpp"
 #include "support/temp_dir.hpp"
+#include "support/text_lines.hpp"
 #include "text/encoding.hpp"
 #include "text/language.hpp"
 #include "text/sentence.hpp"
@@ -68,6 +70,9 @@ std::string described(const prep_options& o) {
        << (o.normalize_set ? "normalize=set " : "");
   maybe("gain", o.gain_db);
   maybe("fit", o.fit_bytes);
+  maybe("rate-auto", o.rate_auto);
+  maybe("fit-total", o.fit_total);
+  text << (o.loss_table ? "loss-table " : "");
   text << (o.wave ? "wave " : "");
   maybe("output", o.output);
   maybe("dir", o.output_dir);
@@ -188,6 +193,39 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--normalize=set", "--normalize", "a.wav"},
                       convert,
                       with([](prep_options& o) { o.normalize = true; })},
+        accepted_case{{"rate_auto"}, {"-r", "auto", "a.wav"}, convert, with([](prep_options& o) {
+                        o.rate_auto = default_auto_loss_db;
+                      })},
+        accepted_case{{"rate_auto_with_its_bound"},
+                      {"--rate=auto=-40.5", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.rate_auto = -40.5; })},
+        accepted_case{{"rate_auto_at_both_ends_of_its_range"},
+                      {"-r", "auto=0", "-r", "auto=-140", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.rate_auto = -140.0; })},
+        // The later of a rate and auto stands.
+        accepted_case{{"rate_behind_auto"},
+                      {"-r", "auto", "-r", "22050", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.rate = 22050; })},
+        accepted_case{{"auto_behind_a_rate"},
+                      {"-r", "22050", "-r", "auto=-20", "a.wav"},
+                      convert,
+                      with([](prep_options& o) { o.rate_auto = -20.0; })},
+        accepted_case{{"fit_total_in_mebibytes"},
+                      {"--fit-total", "2M", "a.wav", "b.wav"},
+                      convert,
+                      with([](prep_options& o) { o.fit_total = 2097152; }, {"a.wav", "b.wav"})},
+        accepted_case{{"fit_total_with_auto_and_the_table"},
+                      {"--fit-total=1000", "-r", "auto", "-n", "--loss-table", "a.wav"},
+                      convert,
+                      with([](prep_options& o) {
+                        o.fit_total = 1000;
+                        o.rate_auto = default_auto_loss_db;
+                        o.dry_run = true;
+                        o.loss_table = true;
+                      })},
         accepted_case{{"gain_negative_decimal"},
                       {"--gain", "-20.5", "a.wav"},
                       convert,
@@ -507,6 +545,56 @@ INSTANTIATE_TEST_SUITE_P(
                      kind::gain_chosen,
                      "--gain",
                      "--normalize=set"},
+        refused_case{{"auto_without_its_number"},
+                     {"-r", "auto=", "a.wav"},
+                     kind::number_needed,
+                     "--rate",
+                     "auto="},
+        refused_case{{"auto_below_its_range"},
+                     {"--rate=auto=-140.5", "a.wav"},
+                     kind::value_outside,
+                     "--rate",
+                     "auto=-140.5"},
+        refused_case{{"auto_above_its_range"},
+                     {"-r", "auto=+3", "a.wav"},
+                     kind::value_outside,
+                     "--rate",
+                     "auto=+3"},
+        refused_case{{"auto_with_a_word"},
+                     {"-r", "auto=low", "a.wav"},
+                     kind::bad_value,
+                     "--rate",
+                     "auto=low"},
+        refused_case{{"auto_glued_to_a_number"},
+                     {"-r", "auto-60", "a.wav"},
+                     kind::bad_value,
+                     "--rate",
+                     "auto-60"},
+        refused_case{{"fit_with_fit_total"},
+                     {"--fit-total", "1M", "--fit", "64K", "a.wav"},
+                     kind::options_conflict,
+                     "--fit",
+                     "--fit-total"},
+        refused_case{{"fit_total_beyond_64_bits"},
+                     {"--fit-total", "18446744073709551616", "a.wav"},
+                     kind::value_too_large,
+                     "--fit-total",
+                     "18446744073709551616"},
+        refused_case{{"fit_total_beyond_64_bits_in_mebibytes"},
+                     {"--fit-total=17592186044416M", "a.wav"},
+                     kind::value_too_large,
+                     "--fit-total",
+                     "17592186044416M"},
+        refused_case{{"fit_total_of_nothing"},
+                     {"--fit-total", "0", "a.wav"},
+                     kind::bad_value,
+                     "--fit-total",
+                     "0"},
+        refused_case{{"fit_total_of_a_word"},
+                     {"--fit-total", "all", "a.wav"},
+                     kind::bad_value,
+                     "--fit-total",
+                     "all"},
         refused_case{{"jobs_zero"}, {"-j", "0", "a.wav"}, kind::bad_value, "--jobs", "0"},
         refused_case{{"jobs_word"}, {"--jobs=all", "a.wav"}, kind::bad_value, "--jobs", "all"},
         refused_case{{"no_input"}, {}, kind::no_input, "", ""},
@@ -531,7 +619,7 @@ std::string sample_value(std::string_view name) {
       {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},      {"loop", "100:200"},
       {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},        {"output", "x.kvx"},
       {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"}, {"normalize", "set"},
-      {"gain", "-6"},          {"loop-max", "2.5"},
+      {"gain", "-6"},          {"loop-max", "2.5"}, {"fit-total", "1M"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {
@@ -542,15 +630,7 @@ std::string sample_value(std::string_view name) {
   return {};
 }
 
-std::vector<std::string> lines_of(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end - start));
-    start = end == std::string_view::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
+using test::lines_of;
 
 class OptionRow : public ::testing::TestWithParam<prep_option> {};
 

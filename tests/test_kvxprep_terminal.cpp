@@ -58,6 +58,25 @@ TEST_F(KvxprepClosingLine, OfADryRunIsThatOfTheRealRun) {
   EXPECT_FALSE(std::filesystem::exists(path("kit/b.kvx")));
 }
 
+// With a budget for the whole run, the closing line gives what is left of it, for the outputs
+// written and for those a dry run plans; the input that fails is measured and left out.
+TEST_F(KvxprepClosingLine, GivesTheBudgetLeft) {
+  const test::program_result dry =
+      kvxprep(dir_, {"-n", "--fit-total", "1000", "kit", "broken.wav"}, true);
+  EXPECT_EQ(dry.exit_status, 1);
+  const std::string dry_last = dry.err.substr(dry.err.rfind('\n', dry.err.size() - 2) + 1);
+  EXPECT_EQ(dry_last,
+            "Nothing written. Would convert: 2, would fail: 1, skipped: 1, 572 bytes, 428 bytes "
+            "of the budget left\n")
+      << dry.err;
+  const test::program_result run =
+      kvxprep(dir_, {"--fit-total", "1000", "-j", "1", "kit", "broken.wav"}, true);
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+  EXPECT_EQ(last, "converted: 2, failed: 1, skipped: 1, 572 bytes, 428 bytes of the budget left\n")
+      << run.err;
+}
+
 // With -R the names of the whole tree count: two more files in a subfolder, one of them a
 // third sound file of 20 frames of 8 bits.
 TEST_F(KvxprepClosingLine, CountsTheWholeTreeWhenRecursive) {

@@ -2,21 +2,22 @@
 // low-passed here, a DC offset, an impulse, silence.
 
 #include <gtest/gtest.h>
-#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
-#include <random>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kvx/header_layout.hpp"
 #include "sound/rate_loss.hpp"
 #include "sound/stream_resampler.hpp"
+#include "support/band_limited.hpp"
 #include "support/case_table.hpp"
 #include "support/signal_measure.hpp"
 
@@ -43,91 +44,6 @@ std::vector<double> tone(std::uint32_t rate, std::size_t frames, double hz, doub
   return test::make_tone(frames, hz / rate, amplitude);
 }
 
-// 10 ms raised-cosine fades at both ends: a tone that starts at full level clicks, and the
-// click's spectrum reaches every rate's edge, as it would in a real conversion.
-std::vector<double> faded(std::vector<double> x, std::uint32_t rate) {
-  const std::size_t fade = std::min<std::size_t>(rate / 100, x.size() / 2);
-  for (std::size_t n = 0; n < fade; ++n) {
-    const double gain =
-        0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(n) / static_cast<double>(fade));
-    x[n] *= gain;
-    x[x.size() - 1 - n] *= gain;
-  }
-  return x;
-}
-
-std::vector<double> white_noise(std::size_t frames, double rms, std::uint32_t seed) {
-  std::mt19937 generator(seed);
-  std::normal_distribution<double> normal(0.0, rms);
-  std::vector<double> x(frames);
-  for (double& sample : x) {
-    sample = normal(generator);
-  }
-  return x;
-}
-
-std::vector<double> sum(std::vector<double> a, const std::vector<double>& b) {
-  for (std::size_t n = 0; n < a.size(); ++n) {
-    a[n] += b[n];
-  }
-  return a;
-}
-
-// A Blackman-windowed sinc of 511 taps at `hz`, applied twice, whole: what comes out is
-// band-limited from its first frame to its last, more than 140 dB down from 520 Hz above `hz`.
-// Its power response is known, so what it leaves of white noise above a frequency is too.
-class low_pass {
- public:
-  low_pass(std::uint32_t rate, double hz) : rate_{rate}, h_(taps) {
-    const double cutoff = hz / rate;
-    for (std::size_t n = 0; n < taps; ++n) {
-      const double t = static_cast<double>(n) - static_cast<double>(taps / 2);
-      const double sinc =
-          t == 0.0 ? 2.0 * cutoff
-                   : std::sin(2.0 * std::numbers::pi * cutoff * t) / (std::numbers::pi * t);
-      const double phase = 2.0 * std::numbers::pi * static_cast<double>(n) / (taps - 1);
-      h_[n] = sinc * (0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase));
-    }
-  }
-
-  std::vector<double> operator()(std::vector<double> x) const {
-    for (int pass = 0; pass < 2; ++pass) {
-      std::vector<double> y(x.size() + taps - 1);
-      for (std::size_t n = 0; n < x.size(); ++n) {
-        for (std::size_t k = 0; k < taps; ++k) {
-          y[n + k] += h_[k] * x[n];
-        }
-      }
-      x = std::move(y);
-    }
-    return x;
-  }
-
-  // The share of white noise's power above `hz` that the two passes leave, in dB.
-  double noise_share_above_db(double hz) const {
-    double above = 0.0;
-    double all = 0.0;
-    for (double f = 0.5; f < rate_ / 2.0; f += 1.0) {
-      std::complex<double> response = 0.0;
-      for (std::size_t k = 0; k < taps; ++k) {
-        response +=
-            h_[k] * std::polar(1.0, -2.0 * std::numbers::pi * f / rate_ * static_cast<double>(k));
-      }
-      const double power = std::pow(std::norm(response), 2.0);
-      all += power;
-      if (f > hz) {
-        above += power;
-      }
-    }
-    return 10.0 * std::log10(above / all);
-  }
-
- private:
-  static constexpr std::size_t taps = 511;
-  std::uint32_t rate_;
-  std::vector<double> h_;
-};
-
 // The loss a row expects at one rate: within [low, high] dB; none is minus infinity itself.
 struct expected_loss {
   double low;
@@ -148,7 +64,11 @@ struct loss_case {
   std::function<expected_loss(std::uint32_t out_rate)> expected;
 };
 
+using test::faded;
+using test::low_pass;
 using test::operator<<;
+using test::sum;
+using test::white_noise;
 
 class RateLoss : public ::testing::TestWithParam<loss_case> {};
 
@@ -264,18 +184,38 @@ TEST(RateLossMeter, GivesTheSameFiguresForAnyBlocks) {
   }
 }
 
-// The edge is the one of the conversion kvxprep makes.
-TEST(RateLossMeter, TakesTheBandEdgeOfTheConversion) {
-  EXPECT_EQ(rate_loss_meter::conversion_band_edge,
-            soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0).passband_end);
+// The power a conversion keeps of a tone at `hz`, over the tone's own.
+double kept_power(std::uint32_t in_rate, std::uint32_t out_rate, double hz) {
+  const std::vector<double> signal = tone(in_rate, 2 * in_rate, hz, 0.5);
+  std::vector<double> converted;
+  stream_resampler resampler(in_rate, out_rate);
+  const auto keep = [&converted](std::span<const double> piece) {
+    converted.insert(converted.end(), piece.begin(), piece.end());
+  };
+  resampler.process(signal, keep);
+  resampler.finish(keep);
+  // The middle half: the filter's start and end stand apart.
+  const std::size_t quarter = converted.size() / 4;
+  const double level = test::rms(std::span<const double>(converted).subspan(quarter, 2 * quarter));
+  return level * level / (0.5 * 0.5 / 2.0);
+}
+
+// The edge is where the conversion kvxprep makes passes half a tone's power, whatever the rates;
+// below the stretch around it the tone passes whole, above it not at all.
+TEST(RateLossMeter, TakesTheHalfPowerPointOfTheConversion) {
+  for (const auto& [in_rate, out_rate] :
+       {std::pair<std::uint32_t, std::uint32_t>{44100, 22050}, {48000, 4135}, {96000, 31250}}) {
+    const double nyquist = out_rate / 2.0;
+    EXPECT_NEAR(kept_power(in_rate, out_rate, band_edge_hz(out_rate)), 0.5, 0.02) << out_rate;
+    EXPECT_NEAR(kept_power(in_rate, out_rate, 0.925 * nyquist), 1.0, 0.01) << out_rate;
+    EXPECT_LT(kept_power(in_rate, out_rate, 0.98 * nyquist), 0.001) << out_rate;
+  }
 }
 
 // What the conversion really takes away: the energy of the signal less that of its conversion
-// (scaled by the rate ratio, as each output frame stands for in/out input frames). The figure
-// counts the filter's whole roll-off as lost, so it never says less; and the filter stops all
-// of what lies above the output's Nyquist frequency, which the meter measures too, as the loss
-// of a rate whose band edge lies there: the truth lies between the two.
-TEST(RateLossMeter, NeverSaysLessThanTheConversionTakes) {
+// (scaled by the rate ratio, as each output frame stands for in/out input frames), against the
+// figure, on noise whose spectrum runs smoothly through the filter's roll-off.
+TEST(RateLossMeter, SaysWhatTheConversionTakes) {
   constexpr std::uint32_t in_rate = 48000;
   const std::vector<double> signal = low_pass(in_rate, 8000.0)(white_noise(96000, 0.1, 5));
   double energy = 0.0;
@@ -297,10 +237,7 @@ TEST(RateLossMeter, NeverSaysLessThanTheConversionTakes) {
     rate_loss_meter meter(in_rate);
     meter.add(signal);
     const double figure = meter.loss_db(out_rate);
-    const double above_nyquist = meter.loss_db(
-        static_cast<std::uint32_t>(std::ceil(out_rate / rate_loss_meter::conversion_band_edge)));
-    EXPECT_GE(figure, taken_db) << out_rate;
-    EXPECT_LE(above_nyquist, taken_db) << out_rate;
+    EXPECT_NEAR(figure, taken_db, 0.2) << out_rate;
     RecordProperty("taken_db_" + std::to_string(out_rate), test::figure(taken_db));
     RecordProperty("figure_db_" + std::to_string(out_rate), test::figure(figure));
   }

@@ -43,6 +43,23 @@ bool output_fits(const prep_plan& plan, bool wave) {
   return !wave || riff_size_of(layout) + data_size + data_size % 2 <= largest_32bit_size;
 }
 
+std::uint64_t smallest_header_size(bool wave) {
+  // Any rate and width give the same header bytes: only the loop adds to them.
+  const std::uint32_t rate = accepted_rates.front();
+  const prep_plan plan{.in_rate = rate,
+                       .out_rate = rate,
+                       .width = sample_width::bits16,
+                       .channels = 1,
+                       .channel = std::nullopt,
+                       .frames = 1,
+                       .loop = std::nullopt,
+                       .loop_repeats = 1,
+                       .gain = 1.0,
+                       .normalize = false,
+                       .exact = false};
+  return output_header(plan, wave).size();
+}
+
 std::uint64_t output_size(const prep_plan& plan, bool wave) {
   return output_header(plan, wave).size() + output_data_size(plan) +
          (output_padded(plan, wave) ? 1 : 0);

@@ -19,6 +19,10 @@ bool output_padded(const prep_plan& plan, bool wave);
 // Whether the body's sizes, and with --wave the RIFF size, fit in the 32 bits of their fields.
 bool output_fits(const prep_plan& plan, bool wave);
 
+// The fewest bytes any output holds in front of its samples: the kvx header, or with --wave the
+// chunks of a WAVE file without a loop.
+std::uint64_t smallest_header_size(bool wave);
+
 // Every byte the output of the plan holds.
 std::uint64_t output_size(const prep_plan& plan, bool wave);
 

@@ -27,6 +27,7 @@
 #include "platform/file_identity.hpp"
 #include "platform/path_text.hpp"
 #include "sound/loop_crossfade.hpp"
+#include "sound/rate_loss.hpp"
 #include "text/file_errors.hpp"
 
 namespace rondo {
@@ -105,7 +106,7 @@ struct settled_count {
 };
 
 settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
-                                 const prep_options& options, std::optional<spilled_source>& spill,
+                                 const prep_options& options, std::optional<spilled_source>* spill,
                                  work_buffers& work) {
   if (in.count_bounded_by_size() || info.channels == 0 || !accepted_input_rate(info.rate)) {
     return {};
@@ -114,10 +115,11 @@ settled_count settle_frame_count(const std::string& input, sound_input& in, soun
   const bool may_loop =
       std::holds_alternative<std::uint64_t>(options.loop) || options.find_loop.has_value() ||
       (std::holds_alternative<loop_from_input>(options.loop) && !info.loops.empty());
-  // A dry run counts wherever a real one would, but keeps nothing aside.
+  // A dry run, and the measure of the rates, count wherever a conversion would, but keep
+  // nothing aside.
   const bool spills = !in.seeks_exactly() && may_loop && channel_exists;
-  if (spills && !options.dry_run) {
-    spill.emplace(input);
+  if (spills && spill != nullptr) {
+    spill->emplace(input);
   }
   const bool holds_last =
       !spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1);
@@ -126,12 +128,43 @@ settled_count settle_frame_count(const std::string& input, sound_input& in, soun
   }
   const std::uint64_t counted =
       count_frames(in, info.channels, channel_exists ? options.channel : std::nullopt,
-                   spill ? &*spill : nullptr, work);
+                   spill != nullptr && *spill ? &**spill : nullptr, work);
   const bool counted_fewer = counted < info.frames;
   if (counted_fewer || info.frames == 0) {
     info.frames = counted;
   }
   return {counted_fewer, holds_last};
+}
+
+// The input read as far as its plan needs: the frame count settled, and the loop found where
+// --find-loop asks for one, with the warnings of the way.
+settled_count prepare(const std::string& input, sound_input& in, sound_info& info,
+                      const prep_options& options, std::optional<spilled_source>* spill,
+                      std::vector<std::string>& warnings, work_buffers& work) {
+  const settled_count settled = settle_frame_count(input, in, info, options, spill, work);
+  if (options.find_loop && options.find_loop->range && info.frames > 0) {
+    const auto [from, to] = *options.find_loop->range;
+    if (from >= info.frames) {
+      report_failure(kvxprep_some_failed,
+                     prep_messages::search_range_outside(input, from, to, info.frames - 1));
+    }
+    if (to >= info.frames) {
+      warnings.push_back(prep_messages::search_range_shortened(input, from, to, info.frames - 1));
+    }
+  }
+  if (options.find_loop) {
+    // The loop found is the input's only loop, and none found leaves it none.
+    const std::optional<found_loop> found = find_input_loop(in, info, options);
+    info.loops.clear();
+    if (found) {
+      info.loops.push_back({stored_loop::direction::forward, found->start, found->last + 1});
+      warnings.push_back(
+          prep_messages::loop_found(input, found->start, found->last, found->seam_db));
+    } else {
+      warnings.push_back(prep_messages::no_loop_found(input));
+    }
+  }
+  return settled;
 }
 
 std::string note_text(plan_note note, const std::string& input, std::size_t loops) {
@@ -306,29 +339,7 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
   std::vector<std::string>& warnings = outcome.warnings;
   std::optional<spilled_source> spill;
   const auto [counted_fewer, holds_last] =
-      settle_frame_count(input, in, info, options, spill, work);
-  if (options.find_loop && options.find_loop->range && info.frames > 0) {
-    const auto [from, to] = *options.find_loop->range;
-    if (from >= info.frames) {
-      report_failure(kvxprep_some_failed,
-                     prep_messages::search_range_outside(input, from, to, info.frames - 1));
-    }
-    if (to >= info.frames) {
-      warnings.push_back(prep_messages::search_range_shortened(input, from, to, info.frames - 1));
-    }
-  }
-  if (options.find_loop) {
-    // The loop found is the input's only loop, and none found leaves it none.
-    const std::optional<found_loop> found = find_input_loop(in, info, options);
-    info.loops.clear();
-    if (found) {
-      info.loops.push_back({stored_loop::direction::forward, found->start, found->last + 1});
-      warnings.push_back(
-          prep_messages::loop_found(input, found->start, found->last, found->seam_db));
-    } else {
-      warnings.push_back(prep_messages::no_loop_found(input));
-    }
-  }
+      prepare(input, in, info, options, options.dry_run ? nullptr : &spill, warnings, work);
   // A try after the first plans again with the frames the input turned out to hold; what the
   // first plan said of the options stands, and is not said twice.
   for (bool first_try = true;; first_try = false) {
@@ -417,6 +428,52 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
                                       const prep_options& options, work_buffers& work,
                                       const output_claim* claim, std::optional<double> set_gain) {
   return convert(input, {output, claim, nullptr}, options, set_gain, work);
+}
+
+rate_analysis analyse_rates(const std::string& input, const prep_options& options,
+                            work_buffers& work) {
+  sound_input in(input);
+  sound_info info = in.info();
+  // The conversion says what the way there finds.
+  std::vector<std::string> said;
+  prepare(input, in, info, options, nullptr, said, work);
+  std::optional<rate_loss_meter> meter;
+  for (;;) {
+    const planned result = make_plan(info, options);
+    if (const auto* refusal = std::get_if<plan_refusal>(&result.plan)) {
+      refuse(*refusal, input, in, options);
+    }
+    const prep_plan& plan = std::get<prep_plan>(result.plan);
+    if (!output_fits(plan, options.wave)) {
+      report_failure(kvxprep_some_failed, prep_messages::too_large(input));
+    }
+    if (!meter) {
+      // Samples that are not finite move no figure, as in every other measure.
+      meter.emplace(plan.in_rate);
+      mono_reading reading{work, non_finite_rule::measured};
+      const std::uint64_t read = read_mono<double>(
+          in, plan, reading, [&](std::span<const double> block) { meter->add(block); });
+      // An input that ends early is planned again with the frames it holds, all measured.
+      if (const ended_at ended = short_of(plan, read)) {
+        info.frames = *ended;
+        continue;
+      }
+    }
+    rate_analysis analysis{.in_rate = plan.in_rate, .planned_rate = plan.out_rate, .offers = {}};
+    for (const std::uint32_t rate : accepted_rates) {
+      prep_options at = options;
+      at.rate = rate;
+      at.rate_auto.reset();
+      at.fit_bytes.reset();
+      const planned offered = make_plan(info, at);
+      const auto* offered_plan = std::get_if<prep_plan>(&offered.plan);
+      if (offered_plan != nullptr && output_fits(*offered_plan, options.wave)) {
+        analysis.offers.push_back(
+            {rate, output_size(*offered_plan, options.wave), meter->loss_db(rate)});
+      }
+    }
+    return analysis;
+  }
 }
 
 double converted_peak(const std::string& input, const prep_options& options, work_buffers& work) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
+#include "kvxprep/set_fit.hpp"
 #include "kvxprep/work_buffers.hpp"
 #include "platform/placed_outputs.hpp"
 
@@ -34,6 +36,22 @@ conversion_outcome convert_sound_file(const std::string& input, const std::strin
                                       const prep_options& options, work_buffers& work,
                                       const output_claim* claim = nullptr,
                                       std::optional<double> set_gain = std::nullopt);
+
+// What the measure of the rates finds in one input: its rate, the rate its plan takes without
+// the set (--rate, the nearest, --fit), and every rate its output can take, from the highest
+// down, with the output's bytes and the loss of the conversion, measured on the mono mix of the
+// frames the body is made from.
+struct rate_analysis {
+  std::uint32_t in_rate;
+  std::uint32_t planned_rate;
+  std::vector<rate_offer> offers;
+};
+
+// The first pass of --rate auto and --fit-total over one input. Nothing is written; the input
+// fails as its conversion would before the first byte of its output, and the warnings of the
+// way are left to the conversion.
+rate_analysis analyse_rates(const std::string& input, const prep_options& options,
+                            work_buffers& work);
 
 // The first pass of --normalize=set over one input: the peak of its mono mix as converted,
 // before any gain, as --normalize measures it. Nothing is written; the input fails as its

@@ -1,5 +1,8 @@
 #include "kvxprep/prep_messages.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/number_text.hpp"
 #include "kvxprep/prep_texts.hpp"
 #include "kvxprep/rate_list_text.hpp"
@@ -35,12 +38,14 @@ std::string_view reason_text(library_reason reason) {
   return processing_failed_reason;
 }
 
-// An option's explanation in the usage; the rate's has a place for the accepted rates.
+// An option's explanation in the usage; the rate's has a place for the accepted rates, and one
+// where its second part starts on a line of its own, under the explanations' column.
 std::string help_text(const sentence_form& help) {
   if (help.names.empty()) {
     return fill(help, {});
   }
-  return fill(help, {text_at("rates", accepted_rate_list.view())});
+  const std::string next_line = std::string("\n").append(usage_help_column, ' ');
+  return fill(help, {text_at("rates", accepted_rate_list.view()), text_at("next_line", next_line)});
 }
 
 // The sign a peak above full scale shows.
@@ -124,6 +129,12 @@ std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint6
   return fill(not_fitting,
               {name_at("file", name), number_at("budget", budget),
                words_at("bytes", kvx_messages::bytes, budget), number_at("smallest", smallest)});
+}
+
+std::string set_does_not_fit(std::uint64_t budget, std::uint64_t smallest) {
+  return fill(set_not_fitting,
+              {number_at("budget", budget), words_at("bytes", kvx_messages::bytes, budget),
+               number_at("smallest", smallest)});
 }
 
 std::string too_large(std::string_view name) {
@@ -316,6 +327,37 @@ std::string conversion_line(std::string_view name, std::string_view output,
                number_at("bytes", report.bytes), text_at("loop", loop)});
 }
 
+namespace {
+
+std::string loss_words(double loss_db) {
+  if (loss_db == -std::numeric_limits<double>::infinity()) {
+    return std::string(no_loss_text.view());
+  }
+  return fill(loss_text, {text_at("loss", decimal_text(loss_db, 1))});
+}
+
+}  // namespace
+
+std::string set_plan_line(std::string_view name, std::string_view output, std::uint32_t rate,
+                          std::uint64_t bytes, double loss_db) {
+  return fill(set_plan_text,
+              {name_at("input", name), name_at("output", output), number_at("rate", rate),
+               number_at("bytes", bytes), text_at("loss", loss_words(loss_db))});
+}
+
+std::string rate_row(std::uint32_t rate, std::uint64_t bytes, double loss_db) {
+  return fill(rate_row_text, {number_at("rate", rate), number_at("bytes", bytes),
+                              text_at("loss", loss_words(loss_db))});
+}
+
+std::string set_total(std::uint64_t total, std::optional<std::uint64_t> budget) {
+  if (!budget) {
+    return fill(set_total_text, {number_at("total", total)});
+  }
+  return fill(set_total_budget_text, {number_at("total", total), number_at("budget", *budget),
+                                      number_at("left", *budget - std::min(total, *budget))});
+}
+
 std::string progress(std::size_t done, std::size_t total, std::string_view name) {
   return fill(progress_line,
               {number_at("done", done), number_at("total", total), name_at("file", name)});
@@ -333,6 +375,13 @@ std::string closing_text(const sentence_form& line, std::size_t converted, std::
                      number_at("skipped", skipped), number_at("bytes", bytes)});
 }
 
+std::string closing_text(const sentence_form& line, std::size_t converted, std::size_t failed,
+                         std::size_t skipped, std::uint64_t bytes, std::uint64_t left) {
+  return fill(line,
+              {number_at("converted", converted), number_at("failed", failed),
+               number_at("skipped", skipped), number_at("bytes", bytes), number_at("left", left)});
+}
+
 }  // namespace
 
 std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
@@ -343,6 +392,16 @@ std::string closing_line(std::size_t converted, std::size_t failed, std::size_t 
 std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
                                  std::uint64_t bytes) {
   return closing_text(dry_closing, converted, failed, skipped, bytes);
+}
+
+std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                         std::uint64_t bytes, std::uint64_t left) {
+  return closing_text(closing_budget, converted, failed, skipped, bytes, left);
+}
+
+std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                                 std::uint64_t bytes, std::uint64_t left) {
+  return closing_text(dry_closing_budget, converted, failed, skipped, bytes, left);
 }
 
 }  // namespace rondo::prep_messages

@@ -31,6 +31,8 @@ std::string search_range_outside(std::string_view name, std::uint64_t from, std:
                                  std::uint64_t last);
 std::string does_not_fit(std::string_view name, std::uint64_t budget, std::uint64_t smallest);
 std::string too_large(std::string_view name);
+// The outputs of a run together do not fit in --fit-total; the smallest total they reach.
+std::string set_does_not_fit(std::uint64_t budget, std::uint64_t smallest);
 std::string rate_out_of_range(std::string_view name, std::uint32_t rate, std::uint32_t lowest,
                               std::uint32_t highest);
 std::string same_output(std::string_view name, std::string_view output, std::string_view first);
@@ -85,6 +87,16 @@ std::string several_clipped(std::size_t inputs);
 std::string conversion_line(std::string_view name, std::string_view output,
                             const conversion_report& report);
 
+// With --verbose or --dry-run where the rates are chosen from what the inputs hold: the names,
+// the rate, the bytes and the loss in dB (minus infinity for none); and with --loss-table the
+// same for one rate the output can take.
+std::string set_plan_line(std::string_view name, std::string_view output, std::uint32_t rate,
+                          std::uint64_t bytes, double loss_db);
+std::string rate_row(std::uint32_t rate, std::uint64_t bytes, double loss_db);
+// After a dry run's lines: the total of its outputs, and with --fit-total the budget and what is
+// left of it.
+std::string set_total(std::uint64_t total, std::optional<std::uint64_t> budget);
+
 // The progress line, rewritten in place on a terminal, and what clears it.
 std::string progress(std::size_t done, std::size_t total, std::string_view name);
 std::string progress_cleared();
@@ -96,5 +108,10 @@ std::string closing_line(std::size_t converted, std::size_t failed, std::size_t 
 // The closing line of a dry run: what it would have done.
 std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
                                  std::uint64_t bytes);
+// Both with the bytes of --fit-total's budget that are left.
+std::string closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                         std::uint64_t bytes, std::uint64_t left);
+std::string dry_run_closing_line(std::size_t converted, std::size_t failed, std::size_t skipped,
+                                 std::uint64_t bytes, std::uint64_t left);
 
 }  // namespace rondo::prep_messages

@@ -2,9 +2,11 @@
 
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
+#include "kvxprep/set_fit.hpp"
 #include "program/long_options.hpp"
 #include "text/sentence.hpp"
 
@@ -43,12 +45,44 @@ using option_value = std::optional<std::string_view>;
 // The readers of the table. getopt_long refuses an option that needs a value without one, so
 // the empty value stands in only for a row whose reader wants a value it does not take.
 
+// A kvx rate, or "auto" with the loss it allows as "auto=DB".
 bool read_rate(parsed_command_line& line, option_value value) {
-  const auto rate = whole_number<std::uint32_t>(value.value_or(""));
+  const std::string_view text = value.value_or("");
+  constexpr std::string_view auto_word = "auto";
+  if (text.starts_with(auto_word)) {
+    std::string_view bound = text.substr(auto_word.size());
+    double loss_db = default_auto_loss_db;
+    if (!bound.empty()) {
+      if (!bound.starts_with('=')) {
+        return false;
+      }
+      bound.remove_prefix(1);
+      if (bound.empty()) {
+        line.refusal = usage_error{usage_error::kind::number_needed, "--rate", std::string(text)};
+        return false;
+      }
+      const auto number = signed_decimal_number(bound);
+      if (!number) {
+        return false;
+      }
+      if (*number < lowest_auto_loss_db || *number > highest_auto_loss_db) {
+        line.refusal = usage_error{usage_error::kind::value_outside, "--rate", std::string(text),
+                                   decimal_text(lowest_auto_loss_db, 0),
+                                   decimal_text(highest_auto_loss_db, 0)};
+        return false;
+      }
+      loss_db = *number;
+    }
+    line.options.rate.reset();
+    line.options.rate_auto = loss_db;
+    return true;
+  }
+  const auto rate = whole_number<std::uint32_t>(text);
   if (!rate || !rate_code_for(*rate)) {
     return false;
   }
   line.options.rate = *rate;
+  line.options.rate_auto.reset();
   return true;
 }
 
@@ -144,6 +178,28 @@ bool read_fit(parsed_command_line& line, option_value value) {
   return true;
 }
 
+// A budget whose digits name more bytes than 64 bits hold is said to be too large, not unreadable.
+bool read_fit_total(parsed_command_line& line, option_value value) {
+  const std::string_view text = value.value_or("");
+  if (const auto bytes = parse_byte_count(text)) {
+    line.options.fit_total = *bytes;
+    return true;
+  }
+  std::string_view digits = text;
+  if (!digits.empty() && std::string_view("KkMm").find(digits.back()) != std::string_view::npos) {
+    digits.remove_suffix(1);
+  }
+  if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+      digits.find_first_not_of('0') != std::string_view::npos) {
+    line.refusal = usage_error{usage_error::kind::value_too_large,
+                               "--fit-total",
+                               std::string(text),
+                               {},
+                               std::to_string(std::numeric_limits<std::uint64_t>::max())};
+  }
+  return false;
+}
+
 // Without a value, each input's own peak; "set", the loudest of the run's.
 bool read_normalize(parsed_command_line& line, option_value value) {
   if (value && *value != "set") {
@@ -205,9 +261,13 @@ constexpr auto none = option_argument::none;
 constexpr auto required = option_argument::required;
 
 constexpr prep_option option_table[] = {
-    {'r', "rate", required, "HZ",
-     help<sentence(u8"出力の周波数: {rates}。省略すると入力にいちばん近い周波数",
-                   "the output rate: {rates}; by default the nearest to the input's")>,
+    {'r', "rate", required, "HZ|auto",
+     help<sentence(
+         u8"出力の周波数: {rates}。省略すると入力にいちばん近い周波数。{next_line}auto[=DB]は、"
+         u8"失うエネルギーがDB dB (省略すると-60) 以下の、入力を超えないいちばん低い"
+         u8"周波数",
+         "the output rate: {rates}; by default the nearest to the input's;{next_line}auto[=DB]: "
+         "the lowest, not above the input's, that loses at most DB dB (-60 by default)")>,
      read_rate},
     {'b', "bits", required, "8|16",
      help<sentence(u8"出力のビット数。省略すると16 (8ビットの入力は8)",
@@ -258,6 +318,15 @@ constexpr prep_option option_table[] = {
      help<sentence(u8"データがBYTES (K、Mは1024倍) に収まるいちばん高い周波数にする",
                    "the highest rate at which the data fits in BYTES (K, M: 1024 times)")>,
      read_fit},
+    {'\0', "fit-total", required, "BYTES",
+     help<sentence(u8"全部の出力をあわせてBYTESに収める。失うものがいちばん少ない入力から周波数を"
+                   u8"下げる",
+                   "all the outputs together in BYTES: the rates go down where the least is lost")>,
+     read_fit_total},
+    {'\0', "loss-table", none, "",
+     help<sentence(u8"-nと-vの行の下に、各周波数のバイト数と失うエネルギーを表示する",
+                   "under the lines of -n and -v, the bytes and the loss at every rate")>,
+     set_flag<&prep_options::loss_table>},
     {'w', "wave", none, "",
      help<sentence(u8"kvxの代わりに、RONDOが受け付けるWAVEファイルを書き出す",
                    "write the WAVE file RONDO accepts instead of a kvx file")>,
@@ -327,6 +396,10 @@ std::optional<std::uint64_t> parse_byte_count(std::string_view text) {
   return *count * unit;
 }
 
+bool measures_rates(const prep_options& options) {
+  return options.rate_auto || options.fit_total || options.loss_table;
+}
+
 std::variant<parsed_command_line, usage_error> parse_prep_command_line(
     std::span<const std::string_view> arguments) {
   parsed_command_line parsed;
@@ -369,6 +442,9 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
   }
   if (options.loop_last && options.keep_tail) {
     return conflict("--loop START:END", "--keep-tail");
+  }
+  if (options.fit_bytes && options.fit_total) {
+    return conflict("--fit", "--fit-total");
   }
   if (options.gain_db && (options.normalize || options.normalize_set)) {
     return usage_error{usage_error::kind::gain_chosen, "--gain",

@@ -42,7 +42,9 @@ inline constexpr double default_loop_cents = 1.0;
 inline constexpr double default_loop_max_seconds = 10.0;
 
 struct prep_options {
-  std::optional<std::uint32_t> rate;     // one of the kvx rates
+  std::optional<std::uint32_t> rate;  // one of the kvx rates
+  // --rate auto: per input the lowest rate whose loss is at most this many dB.
+  std::optional<double> rate_auto;
   std::optional<std::uint8_t> bits;      // 8 or 16
   std::optional<std::uint32_t> channel;  // from 0; none mixes all channels
   loop_request loop = loop_from_input{};
@@ -60,6 +62,11 @@ struct prep_options {
   bool normalize_set = false;
   std::optional<double> gain_db;
   std::optional<std::uint64_t> fit_bytes;
+  // All the outputs of the run together, their headers too, in at most this many bytes.
+  std::optional<std::uint64_t> fit_total;
+  // Under each line of the dry run and of verbose, the bytes and the loss of the input at every
+  // rate its output can take.
+  bool loss_table = false;
   bool wave = false;
   std::optional<std::string> output;
   std::optional<std::string> output_dir;
@@ -96,7 +103,7 @@ struct prep_option {
   option_argument argument;
   std::string_view value_name;  // the value as the usage names it
   // The explanation in the usage, in the language and encoding the process chose; the rate's
-  // has a place {rates} for the accepted rates.
+  // has a place {rates} for the accepted rates and {next_line} where its second part starts.
   sentence_form (*help)();
   // Stores the value, none for an optional one not given; false refuses the value.
   bool (*read)(parsed_command_line& line, std::optional<std::string_view> value);
@@ -112,5 +119,9 @@ std::variant<parsed_command_line, usage_error> parse_prep_command_line(
 
 // "1000", "64K" or "2M", 1024-based; none for anything else or zero.
 std::optional<std::uint64_t> parse_byte_count(std::string_view text);
+
+// Whether the rates of the run are chosen from what the inputs hold (--rate auto, --fit-total),
+// or their figures shown (--loss-table): each input is measured before any is converted.
+bool measures_rates(const prep_options& options);
 
 }  // namespace rondo

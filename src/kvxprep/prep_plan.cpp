@@ -12,14 +12,6 @@ namespace rondo {
 
 namespace {
 
-constexpr std::array<std::uint32_t, rate_code_table.size()> accepted_rates = [] {
-  std::array<std::uint32_t, rate_code_table.size()> rates{};
-  for (std::size_t i = 0; i < rates.size(); ++i) {
-    rates[i] = rate_code_table[i].sample_rate;
-  }
-  return rates;
-}();
-
 // The input's first loop as a region [start, last], if it lies inside the audio. libsndfile's
 // end is one past the loop's last frame.
 std::optional<source_loop> first_loop(const sound_info& info, std::vector<plan_note>& notes) {

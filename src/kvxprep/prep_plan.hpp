@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "kvx/header_layout.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/sound_input.hpp"
 #include "sound/dither.hpp"
@@ -69,6 +73,14 @@ inline constexpr std::uint32_t highest_input_rate = 768000;
 constexpr bool accepted_input_rate(std::uint32_t rate) {
   return rate >= lowest_input_rate && rate <= highest_input_rate;
 }
+
+// The rates a kvx file takes, from the highest down.
+inline constexpr std::array<std::uint32_t, rate_code_table.size()> accepted_rates = [] {
+  std::array<std::uint32_t, rate_code_table.size()> rates{};
+  std::ranges::transform(rate_code_table, rates.begin(), &rate_entry::sample_rate);
+  std::ranges::sort(rates, std::ranges::greater{});
+  return rates;
+}();
 
 planned make_plan(const sound_info& info, const prep_options& options);
 

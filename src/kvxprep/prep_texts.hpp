@@ -43,6 +43,12 @@ inline constexpr auto not_fitting = sentence(
     u8"ファイル[{file}]は{budget}{bytes}に収まりません。いちばん小さくて{smallest}バイト"
     u8"です。\n",
     "File [{file}] does not fit in {budget} {bytes}; the smallest is {smallest} bytes.\n");
+// Where the outputs of all the inputs do not fit in --fit-total even at their lowest rates.
+inline constexpr auto set_not_fitting = sentence(
+    u8"出力は全部をあわせると{budget}{bytes}に収まりません。いちばん小さくて{smallest}バイト"
+    u8"です。\n",
+    "The outputs do not fit in {budget} {bytes} together; the smallest total is {smallest} "
+    "bytes.\n");
 inline constexpr auto too_large_text =
     sentence(u8"ファイル[{file}]のデータはkvxファイルに入りきりません。\n",
              "File [{file}]: the data does not fit in a kvx file.\n");
@@ -89,6 +95,17 @@ inline constexpr auto dry_closing = sentence(
     u8"{skipped}、全{bytes}バイト\n",
     "Nothing written. Would convert: {converted}, would fail: {failed}, skipped: "
     "{skipped}, {bytes} bytes\n");
+// The same where the run has a budget for all its outputs (--fit-total): what is left of it.
+inline constexpr auto closing_budget = sentence(
+    u8"変換: {converted}、エラー: {failed}、音声ファイルでないもの: {skipped}、全{bytes}"
+    u8"バイト、予算の残り{left}バイト\n",
+    "converted: {converted}, failed: {failed}, skipped: {skipped}, {bytes} bytes, {left} bytes of "
+    "the budget left\n");
+inline constexpr auto dry_closing_budget = sentence(
+    u8"書き込みなし。変換できるもの: {converted}、エラー: {failed}、音声ファイルでないもの: "
+    u8"{skipped}、全{bytes}バイト、予算の残り{left}バイト\n",
+    "Nothing written. Would convert: {converted}, would fail: {failed}, skipped: "
+    "{skipped}, {bytes} bytes, {left} bytes of the budget left\n");
 inline constexpr auto no_sound_files_text =
     sentence(u8"フォルダー[{folder}]に変換する音声ファイルがありません。\n",
              "Folder [{folder}] holds no sound files to convert.\n");
@@ -220,6 +237,22 @@ inline constexpr auto loop_repeats = sentence(
 // The loop's part of the line where --crossfade auto faded it.
 inline constexpr auto auto_faded_loop =
     sentence(u8"{loop}、クロスフェード{ms}ミリ秒", "{loop}, crossfaded over {ms} ms");
+// The line of -v and -n where the rates are chosen from what the inputs hold (--rate auto,
+// --fit-total), the rows of --loss-table, and what the conversion to a rate loses: the energy
+// above the output's band, or none.
+inline constexpr auto set_plan_text =
+    sentence(u8"{input} -> {output}: {rate}Hz、{bytes}バイト、{loss}\n",
+             "{input} -> {output}: {rate} Hz, {bytes} bytes, {loss}\n");
+inline constexpr auto rate_row_text =
+    sentence(u8"  {rate}Hz: {bytes}バイト、{loss}\n", "  {rate} Hz: {bytes} bytes, {loss}\n");
+inline constexpr auto loss_text = sentence(u8"失うエネルギー {loss} dB", "loss {loss} dB");
+inline constexpr auto no_loss_text = message(u8"失うものなし", "nothing lost");
+// After the lines of a dry run that chooses rates: the total of its outputs, and the budget.
+inline constexpr auto set_total_text =
+    sentence(u8"出力は全部で{total}バイトです。\n", "The outputs take {total} bytes.\n");
+inline constexpr auto set_total_budget_text =
+    sentence(u8"出力は全部で{total}バイトです (予算{budget}バイト、残り{left}バイト)。\n",
+             "The outputs take {total} bytes of a budget of {budget} ({left} left).\n");
 inline constexpr auto frames_word = counted(u8"フレーム", "frame", "frames");
 
 // "\r" starts the line again; "\x1b[K" clears what a longer line before left on it.

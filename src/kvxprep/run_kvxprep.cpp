@@ -4,18 +4,22 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "base/failure.hpp"
+#include "kvxprep/output_layout.hpp"
 #include "kvxprep/prep_conversion.hpp"
 #include "kvxprep/prep_jobs.hpp"
 #include "kvxprep/prep_messages.hpp"
+#include "kvxprep/set_fit.hpp"
 #include "platform/directory.hpp"
 #include "platform/input_stream.hpp"
 #include "platform/placed_outputs.hpp"
@@ -101,8 +105,30 @@ std::optional<std::string> refusal_of(const prep_job& job) {
   return std::nullopt;
 }
 
+// The line of --verbose and --dry-run: where the rates were measured, the rate, bytes and loss,
+// and with --loss-table a row for every rate the output could take.
+std::string conversion_line(const prep_job& job, const conversion_report& report,
+                            std::span<const rate_offer> offers, bool loss_table) {
+  if (offers.empty()) {
+    return prep_messages::conversion_line(job.input, job.output, report);
+  }
+  const auto offer = std::ranges::find(offers, report.rate, &rate_offer::rate);
+  std::string line = prep_messages::set_plan_line(
+      job.input, job.output, report.rate, report.bytes,
+      offer != offers.end() ? offer->loss_db : -std::numeric_limits<double>::infinity());
+  if (loss_table) {
+    for (const rate_offer& row : offers) {
+      line += prep_messages::rate_row(row.rate, row.bytes, row.loss_db);
+    }
+  }
+  return line;
+}
+
+// One job converted with its own options (its rate where the run measured them, with the offers
+// it had), and with the set's gain where --normalize=set gives one.
 job_result convert_one(const prep_job& job, const output_claim& claim, const prep_options& options,
-                       std::optional<double> set_gain, work_buffers& work) {
+                       std::span<const rate_offer> offers, std::optional<double> set_gain,
+                       work_buffers& work) {
   if (std::optional<job_result> entry = entry_result(job, options)) {
     return std::move(*entry);
   }
@@ -127,9 +153,9 @@ job_result convert_one(const prep_job& job, const output_claim& claim, const pre
   // run's lines are what it was asked for, so they go to standard output, where a script can
   // keep them apart from the warnings.
   if (options.dry_run) {
-    result.plan = prep_messages::conversion_line(job.input, job.output, outcome.report);
+    result.plan = conversion_line(job, outcome.report, offers, options.loss_table);
   } else if (options.verbose) {
-    result.messages += prep_messages::conversion_line(job.input, job.output, outcome.report);
+    result.messages += conversion_line(job, outcome.report, offers, options.loss_table);
   }
   result.converted = true;
   result.clipped = outcome.clipped;
@@ -196,22 +222,36 @@ class report_printer {
         std::ranges::count_if(results_, [](const job_result& r) { return r.clipped; }));
   }
 
+  // The bytes written, or that a dry run would write.
+  std::uint64_t bytes() const {
+    std::uint64_t bytes = 0;
+    for (const job_result& r : results_) {
+      bytes += r.bytes;
+    }
+    return bytes;
+  }
+
   // What the run did, or a dry run would do, in one line: converted, failed, skipped and the
-  // bytes written.
-  std::string summary(std::size_t skipped, bool dry_run) const {
+  // bytes written, and with --fit-total what is left of its budget.
+  std::string summary(std::size_t skipped, bool dry_run,
+                      std::optional<std::uint64_t> budget) const {
     std::size_t converted = 0;
     std::size_t entries_skipped = 0;
-    std::uint64_t bytes = 0;
     for (const job_result& r : results_) {
       converted += r.converted ? 1 : 0;
       entries_skipped += r.skipped ? 1 : 0;
-      bytes += r.bytes;
     }
     const std::size_t failed = results_.size() - converted - entries_skipped;
-    return dry_run
-               ? prep_messages::dry_run_closing_line(converted, failed, skipped + entries_skipped,
-                                                     bytes)
-               : prep_messages::closing_line(converted, failed, skipped + entries_skipped, bytes);
+    skipped += entries_skipped;
+    const std::uint64_t written = bytes();
+    if (budget) {
+      const std::uint64_t left = *budget - std::min(written, *budget);
+      return dry_run
+                 ? prep_messages::dry_run_closing_line(converted, failed, skipped, written, left)
+                 : prep_messages::closing_line(converted, failed, skipped, written, left);
+    }
+    return dry_run ? prep_messages::dry_run_closing_line(converted, failed, skipped, written)
+                   : prep_messages::closing_line(converted, failed, skipped, written);
   }
 
  private:
@@ -277,26 +317,82 @@ struct set_level {
   std::vector<std::optional<job_result>> failed;
 };
 
-set_level measure_set(const std::vector<prep_job>& jobs, const prep_options& options,
-                      std::size_t workers, report_printer& printer) {
-  std::vector<double> peaks(jobs.size(), 0.0);
-  set_level level{.gain = 1.0, .failed = std::vector<std::optional<job_result>>(jobs.size())};
+// A first pass over the inputs, before any is converted: `measure(i, buffers)` on each input
+// that a conversion would read, and the result of each that fails in it, which stands as its
+// result. A job that is no input to read, or one refused, is said in the second pass, where its
+// place among the outputs is known.
+template <typename Measure>
+std::vector<std::optional<job_result>> first_pass(const std::vector<prep_job>& jobs,
+                                                  std::size_t workers, report_printer& printer,
+                                                  Measure measure) {
+  std::vector<std::optional<job_result>> failed(jobs.size());
   on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
     const prep_job& job = jobs[i];
-    // A job that is no input to read, or one refused, is said in the second pass, where its
-    // place among the outputs is known.
     if (job.what != command_input::kind::file || refusal_of(job)) {
       return;
     }
     printer.started(job.input);
-    if (auto failed = failure_of(job.input,
-                                 [&] { peaks[i] = converted_peak(job.input, options, buffers); })) {
-      job_result& result = level.failed[i].emplace();
-      result.messages = std::move(*failed);
+    if (auto failure = failure_of(job.input, [&] { measure(i, buffers); })) {
+      failed[i].emplace().messages = std::move(*failure);
     }
+  });
+  return failed;
+}
+
+template <typename Options>
+set_level measure_set(const std::vector<prep_job>& jobs, Options options_of, std::size_t workers,
+                      report_printer& printer) {
+  std::vector<double> peaks(jobs.size(), 0.0);
+  set_level level;
+  level.failed = first_pass(jobs, workers, printer, [&](std::size_t i, work_buffers& buffers) {
+    peaks[i] = converted_peak(jobs[i].input, options_of(i), buffers);
   });
   level.gain = normalize_gain(*std::ranges::max_element(peaks));
   return level;
+}
+
+// The first pass of --rate auto, --fit-total and --loss-table: each input's offers, and the
+// result of each that fails in it, which stands as its result; then the rate each input takes.
+// The offers are kept per input and the choice is made from all of them at once, so the rates
+// are the same whichever job ends first.
+struct measured_rates {
+  std::vector<std::optional<rate_analysis>> analysed;
+  std::vector<std::optional<job_result>> failed;
+  std::vector<std::uint32_t> rates;  // of each input analysed
+  set_choice choice;
+};
+
+measured_rates measure_rates(const std::vector<prep_job>& jobs, const prep_options& options,
+                             std::size_t workers, report_printer& printer) {
+  measured_rates measured{};
+  measured.analysed.resize(jobs.size());
+  measured.rates.resize(jobs.size(), 0);
+  measured.failed = first_pass(jobs, workers, printer, [&](std::size_t i, work_buffers& buffers) {
+    measured.analysed[i] = analyse_rates(jobs[i].input, options, buffers);
+  });
+  std::vector<set_member> members;
+  std::vector<std::size_t> member_jobs;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const std::optional<rate_analysis>& analysis = measured.analysed[i];
+    if (!analysis) {
+      continue;
+    }
+    const std::vector<rate_offer>& offers = analysis->offers;
+    const std::size_t start =
+        options.rate_auto
+            ? auto_offer(offers, analysis->in_rate, *options.rate_auto)
+            : static_cast<std::size_t>(
+                  std::ranges::find(offers, analysis->planned_rate, &rate_offer::rate) -
+                  offers.begin());
+    members.push_back({offers, start});
+    member_jobs.push_back(i);
+  }
+  const std::uint64_t unbounded = std::numeric_limits<std::uint64_t>::max();
+  measured.choice = fit_set(members, options.fit_total.value_or(unbounded));
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    measured.rates[member_jobs[m]] = members[m].offers[measured.choice.chosen[m]].rate;
+  }
+  return measured;
 }
 
 int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, std::size_t skipped,
@@ -308,18 +404,53 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
   // Names that the plan cannot tell apart by their letters may still be one file.
   placed_outputs placed(prep_messages::same_output);
   report_printer printer(out, diagnostics, jobs, placed, on_terminal);
+  std::optional<measured_rates> measured;
+  if (measures_rates(options)) {
+    measured = measure_rates(jobs, options, workers, printer);
+    if (!measured->choice.fits) {
+      printer.end();
+      for (const std::optional<job_result>& failed : measured->failed) {
+        if (failed) {
+          print(diagnostics, failed->messages);
+        }
+      }
+      print(diagnostics,
+            prep_messages::set_does_not_fit(*options.fit_total, measured->choice.smallest));
+      return kvxprep_some_failed;
+    }
+  }
+  // Each job's options: the rate measured for it, where the run measures them. The inputs are
+  // left out of the copies, which never read them.
+  prep_options each = options;
+  each.inputs.clear();
+  each.rate_auto.reset();
+  const auto options_of = [&](std::size_t i) {
+    prep_options job_options = each;
+    if (measured && measured->analysed[i]) {
+      job_options.rate = measured->rates[i];
+    }
+    return job_options;
+  };
   // A dry run writes no sample, so no gain changes what it shows.
   std::optional<set_level> set;
   if (options.normalize_set && !options.dry_run) {
-    set = measure_set(jobs, options, workers, printer);
+    set = measure_set(jobs, options_of, workers, printer);
   }
   on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
     if (set && set->failed[i]) {
       printer.finished(i, std::move(*set->failed[i]));
       return;
     }
+    if (measured && measured->failed[i]) {
+      printer.finished(i, std::move(*measured->failed[i]));
+      return;
+    }
     printer.started(jobs[i].input);
-    printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options,
+    const std::span<const rate_offer> offers =
+        measured && measured->analysed[i]
+            ? std::span<const rate_offer>(measured->analysed[i]->offers)
+            : std::span<const rate_offer>();
+    printer.finished(i, convert_one(jobs[i], {placed, i, jobs[i].input}, options_of(i), offers,
                                     set ? std::optional(set->gain) : std::nullopt, buffers));
   });
   printer.end();
@@ -327,8 +458,12 @@ int convert_all(const std::vector<prep_job>& jobs, const prep_options& options, 
   if (!options.quiet && printer.clipped_inputs() > 1) {
     print(diagnostics, prep_messages::several_clipped(printer.clipped_inputs()));
   }
+  // A dry run that chooses rates ends its table with their total, which is its output too.
+  if (measured && options.dry_run) {
+    print(out, prep_messages::set_total(printer.bytes(), options.fit_total));
+  }
   if (on_terminal) {
-    print(diagnostics, printer.summary(skipped, options.dry_run));
+    print(diagnostics, printer.summary(skipped, options.dry_run, options.fit_total));
   }
   return printer.all_converted() ? kvxprep_all_converted : kvxprep_some_failed;
 }
@@ -365,6 +500,18 @@ int convert_inputs(const prep_options& options, std::FILE* out, std::FILE* diagn
     const usage_error error{usage_error::kind::one_input_only, "--output"};
     print(diagnostics, usage_error_line(error, kvxprep.name));
     return kvxprep_usage;
+  }
+  // A budget for the run that not even the headers of its outputs fit in.
+  if (options.fit_total) {
+    const auto files =
+        static_cast<std::uint64_t>(std::ranges::count_if(jobs, is_a(command_input::kind::file)));
+    const std::uint64_t headers = files * smallest_header_size(options.wave);
+    if (*options.fit_total < headers) {
+      const usage_error error{usage_error::kind::below_headers, "--fit-total",
+                              std::to_string(*options.fit_total), std::to_string(headers)};
+      print(diagnostics, usage_error_line(error, kvxprep.name));
+      return kvxprep_usage;
+    }
   }
   // Only folders can give nothing to convert: each is named, with -R where its subfolders hold
   // what it does not.

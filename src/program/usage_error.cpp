@@ -35,6 +35,17 @@ constexpr auto value_outside =
 constexpr auto gain_chosen =
     sentence(u8"オプション[{option}]は[{other}]と同時に使えません。[{other}]がゲインを選びます。",
              "Option [{option}] cannot be used with [{other}], which chooses the gain itself.");
+constexpr auto number_needed =
+    sentence(u8"オプション[{option}]の値[{value}]には、=の後に数が必要です。",
+             "Option [{option}]: the value [{value}] needs a number after the =.");
+constexpr auto value_too_large = sentence(
+    u8"オプション[{option}]の値[{value}]は、いちばん大きい{highest}を超えています。",
+    "Option [{option}]: the value [{value}] is larger than {highest}, the most it can be.");
+constexpr auto below_headers = sentence(
+    u8"オプション[{option}]の値[{value}]は、出力のヘッダーだけの{lowest}バイトより小さくなって"
+    u8"います。",
+    "Option [{option}]: the value [{value}] is less than the outputs' headers alone, {lowest} "
+    "bytes.");
 constexpr auto help_pointer = sentence(u8"使い方は「{program} --help」で表示します。\n",
                                        " See '{program} --help' for the usage.\n");
 
@@ -62,6 +73,14 @@ std::string reason(const usage_error& error) {
                    text_at("highest", error.highest)});
     case kind::gain_chosen:
       return fill(gain_chosen, {option, name_at("other", error.value)});
+    case kind::number_needed:
+      return fill(number_needed, {option, name_at("value", error.value)});
+    case kind::value_too_large:
+      return fill(value_too_large,
+                  {option, name_at("value", error.value), text_at("highest", error.highest)});
+    case kind::below_headers:
+      return fill(below_headers,
+                  {option, name_at("value", error.value), text_at("lowest", error.lowest)});
     case kind::folder_needed:
       break;
   }

@@ -21,6 +21,9 @@ struct usage_error {
     folder_needed,     // `option`'s `value` must name a folder, for several inputs
     value_outside,     // `option`'s `value` lies outside `lowest` to `highest`
     gain_chosen,       // `option` gives a gain that `value`, another option, chooses itself
+    number_needed,     // `option`'s `value` ends at the = that a number must follow
+    value_too_large,   // `option`'s `value` is larger than `highest`, the most it can hold
+    below_headers,     // `option`'s budget `value` is less than the outputs' headers, `lowest`
   };
   kind what;
   std::string option = {};

@@ -15,31 +15,26 @@ namespace rondo {
 
 namespace {
 
-constexpr std::size_t full_size = rate_loss_meter::fft_size;
-constexpr std::size_t half_segment = full_size / 2;
-constexpr std::size_t full_bins = half_segment + 1;  // 0 to Nyquist
+constexpr std::size_t largest_size = rate_loss_meter::fft_size;
 
-// The periodic Hann window of fft_size frames, made once for every meter of the process. Taken
-// at every (fft_size / M)th frame it is the window of M frames, for any power of two M. Windows
-// half a segment apart add up to one.
-const std::vector<float>& hann_window() {
-  static const std::vector<float> window = [] {
-    // A quarter of the cosines: the window is symmetric, and one half mirrors the other about
-    // a level of one half.
-    std::vector<float> w(full_size);
-    for (std::size_t n = 0; n <= full_size / 4; ++n) {
-      const double cosine = std::cos(2.0 * std::numbers::pi * static_cast<double>(n) /
-                                     static_cast<double>(full_size));
-      w[n] = static_cast<float>(0.5 - 0.5 * cosine);
-      w[half_segment - n] = static_cast<float>(0.5 + 0.5 * cosine);
-    }
-    for (std::size_t n = 1; n < half_segment; ++n) {
-      w[full_size - n] = w[n];
-    }
-    w[half_segment] = 1.0f;
-    return w;
-  }();
-  return window;
+// The periodic Hann window of `size` frames. Taken at every (size / M)th frame it is the window
+// of M frames, for any power of two M up to size. Windows half a segment apart add up to one.
+std::unique_ptr<float[]> hann_window(std::size_t size) {
+  // A quarter of the cosines: the window is symmetric, and one half mirrors the other about a
+  // level of one half.
+  auto w = std::make_unique_for_overwrite<float[]>(size);
+  const std::size_t half = size / 2;
+  for (std::size_t n = 0; n <= size / 4; ++n) {
+    const double cosine =
+        std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / static_cast<double>(size));
+    w[n] = static_cast<float>(0.5 - 0.5 * cosine);
+    w[half - n] = static_cast<float>(0.5 + 0.5 * cosine);
+  }
+  for (std::size_t n = 1; n < half; ++n) {
+    w[size - n] = w[n];
+  }
+  w[half] = 1.0f;
+  return w;
 }
 
 // The bytes kissfft's tables take for a transform of `size` frames.
@@ -51,21 +46,45 @@ std::size_t fft_bytes(std::size_t size) {
 
 }  // namespace
 
+std::size_t rate_loss_meter::segment_frames(std::uint32_t in_rate) {
+  expects(in_rate > 0, "rate_loss_meter: no input rate");
+  // The segment of the highest rate, scaled to this one and up to a power of two: never fewer
+  // frames a hertz than there.
+  const std::uint64_t scaled =
+      (std::uint64_t{largest_size} * std::min(in_rate, full_resolution_rate) +
+       full_resolution_rate - 1) /
+      full_resolution_rate;
+  return std::max(min_fft_size, static_cast<std::size_t>(std::bit_ceil(scaled)));
+}
+
 struct rate_loss_meter::state {
-  // Room for the tables of the full transform, which fit any smaller one too; they are made in
-  // it when a transform of that size is first needed.
-  std::size_t fft_room = fft_bytes(full_size);
-  std::unique_ptr<std::max_align_t[]> fft_memory =
-      std::make_unique_for_overwrite<std::max_align_t[]>((fft_room + sizeof(std::max_align_t) - 1) /
-                                                         sizeof(std::max_align_t));
+  explicit state(std::size_t frames)
+      : full(frames),
+        half(frames / 2),
+        fft_room(fft_bytes(frames)),
+        fft_memory(std::make_unique_for_overwrite<std::max_align_t[]>(
+            (fft_room + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t))),
+        window(hann_window(frames)),
+        segment(std::make_unique<float[]>(frames)),
+        windowed(std::make_unique_for_overwrite<float[]>(frames)),
+        spectrum(std::make_unique_for_overwrite<kiss_fft_cpx[]>(half + 1)),
+        power(std::make_unique<double[]>(half + 1)),
+        filled(half) {}
+
+  std::size_t full;  // frames of a segment
+  std::size_t half;
+  // Room for the tables of the segment's transform, which fit any smaller one too; they are made
+  // in it when a transform of that size is first needed.
+  std::size_t fft_room;
+  std::unique_ptr<std::max_align_t[]> fft_memory;
   kiss_fftr_cfg fft = nullptr;
   std::size_t size = 0;  // of the transforms made, 0 before the first
-  std::unique_ptr<float[]> segment = std::make_unique<float[]>(full_size);  // unwindowed
-  std::unique_ptr<float[]> windowed = std::make_unique_for_overwrite<float[]>(full_size);
-  std::unique_ptr<kiss_fft_cpx[]> spectrum =
-      std::make_unique_for_overwrite<kiss_fft_cpx[]>(full_bins);
-  std::unique_ptr<double[]> power = std::make_unique<double[]>(full_bins);  // summed
-  std::size_t filled = half_segment;  // the lead-in of silence
+  std::unique_ptr<float[]> window;
+  std::unique_ptr<float[]> segment;  // unwindowed
+  std::unique_ptr<float[]> windowed;
+  std::unique_ptr<kiss_fft_cpx[]> spectrum;
+  std::unique_ptr<double[]> power;  // summed, 0 to Nyquist
+  std::size_t filled;               // the lead-in of silence first
 
   // Prepares the transform of `frames` frames, the same one for every segment.
   void use_size(std::size_t frames) {
@@ -94,12 +113,8 @@ struct rate_loss_meter::state {
 
 rate_loss_meter::rate_loss_meter(std::uint32_t in_rate)
     : in_rate_{in_rate},
-      state_{std::make_unique<state>()},
-      segment_start_{-static_cast<std::int64_t>(half_segment)} {
-  expects(in_rate > 0, "rate_loss_meter: no input rate");
-  // Made by the first meter, so that no frame added ever allocates.
-  hann_window();
-}
+      state_{std::make_unique<state>(segment_frames(in_rate))},
+      segment_start_{-static_cast<std::int64_t>(state_->half)} {}
 
 rate_loss_meter::~rate_loss_meter() = default;
 
@@ -107,14 +122,14 @@ void rate_loss_meter::add(std::span<const double> block) {
   expects(!finished_, "rate_loss_meter: frames after the figures");
   state& s = *state_;
   while (!block.empty()) {
-    const std::size_t taken = std::min(block.size(), full_size - s.filled);
+    const std::size_t taken = std::min(block.size(), s.full - s.filled);
     std::transform(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(taken),
                    s.segment.get() + s.filled,
                    [](double sample) { return static_cast<float>(sample); });
     s.filled += taken;
     frames_ += taken;
     block = block.subspan(taken);
-    if (s.filled == full_size) {
+    if (s.filled == s.full) {
       transform_segment();
     }
   }
@@ -122,14 +137,14 @@ void rate_loss_meter::add(std::span<const double> block) {
 
 void rate_loss_meter::transform_segment() {
   state& s = *state_;
-  s.use_size(full_size);
-  std::transform(s.segment.get(), s.segment.get() + full_size, hann_window().begin(),
-                 s.windowed.get(), [](float sample, float weight) { return sample * weight; });
+  s.use_size(s.full);
+  std::transform(s.segment.get(), s.segment.get() + s.full, s.window.get(), s.windowed.get(),
+                 [](float sample, float weight) { return sample * weight; });
   s.transform();
   // The second half is the next segment's first.
-  std::copy(s.segment.get() + half_segment, s.segment.get() + full_size, s.segment.get());
-  s.filled = half_segment;
-  segment_start_ += static_cast<std::int64_t>(half_segment);
+  std::copy(s.segment.get() + s.half, s.segment.get() + s.full, s.segment.get());
+  s.filled = s.half;
+  segment_start_ += static_cast<std::int64_t>(s.half);
 }
 
 void rate_loss_meter::transform_short_signal() {
@@ -137,15 +152,14 @@ void rate_loss_meter::transform_short_signal() {
   const auto frames = static_cast<std::size_t>(frames_);
   const std::size_t size = std::max(min_fft_size, std::bit_ceil(2 * frames));
   s.use_size(size);
-  const std::vector<float>& window = hann_window();
-  const std::size_t step = full_size / size;
-  const float* signal = s.segment.get() + half_segment;
+  const std::size_t step = s.full / size;
+  const float* signal = s.segment.get() + s.half;
   // The segment that ends half a segment after the signal's start, then the one that starts
   // with it: the whole signal lies in each.
   for (const std::size_t offset : {size / 2, std::size_t{0}}) {
     std::fill(s.windowed.get(), s.windowed.get() + size, 0.0f);
     for (std::size_t n = 0; n < frames; ++n) {
-      s.windowed[offset + n] = signal[n] * window[(offset + n) * step];
+      s.windowed[offset + n] = signal[n] * s.window[(offset + n) * step];
     }
     s.transform();
   }
@@ -156,14 +170,14 @@ void rate_loss_meter::finish() {
   if (frames_ == 0) {
     return;
   }
-  if (frames_ < half_segment) {
+  state& s = *state_;
+  if (frames_ < s.half) {
     transform_short_signal();
     return;
   }
-  state& s = *state_;
   // Every segment that holds a frame of the signal, with the silence after it.
   while (segment_start_ < static_cast<std::int64_t>(frames_)) {
-    std::fill(s.segment.get() + s.filled, s.segment.get() + full_size, 0.0f);
+    std::fill(s.segment.get() + s.filled, s.segment.get() + s.full, 0.0f);
     transform_segment();
   }
 }
@@ -202,10 +216,11 @@ double rate_loss_meter::loss_db(std::uint32_t out_rate) {
 }
 
 std::size_t rate_loss_meter::footprint() const {
+  const state& s = *state_;
   return sizeof(*this) + sizeof(state) +
-         (state_->fft_room + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) *
+         (s.fft_room + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) *
              sizeof(std::max_align_t) +
-         2 * full_size * sizeof(float) + full_bins * (sizeof(kiss_fft_cpx) + sizeof(double));
+         3 * s.full * sizeof(float) + (s.half + 1) * (sizeof(kiss_fft_cpx) + sizeof(double));
 }
 
 std::vector<double> rate_losses_db(std::span<const double> mono, std::uint32_t in_rate,

@@ -12,40 +12,57 @@ namespace rondo {
 // output's band edge, over the sample's whole energy, in dB. 0 dB is all of it; minus infinity
 // is none, as for every rate at or above the input's own, and for silence.
 //
-// The band edge is libsoxr's at the very high quality kvxprep converts with: the end of its
-// flat passband, conversion_band_edge of the output's Nyquist frequency. Above it the filter
-// rolls off to its stop band at Nyquist, so what lies between is counted as lost although part
-// of it still passes, a little less weakened at each step up: the figure never says less than
-// the conversion takes away.
+// The band edge is that of libsoxr's filter at the very high quality kvxprep converts with, at
+// every ratio of rates: it passes the power of a tone whole up to 0.93 of the output's Nyquist
+// frequency and none from 0.975 on, and between them its power falls through one half at
+// conversion_band_edge, as steeply on the one side as on the other. What a sample holds in that
+// stretch is taken as much above the edge as it is kept below it, so that for a spectrum that
+// is smooth across the stretch, the energy above the edge is what the conversion takes away
+// (within a few tenths of a dB, on noise and on the notes of a real instrument alike); the end
+// of the flat passband (0.913, as the library names it) would count all of the stretch as lost,
+// and say 3 dB too much of a note whose harmonic lies in it.
 //
 // The energies come from a Welch estimate of the power spectrum of the mono signal: segments of
-// fft_size frames, each windowed with a periodic Hann window, half a segment apart, their power
-// spectra summed. The signal counts as silence before its first frame and after its last, and
-// the segments start half a segment before it, so that every frame, the first and the last
-// too, lies in two segments and counts with a weight between one half and one: a drum's attack
-// is measured as fully as its body, and a sample shorter than a segment as well as a long one.
+// segment_frames(in_rate) frames, each windowed with a periodic Hann window, half a segment
+// apart, their power spectra summed. The signal counts as silence before its first frame and
+// after its last, and the segments start half a segment before it, so that every frame, the
+// first and the last too, lies in two segments and counts with a weight between one half and
+// one: a drum's attack is measured as fully as its body, and a sample shorter than a segment as
+// well as a long one.
 //
 // kissfft computes in single precision, the only build Debian ships: its rounding puts a pure
 // tone's loss near -140 dB, far below any figure that decides anything.
 //
-// The segment of 65536 frames resolves the lowest rate's edge (4135 Hz gives 1884 Hz) at the
-// highest input rate kvxprep converts (768 kHz, 11.7 Hz a bin): Hann's leakage is below
-// -80 dB 22 bins (260 Hz) from a tone, so a tone 14 % below that edge counts as kept.
+// A segment spans the same time at every rate, so that a bin is at most 23.4 Hz wide: fft_size
+// frames at full_resolution_rate (768 kHz, the highest input rate kvxprep converts), the power
+// of two that is as long or longer at a lower rate (2048 frames at 44.1 or 48 kHz). That
+// resolves the lowest rate's edge (4135 Hz gives 1884 Hz) at any input rate: Hann's leakage is
+// below -80 dB 17 bins (400 Hz) from a tone, so a tone 21 % below that edge counts as kept, and
+// below -60 dB, the default bound of --rate auto, 7 bins (160 Hz) from it. A longer segment
+// would only sharpen what no figure that decides anything needs: a transform costs per frame
+// what the logarithm of its size does, and one of 2048 frames, whose half is a power of four,
+// is kissfft's quickest of all (40 % under one of 65536 frames).
 //
 // Fed block by block, in any blocks (the figures do not depend on how the signal is cut), it
-// keeps one segment, the transform's tables and the summed spectrum: a fixed footprint() of
-// 1.63 MiB for any length, all of it taken when it is made (and a window of 256 KiB that all
-// meters share), and one real FFT every fft_size / 2 frames. A signal shorter than half a
-// segment is measured with the smallest power of two (at least min_fft_size) that holds it
-// twice over, in the same two segments: a drum hit costs two small transforms, not two of the
-// full size.
+// keeps one segment, its window, the transform's tables and the summed spectrum: a fixed
+// footprint() for any length (at most 1 MiB, at 768 kHz), all of it taken when it is made,
+// and one real FFT every half segment. A signal shorter than half a segment is measured with
+// the smallest power of two (at least min_fft_size) that holds it twice over, in the same two
+// segments: a drum hit costs two small transforms, not two of the full size.
 class rate_loss_meter {
  public:
-  static constexpr std::size_t fft_size = 65536;
+  static constexpr std::size_t fft_size = 32768;
   static constexpr std::size_t min_fft_size = 1024;
+  static constexpr std::uint32_t full_resolution_rate = 768000;
 
-  // libsoxr's soxr_quality_spec(SOXR_VHQ, 0).passband_end.
-  static constexpr double conversion_band_edge = 0.91132831989516627;
+  // The frames of a segment for a signal at `in_rate`: a power of two from min_fft_size to
+  // fft_size.
+  static std::size_t segment_frames(std::uint32_t in_rate);
+
+  // Where libsoxr's very-high-quality filter passes half a tone's power, over the output's
+  // Nyquist frequency: measured on tones, the same to 0.0003 from 44100 to 4135 Hz and from
+  // 768 kHz to 11025 Hz.
+  static constexpr double conversion_band_edge = 0.9501;
 
   explicit rate_loss_meter(std::uint32_t in_rate);
   ~rate_loss_meter();

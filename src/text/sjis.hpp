@@ -28,7 +28,7 @@ inline constexpr std::array sjis_mappings{
     sjis_mapping{U'\u300D', 0x8176},  // 」
     sjis_mapping{U'\u3042', 0x82A0},  // あ
     sjis_mapping{U'\u3044', 0x82A2},  // い
-sjis_mapping{U'\u3046', 0x82A4},  // う
+    sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u3048', 0x82A6},  // え
     sjis_mapping{U'\u304B', 0x82A9},  // か
     sjis_mapping{U'\u304C', 0x82AA},  // が
@@ -38,6 +38,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u3051', 0x82AF},  // け
     sjis_mapping{U'\u3052', 0x82B0},  // げ
     sjis_mapping{U'\u3053', 0x82B1},  // こ
+    sjis_mapping{U'\u3054', 0x82B2},  // ご
     sjis_mapping{U'\u3055', 0x82B3},  // さ
     sjis_mapping{U'\u3057', 0x82B5},  // し
     sjis_mapping{U'\u3058', 0x82B6},  // じ
@@ -85,6 +86,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30A9', 0x8348},  // ォ
     sjis_mapping{U'\u30AA', 0x8349},  // オ
     sjis_mapping{U'\u30AD', 0x834C},  // キ
+    sjis_mapping{U'\u30AE', 0x834D},  // ギ
     sjis_mapping{U'\u30AF', 0x834E},  // ク
     sjis_mapping{U'\u30B1', 0x8350},  // ケ
     sjis_mapping{U'\u30B2', 0x8351},  // ゲ
@@ -129,13 +131,16 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u30ED', 0x838D},  // ロ
     sjis_mapping{U'\u30F3', 0x8393},  // ン
     sjis_mapping{U'\u30FC', 0x815B},  // ー
+    sjis_mapping{U'\u4E00', 0x88EA},  // 一
     sjis_mapping{U'\u4E0A', 0x8FE3},  // 上
     sjis_mapping{U'\u4E0B', 0x89BA},  // 下
     sjis_mapping{U'\u4E0D', 0x9573},  // 不
     sjis_mapping{U'\u4E2D', 0x9286},  // 中
+    sjis_mapping{U'\u4E88', 0x975C},  // 予
     sjis_mapping{U'\u4ED8', 0x9574},  // 付
     sjis_mapping{U'\u4EE3', 0x91E3},  // 代
     sjis_mapping{U'\u4EE5', 0x88C8},  // 以
+    sjis_mapping{U'\u4F4E', 0x92E1},  // 低
     sjis_mapping{U'\u4F59', 0x975D},  // 余
     sjis_mapping{U'\u4F7F', 0x8E67},  // 使
     sjis_mapping{U'\u500B', 0x8CC2},  // 個
@@ -155,6 +160,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u52D5', 0x93AE},  // 動
     sjis_mapping{U'\u53CE', 0x8EFB},  // 収
     sjis_mapping{U'\u53D7', 0x8EF3},  // 受
+    sjis_mapping{U'\u5404', 0x8A65},  // 各
     sjis_mapping{U'\u5408', 0x8D87},  // 合
     sjis_mapping{U'\u540C', 0x93AF},  // 同
     sjis_mapping{U'\u540D', 0x96BC},  // 名
@@ -170,11 +176,13 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u5909', 0x95CF},  // 変
     sjis_mapping{U'\u5916', 0x8A4F},  // 外
     sjis_mapping{U'\u5927', 0x91E5},  // 大
+    sjis_mapping{U'\u5931', 0x8EB8},  // 失
     sjis_mapping{U'\u59CB', 0x8E6E},  // 始
     sjis_mapping{U'\u5B57', 0x8E9A},  // 字
     sjis_mapping{U'\u5B9A', 0x92E8},  // 定
     sjis_mapping{U'\u5BFE', 0x91CE},  // 対
     sjis_mapping{U'\u5C0F', 0x8FAC},  // 小
+    sjis_mapping{U'\u5C11', 0x8FAD},  // 少
     sjis_mapping{U'\u5DEE', 0x8DB7},  // 差
     sjis_mapping{U'\u5E38', 0x8FED},  // 常
     sjis_mapping{U'\u5E45', 0x959D},  // 幅
@@ -218,6 +226,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u793A', 0x8EA6},  // 示
     sjis_mapping{U'\u79D2', 0x9562},  // 秒
     sjis_mapping{U'\u7AEF', 0x925B},  // 端
+    sjis_mapping{U'\u7B97', 0x8E5A},  // 算
     sjis_mapping{U'\u7C97', 0x9165},  // 粗
     sjis_mapping{U'\u7D42', 0x8F49},  // 終
     sjis_mapping{U'\u7D75', 0x8A47},  // 絵
@@ -235,6 +244,7 @@ sjis_mapping{U'\u3046', 0x82A4},  // う
     sjis_mapping{U'\u8AAC', 0x90E0},  // 説
     sjis_mapping{U'\u8AAD', 0x93C7},  // 読
     sjis_mapping{U'\u8B66', 0x8C78},  // 警
+    sjis_mapping{U'\u8D85', 0x92B4},  // 超
     sjis_mapping{U'\u8D8A', 0x897A},  // 越
     sjis_mapping{U'\u8DB3', 0x91AB},  // 足
     sjis_mapping{U'\u8FBC', 0x8D9E},  // 込
