@@ -25,6 +25,8 @@ struct sample_source {
   std::uint64_t low_offset = 0;   // bank_pcm24: the first of its low bytes
   std::uint64_t first_frame = 0;  // the first frame played
   std::optional<std::uint64_t> frames = std::nullopt;  // played; none: to the end of the source
+
+  friend bool operator==(const sample_source&, const sample_source&) = default;
 };
 
 // A loop in frames of the played sample (counted from first_frame), the end exclusive.
@@ -51,6 +53,8 @@ struct played_sample {
   std::optional<std::uint8_t> root_key = std::nullopt;
   // Who plays it: SoundFont instrument names, SFZ key ranges ("c3-e3"), in the bank's order.
   std::vector<std::string> players;
+
+  friend bool operator==(const played_sample&, const played_sample&) = default;
 };
 
 }  // namespace rondo

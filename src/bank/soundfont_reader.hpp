@@ -34,6 +34,12 @@ enum class soundfont_check : std::uint8_t {
                         // which cannot be placed without decoding it: played to its end
 };
 
+// A note says what the reader chose (a sample that no file holds, an end it cannot place);
+// anything else means the bank is not what its maker wrote.
+constexpr bool soundfont_problem_is_note(soundfont_check check) {
+  return check == soundfont_check::rom_sample || check == soundfont_check::vorbis_end_offset;
+}
+
 struct soundfont_problem {
   soundfont_check check = soundfont_check::not_soundfont;
   std::string table{};       // the chunk or table concerned, its four-letter id

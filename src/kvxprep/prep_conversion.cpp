@@ -104,9 +104,9 @@ struct settled_count {
   bool holds_last = false;     // the last declared frame is there, whatever lies before it
 };
 
-settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
-                                 const prep_options& options, std::optional<spilled_source>& spill,
-                                 work_buffers& work) {
+settled_count settle_frame_count(const std::string& input, const played_sample* sample,
+                                 sound_input& in, sound_info& info, const prep_options& options,
+                                 std::optional<spilled_source>& spill, work_buffers& work) {
   if (in.count_bounded_by_size() || info.channels == 0 || !accepted_input_rate(info.rate)) {
     return {};
   }
@@ -120,7 +120,7 @@ settled_count settle_frame_count(const std::string& input, sound_input& in, soun
     spill.emplace(input);
   }
   const bool holds_last =
-      !spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1);
+      !spills && info.frames > 0 && sound_input(input, sample).holds_frame(info.frames - 1);
   if (holds_last && !may_loop) {
     return {false, true};
   }
@@ -167,6 +167,7 @@ struct conversion_target {
   const std::string& output;
   const output_claim* claim;
   double* peak;
+  bool makes_folder = false;  // the output's folder is made if missing
 };
 
 // The plan carried out into `output`, with the warnings of what was measured on the way. Where
@@ -193,8 +194,9 @@ ended_at write_output(const std::string& input, const conversion_target& target,
     *target.peak = measured.peak;
     return measured.ended;
   }
-  // Under --output-dir a folder of the input tree is made only for an output that goes in.
-  if (options.recursive && options.output_dir) {
+  // Under --output-dir a folder of the input tree, and a bank's folder, is made only for an
+  // output that goes in.
+  if ((options.recursive && options.output_dir) || target.makes_folder) {
     make_directories(folder_of(output));
   }
   body_writer out(output, in, plan, options.wave, target.claim, work.bytes);
@@ -228,16 +230,16 @@ ended_at write_output(const std::string& input, const conversion_target& target,
 }
 
 // One input converted into the target, with the set's gain where one is given.
-conversion_outcome convert(const std::string& input, const conversion_target& target,
-                           const prep_options& options, std::optional<double> set_gain,
-                           work_buffers& work) {
-  sound_input in(input);
+conversion_outcome convert(const std::string& input, const played_sample* sample,
+                           const conversion_target& target, const prep_options& options,
+                           std::optional<double> set_gain, work_buffers& work) {
+  sound_input in(input, sample);
   sound_info info = in.info();
   conversion_outcome outcome;
   std::vector<std::string>& warnings = outcome.warnings;
   std::optional<spilled_source> spill;
   const auto [counted_fewer, holds_last] =
-      settle_frame_count(input, in, info, options, spill, work);
+      settle_frame_count(input, sample, in, info, options, spill, work);
   if (options.find_loop && options.find_loop->range && info.frames > 0) {
     const auto [from, to] = *options.find_loop->range;
     if (from >= info.frames) {
@@ -328,14 +330,17 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
 
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
                                       const prep_options& options, work_buffers& work,
-                                      const output_claim* claim, std::optional<double> set_gain) {
-  return convert(input, {output, claim, nullptr}, options, set_gain, work);
+                                      const output_claim* claim, std::optional<double> set_gain,
+                                      const played_sample* sample) {
+  return convert(input, sample, {output, claim, nullptr, sample != nullptr}, options, set_gain,
+                 work);
 }
 
-double converted_peak(const std::string& input, const prep_options& options, work_buffers& work) {
+double converted_peak(const std::string& input, const prep_options& options, work_buffers& work,
+                      const played_sample* sample) {
   double peak = 0.0;
   const std::string no_output;
-  convert(input, {no_output, nullptr, &peak}, options, std::nullopt, work);
+  convert(input, sample, {no_output, nullptr, &peak}, options, std::nullopt, work);
   return peak;
 }
 

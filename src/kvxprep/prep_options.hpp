@@ -61,6 +61,9 @@ struct prep_options {
   bool dry_run = false;
   // Folders are entered down to their last subfolder, and --output-dir keeps their tree.
   bool recursive = false;
+  // Of a bank, only the samples whose name, or the name of an instrument that plays them,
+  // matches one of these shell wildcards, in any case.
+  std::vector<std::string> picks;
   std::vector<std::string> inputs;
 
   friend bool operator==(const prep_options&, const prep_options&) = default;

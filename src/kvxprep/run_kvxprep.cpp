@@ -32,6 +32,7 @@ namespace {
 struct job_result {
   bool converted = false;
   bool skipped = false;     // an entry of a folder that is no file to convert
+  bool noted = false;       // a bank's warnings, which neither convert nor fail
   std::string messages;     // the warnings and the error, as printed on diagnostics
   std::string plan;         // the line of --dry-run, which is the run's output
   std::uint64_t bytes = 0;  // of the output written, or that would be
@@ -48,9 +49,18 @@ std::uint64_t written_bytes(const std::string& output) {
   }
 }
 
-// What an entry of a folder that is no file to convert gives; none for a file.
+// What an entry of a folder that is no file to convert gives, or a bank's report; none for a
+// file.
 std::optional<job_result> entry_result(const prep_job& job, const prep_options& options) {
   job_result result;
+  if (job.bank) {
+    result.messages = job.bank->errors;
+    if (!options.quiet) {
+      result.messages += job.bank->warnings;
+    }
+    result.noted = job.bank->errors.empty();
+    return result;
+  }
   switch (job.what) {
     using kind = command_input::kind;
     case kind::unreadable_folder:
@@ -113,7 +123,8 @@ job_result convert_one(const prep_job& job, const output_claim& claim, const pre
   }
   conversion_outcome outcome;
   if (auto failed = failure_of(job.input, [&] {
-        outcome = convert_sound_file(job.input, job.output, options, work, &claim, set_gain);
+        outcome = convert_sound_file(job.input, job.output, options, work, &claim, set_gain,
+                                     job.sample ? &*job.sample : nullptr);
       })) {
     result.messages = std::move(*failed);
     return result;
@@ -171,6 +182,7 @@ class report_printer {
       if (auto replaced = placed_.replaced(printed_, job.input, job.output)) {
         printing = {.converted = false,
                     .skipped = false,
+                    .noted = false,
                     .messages = std::move(*replaced),
                     .plan = {},
                     .bytes = 0};
@@ -187,8 +199,8 @@ class report_printer {
   }
 
   bool all_converted() const {
-    return std::ranges::all_of(results_,
-                               [](const job_result& r) { return r.converted || r.skipped; });
+    return std::ranges::all_of(
+        results_, [](const job_result& r) { return r.converted || r.skipped || r.noted; });
   }
 
   std::size_t clipped_inputs() const {
@@ -201,13 +213,15 @@ class report_printer {
   std::string summary(std::size_t skipped, bool dry_run) const {
     std::size_t converted = 0;
     std::size_t entries_skipped = 0;
+    std::size_t noted = 0;
     std::uint64_t bytes = 0;
     for (const job_result& r : results_) {
       converted += r.converted ? 1 : 0;
       entries_skipped += r.skipped ? 1 : 0;
+      noted += r.noted ? 1 : 0;
       bytes += r.bytes;
     }
-    const std::size_t failed = results_.size() - converted - entries_skipped;
+    const std::size_t failed = results_.size() - converted - entries_skipped - noted;
     return dry_run
                ? prep_messages::dry_run_closing_line(converted, failed, skipped + entries_skipped,
                                                      bytes)
@@ -285,12 +299,14 @@ set_level measure_set(const std::vector<prep_job>& jobs, const prep_options& opt
     const prep_job& job = jobs[i];
     // A job that is no input to read, or one refused, is said in the second pass, where its
     // place among the outputs is known.
-    if (job.what != command_input::kind::file || refusal_of(job)) {
+    if (job.what != command_input::kind::file || job.bank || refusal_of(job)) {
       return;
     }
     printer.started(job.input);
-    if (auto failed = failure_of(job.input,
-                                 [&] { peaks[i] = converted_peak(job.input, options, buffers); })) {
+    if (auto failed = failure_of(job.input, [&] {
+          peaks[i] =
+              converted_peak(job.input, options, buffers, job.sample ? &*job.sample : nullptr);
+        })) {
       job_result& result = level.failed[i].emplace();
       result.messages = std::move(*failed);
     }
@@ -357,11 +373,18 @@ int convert_inputs(const prep_options& options, std::FILE* out, std::FILE* diagn
     return kvxprep_some_failed;
   }
   const planned_jobs planned = plan_run(options);
+  if (planned.refusal) {
+    print(diagnostics, usage_error_line(*planned.refusal, kvxprep.name));
+    return kvxprep_usage;
+  }
   const std::vector<prep_job>& jobs = planned.jobs;
   const auto is_a = [](command_input::kind what) {
     return [what](const prep_job& job) { return job.what == what; };
   };
-  if (options.output && std::ranges::count_if(jobs, is_a(command_input::kind::file)) > 1) {
+  const auto converts = [](const prep_job& job) {
+    return job.what == command_input::kind::file && !job.bank;
+  };
+  if (options.output && std::ranges::count_if(jobs, converts) > 1) {
     const usage_error error{usage_error::kind::one_input_only, "--output"};
     print(diagnostics, usage_error_line(error, kvxprep.name));
     return kvxprep_usage;

@@ -35,6 +35,10 @@ constexpr auto value_outside =
 constexpr auto gain_chosen =
     sentence(u8"オプション[{option}]は[{other}]と同時に使えません。[{other}]がゲインを選びます。",
              "Option [{option}] cannot be used with [{other}], which chooses the gain itself.");
+constexpr auto not_for_banks = sentence(
+    u8"オプション[{option}]はバンク[{bank}]には使えません。サンプルそれぞれのループを使います。",
+    "Option [{option}] cannot be used with the bank [{bank}], whose samples have loops of their "
+    "own.");
 constexpr auto help_pointer = sentence(u8"使い方は「{program} --help」で表示します。\n",
                                        " See '{program} --help' for the usage.\n");
 
@@ -62,6 +66,8 @@ std::string reason(const usage_error& error) {
                    text_at("highest", error.highest)});
     case kind::gain_chosen:
       return fill(gain_chosen, {option, name_at("other", error.value)});
+    case kind::not_for_banks:
+      return fill(not_for_banks, {option, name_at("bank", error.value)});
     case kind::folder_needed:
       break;
   }

@@ -21,6 +21,7 @@ struct usage_error {
     folder_needed,     // `option`'s `value` must name a folder, for several inputs
     value_outside,     // `option`'s `value` lies outside `lowest` to `highest`
     gain_chosen,       // `option` gives a gain that `value`, another option, chooses itself
+    not_for_banks,     // `option` cannot be used with the bank `value`
   };
   kind what;
   std::string option = {};

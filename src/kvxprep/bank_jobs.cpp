@@ -1,0 +1,193 @@
+#include "kvxprep/bank_jobs.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "bank/sfz_reader.hpp"
+#include "bank/soundfont_reader.hpp"
+#include "base/ascii_case.hpp"
+#include "base/failure.hpp"
+#include "base/number_text.hpp"
+#include "kvxprep/library_reason.hpp"
+#include "kvxprep/prep_messages.hpp"
+#include "program/companion_input.hpp"
+#include "text/portable_name.hpp"
+#include "wording/bank_problem_text.hpp"
+#include "wording/sfz_problem_text.hpp"
+
+namespace rondo {
+
+namespace {
+
+// A sample's number has at least this many digits, so that a folder lists them in order.
+constexpr std::size_t number_digits = 4;
+// What an output's own name holds besides the sample's name: the number, the variant and the
+// longest extension (" (4294967295)" and ".prep.wav" with room to spare).
+constexpr std::size_t room_besides_name = 40;
+
+std::string stem_of(const played_sample& sample) {
+  std::string stem = number_text(sample.number, 10, number_digits);
+  stem.append(" ").append(portable_file_name(sample.name, portable_name_bytes - room_besides_name));
+  if (sample.variant > 1) {
+    stem.append(" (").append(number_text(sample.variant)).append(")");
+  }
+  // A sample without a name leaves the space behind its number at the end.
+  return portable_file_name(stem);
+}
+
+// Whether --pick takes the sample: by its own name, or by the name of one who plays it.
+bool picked(const played_sample& sample, const std::vector<std::string>& picks) {
+  if (picks.empty()) {
+    return true;
+  }
+  return std::ranges::any_of(picks, [&](const std::string& pattern) {
+    return wildcard_matches(pattern, sample.name) ||
+           std::ranges::any_of(sample.players, [&](const std::string& player) {
+             return wildcard_matches(pattern, player);
+           });
+  });
+}
+
+void take_samples(std::vector<played_sample> samples, const prep_options& options,
+                  bank_contents& contents) {
+  for (played_sample& sample : samples) {
+    if (picked(sample, options.picks)) {
+      std::string stem = stem_of(sample);
+      contents.samples.push_back({std::move(sample), std::move(stem)});
+    }
+  }
+}
+
+void read_soundfont_bank(const std::string& bank, const prep_options& options,
+                         bank_contents& contents) {
+  soundfont_listing listing;
+  {
+    const std::unique_ptr<input_stream> in = open_input_naming_cause(bank);
+    listing = read_soundfont(*in, bank, report_broken_soundfont);
+  }
+  for (const soundfont_problem& problem : listing.problems) {
+    const std::string line =
+        fill(bank_messages::broken_bank,
+             {name_at("file", bank), text_at("problem", describe_soundfont_problem(problem))});
+    (soundfont_problem_is_note(problem.check) ? contents.warnings : contents.errors) += line;
+  }
+  take_samples(std::move(listing.samples), options, contents);
+}
+
+void read_sfz_bank(const std::string& bank, const prep_options& options, bank_contents& contents) {
+  sfz_bank read = read_sfz(bank);
+  for (const sfz_problem& problem : read.problems) {
+    (sfz_problem_is_note(problem.kind) ? contents.warnings : contents.errors) +=
+        describe_sfz_problem(problem);
+  }
+  if (options.verbose && read.ignored_opcodes > 0) {
+    contents.warnings += prep_messages::ignored_opcodes(bank, read.ignored_opcodes);
+  }
+  std::set<std::string> files;
+  for (const played_sample& sample : read.samples) {
+    if (files.insert(sample.source.file).second) {
+      contents.sample_files.push_back(sample.source.file);
+    }
+  }
+  take_samples(std::move(read.samples), options, contents);
+}
+
+// One pattern character, or a set "[...]", starting at `at` against a character of the text;
+// `at` moves past what was read. A bracket that closes no set stands for itself.
+bool one_matches(std::string_view pattern, std::size_t& at, char c) {
+  const char folded = lower_ascii(c);
+  const char first = pattern[at];
+  if (first == '?') {
+    ++at;
+    return true;
+  }
+  if (first == '[') {
+    std::size_t i = at + 1;
+    const bool negated = i < pattern.size() && (pattern[i] == '!' || pattern[i] == '^');
+    i += negated ? 1 : 0;
+    // A "]" first in the set is one of its characters.
+    const std::size_t close = pattern.find(']', i + 1);
+    if (close != std::string_view::npos) {
+      bool found = false;
+      while (i < close) {
+        if (i + 2 < close && pattern[i + 1] == '-') {
+          found =
+              found || (folded >= lower_ascii(pattern[i]) && folded <= lower_ascii(pattern[i + 2]));
+          i += 3;
+        } else {
+          found = found || folded == lower_ascii(pattern[i]);
+          ++i;
+        }
+      }
+      at = close + 1;
+      return found != negated;
+    }
+  }
+  ++at;
+  return lower_ascii(first) == folded;
+}
+
+}  // namespace
+
+bank_contents read_bank(const std::string& bank, bank_format format, const prep_options& options) {
+  bank_contents contents;
+  try {
+    if (format == bank_format::soundfont) {
+      read_soundfont_bank(bank, options, contents);
+    } else {
+      read_sfz_bank(bank, options, contents);
+    }
+  } catch (const failure& error) {
+    // A bank whose file ends inside its tables is named as a file that cannot be read.
+    contents.errors +=
+        error.status == premature_end_status
+            ? prep_messages::not_a_sound_file(bank, prep_messages::library_reason::malformed)
+            : error_message(error);
+    contents.samples.clear();
+    return contents;
+  }
+  if (!options.picks.empty() && contents.samples.empty()) {
+    contents.warnings += prep_messages::nothing_picked(bank);
+  }
+  return contents;
+}
+
+std::string bank_sample_name(std::string_view bank, std::string_view stem) {
+  return std::string(bank).append(":").append(stem);
+}
+
+bool wildcard_matches(std::string_view pattern, std::string_view text) {
+  std::size_t p = 0;
+  std::size_t t = 0;
+  // Where the last "*" stood, and the text it stood for up to now: a mismatch behind it lets the
+  // star take one character more.
+  std::optional<std::size_t> star;
+  std::size_t star_text = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = ++p;
+      star_text = t;
+      continue;
+    }
+    std::size_t next = p;
+    if (p < pattern.size() && one_matches(pattern, next, text[t])) {
+      p = next;
+      ++t;
+      continue;
+    }
+    if (!star) {
+      return false;
+    }
+    p = *star;
+    t = ++star_text;
+  }
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+}  // namespace rondo
