@@ -24,18 +24,18 @@ namespace {
 
 // A sample's number has at least this many digits, so that a folder lists them in order.
 constexpr std::size_t number_digits = 4;
-// What an output's own name holds besides the sample's name: the number, the variant and the
-// longest extension (" (4294967295)" and ".prep.wav" with room to spare).
-constexpr std::size_t room_besides_name = 40;
+// What an output's own name holds behind the number and the sample's name: the variant and the
+// longest extension (" (4294967295)" and ".prep.wav", with room to spare).
+constexpr std::size_t room_behind_name = 32;
 
 std::string stem_of(const played_sample& sample) {
-  std::string stem = number_text(sample.number, 10, number_digits);
-  stem.append(" ").append(portable_file_name(sample.name, portable_name_bytes - room_besides_name));
+  std::string stem = portable_file_name(
+      number_text(sample.number, 10, number_digits).append(" ").append(sample.name),
+      portable_name_bytes - room_behind_name);
   if (sample.variant > 1) {
     stem.append(" (").append(number_text(sample.variant)).append(")");
   }
-  // A sample without a name leaves the space behind its number at the end.
-  return portable_file_name(stem);
+  return stem;
 }
 
 // Whether --pick takes the sample: by its own name, or by the name of one who plays it.

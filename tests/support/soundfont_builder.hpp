@@ -1,8 +1,8 @@
 #pragma once
 
 // Builds SoundFont banks byte by byte: a preset, instruments of zones over sample headers, and
-// sample data of a given length (zeros: the reader never reads it). Tables can be replaced or
-// left out, and chunk sizes patched, to make broken banks.
+// sample data of a given length (zeros: the reader never reads it) or given bytes. Tables can be
+// replaced or left out, and chunk sizes patched, to make broken banks.
 
 #include <cstdint>
 #include <map>
@@ -40,6 +40,9 @@ struct sf_instrument {
 struct soundfont_recipe {
   std::uint32_t data_bytes = 2000;           // the smpl chunk's length
   std::optional<std::uint32_t> low_bytes{};  // an sm24 chunk of this length
+  // The smpl and sm24 chunks' bytes instead of zeros, for banks that are converted.
+  std::optional<bytes> data{};
+  std::optional<bytes> low_data{};
   std::vector<sf_sample> samples{};
   std::vector<sf_instrument> instruments{};
   std::map<std::string, bytes> replaced{};  // a pdta table's bytes instead of its own
@@ -134,8 +137,10 @@ inline bytes soundfont_tables(const soundfont_recipe& recipe) {
 }
 
 inline bytes soundfont(const soundfont_recipe& recipe) {
-  bytes sdta = chunk("smpl", bytes(recipe.data_bytes, 0));
-  if (recipe.low_bytes) {
+  bytes sdta = chunk("smpl", recipe.data.value_or(bytes(recipe.data_bytes, 0)));
+  if (recipe.low_data) {
+    append(sdta, chunk("sm24", *recipe.low_data));
+  } else if (recipe.low_bytes) {
     append(sdta, chunk("sm24", bytes(*recipe.low_bytes, 0)));
   }
   bytes body;
