@@ -426,5 +426,80 @@ INSTANTIATE_TEST_SUITE_P(
                                                                .end = 1000}}))}}}),
     test::case_name());
 
+std::vector<double> as_doubles(const std::vector<std::int16_t>& levels) {
+  std::vector<double> samples;
+  for (const std::int16_t level : levels) {
+    samples.push_back(level / 32768.0);
+  }
+  return samples;
+}
+
+bytes text_bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+// An SFZ file with the regions of the SoundFont bank gives its bytes: the sample files found
+// with "\" read as a separator and their names in another case, the region's offset, end and
+// loop (its end inclusive), the sample file's own loop where the region gives none, a missing
+// sample named with its line while the other regions go on.
+TEST_F(KvxprepBank, SfzRegionsGiveTheBytesOfTheSoundFontsSamples) {
+  write_file("bank.sf2", test::soundfont(bank_recipe()));
+  std::filesystem::create_directories(path("sfz/samples"));
+  // Pad with frames behind it, which the region's end leaves out.
+  std::vector<std::int16_t> longer(100, 500);
+  longer.insert(longer.end(), pad_levels().begin(), pad_levels().end());
+  longer.resize(longer.size() + 40, 1000);
+  write_file("sfz/samples/pad.wav", wave_of(pcm16(longer), 22050, 16, std::nullopt));
+  write_file("sfz/samples/Hit.wav", wave_of(pcm16(hit_levels()), 22050, 16, std::pair(10U, 899U)));
+  write_file("sfz/bank.sfz", text_bytes("// exported\n"
+                                        "<control> default_path=Samples\\\n"
+                                        "<group> loop_mode=loop_continuous amp_veltrack=0\n"
+                                        "<region> sample=PAD.wav offset=100 end=3099\n"
+                                        "  loop_start=800 loop_end=2399 lokey=c4 hikey=e4\n"
+                                        "<region> sample=missing.wav\n"
+                                        "<region> sample=hit.wav\n"));
+  ASSERT_EQ(run({"-d", ".", "bank.sf2"}).exit_status, 0);
+  const test::program_result result = run({"-q", "sfz/bank.sfz"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, utf8(u8"ファイル[sfz/bank.sfz]の6行目: リージョンのサンプル"
+                             u8"[Samples\\missing.wav]が見つからないので、このリージョンは"
+                             u8"省きます。\n"));
+  EXPECT_EQ(read_file("sfz/bank/0000 pad.kvx"), read_file("bank/0000 Pad.kvx"));
+  // Hit's own loop, from its sampler chunk, as the file alone gives it.
+  write_file("hit.wav", wave_of(pcm16(hit_levels()), 22050, 16, std::pair(10U, 899U)));
+  ASSERT_EQ(run({"hit.wav"}).exit_status, 0);
+  EXPECT_EQ(read_file("sfz/bank/0002 Hit.kvx"), read_file("hit.kvx"));
+}
+
+// An SF3 bank: each sample an Ogg Vorbis stream in the sample data, its loop in frames of the
+// decoded sample, which gives the bytes of the same stream as an Ogg file with that loop.
+TEST_F(KvxprepBank, Sf3SampleIsDecodedFromItsStream) {
+  const test::sound_format vorbis{SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050};
+  try {
+    test::write_sound(path("pad.ogg"), vorbis, as_doubles(pad_levels()));
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << "this libsndfile writes no Vorbis: " << error.what();
+  }
+  bytes stream = read_file("pad.ogg");
+  const auto length = static_cast<std::uint32_t>(stream.size());
+  stream.resize(stream.size() + stream.size() % 2, 0);
+  write_file("bank.sf3",
+             test::soundfont({.data = stream,
+                              .samples = {{.name = "Pad",
+                                           .start = 0,
+                                           .end = length,
+                                           .loop_start = pad_loop_start,
+                                           .loop_end = pad_loop_end,
+                                           .type = 0x11}},
+                              .instruments = {{"Strings", {test::zone_of(0, {{54, 1}})}}}}));
+  const test::program_result result = run({"bank.sf3"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const std::string loop = std::to_string(pad_loop_start) + ":" + std::to_string(pad_loop_end - 1);
+  ASSERT_EQ(run({"-l", loop, "pad.ogg"}).exit_status, 0);
+  const bytes pad = read_file("pad.kvx");
+  ASSERT_FALSE(pad.empty());
+  EXPECT_EQ(read_file("bank/0000 Pad.kvx"), pad);
+}
+
 }  // namespace
 }  // namespace rondo
