@@ -27,6 +27,7 @@
 #include "wording/container_text.hpp"
 #include "wording/fit_text.hpp"
 #include "wording/kvx_problem_text.hpp"
+#include "wording/sfz_problem_text.hpp"
 
 namespace rondo {
 namespace {
@@ -336,6 +337,22 @@ INSTANTIATE_TEST_SUITE_P(
         row("bank_loop_outside_unknown", bank_messages::loop_outside_unknown),
         row("bank_unterminated_name", bank_messages::unterminated_name),
         row("bank_vorbis_end_offset", bank_messages::vorbis_end_offset),
+        row("sfz_at_line", sfz_messages::at_line),
+        row("sfz_include_missing", sfz_messages::include_missing),
+        row("sfz_include_cycle", sfz_messages::include_cycle),
+        row("sfz_include_too_deep", sfz_messages::include_too_deep),
+        row("sfz_text_too_large", sfz_messages::text_too_large),
+        row("sfz_sample_missing", sfz_messages::sample_missing),
+        row("sfz_unknown_header", sfz_messages::unknown_header),
+        row("sfz_malformed_opcode", sfz_messages::malformed_opcode),
+        row("sfz_malformed_directive", sfz_messages::malformed_directive),
+        row("sfz_value_out_of_range", sfz_messages::value_out_of_range),
+        row("sfz_generator_skipped", sfz_messages::generator_skipped),
+        row("sfz_loop_dropped", sfz_messages::loop_dropped),
+        row("sfz_region_without_sample", sfz_messages::region_without_sample),
+        row("prep_ignored_opcodes", prep_texts::ignored_opcodes_text.many),
+        row("prep_ignored_opcodes_one", prep_texts::ignored_opcodes_text.one),
+        row("prep_nothing_picked", prep_texts::nothing_picked_text),
         row("prep_usage_line", prep_texts::usage_line),
         row("prep_not_sound", prep_texts::not_sound),
         row("prep_no_audio_text", prep_texts::no_audio_text),
