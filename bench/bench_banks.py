@@ -11,12 +11,12 @@ both from the sample's start). Then, at the sample's own rate (kvxprep's default
 - the bank converted whole and the WAVE files converted as a folder, and each WAVE file's output
   compared byte for byte with the bank's output of that way of playing the sample (the file
   'NNNN NAME.kvx', with ' (K)' for the K-th way the bank plays it);
-- the wall time of both runs (the median of --runs, interleaved) and their ratio, over every
-  sample of the bank: for the timing, every sample is written out, as the bank plays it first
-  (looped or not), so that both runs convert the same samples;
+- the wall time of both runs (the median of --runs, interleaved, each first in turn) and their
+  ratio, over every sample of the bank: for the timing, every sample is written out, as the
+  bank plays it first (looped or not), so that both runs convert the same samples;
 - the peak resident memory of each run, as /usr/bin/time reads it.
 
-    bench/bench_banks.py                          # the three banks, 3 timed runs each
+    bench/bench_banks.py                          # the three banks, 6 timed runs each
     bench/bench_banks.py --bank /usr/share/sounds/sf2/FluidR3_GM.sf2 --jobs 1
     bench/bench_banks.py --smoke                  # a few seconds: a small bank made here
 """
@@ -177,9 +177,12 @@ def compare_bank(kvxprep: str, bank: Path, work: Path, rate: list[str], jobs: li
                if way in by_way and (out_compared / name).read_bytes() == by_way[way].read_bytes())
     wave_run = [kvxprep, "-q", *jobs, *rate, "-d", str(out_every), str(every)]
     bank_times, wave_times = [], []
-    for _ in range(runs):
-        bank_times.append(run_once(bank_run))
-        wave_times.append(run_once(wave_run))
+    # Round after round, each of the two goes first in turn, after one untimed run of both.
+    run_once(wave_run)
+    for round_number in range(runs):
+        pair = [(bank_run, bank_times), (wave_run, wave_times)]
+        for argv, times in pair if round_number % 2 == 0 else reversed(pair):
+            times.append(run_once(argv))
     bank_rss = peak_memory(bank_run, [])
     wave_rss = peak_memory(wave_run, [])
     bank_time, wave_time = statistics.median(bank_times), statistics.median(wave_times)
@@ -222,7 +225,7 @@ def main() -> None:
     parser.add_argument("--kvxprep", default=str(ROOT / "build/release/kvxprep"))
     parser.add_argument("--bank", type=Path, action="append")
     parser.add_argument("--work", type=Path, default=Path("/tmp/bench-banks"))
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=6)
     parser.add_argument("--jobs", type=int)
     parser.add_argument("--smoke", action="store_true")
     args = parser.parse_args()
