@@ -12,10 +12,12 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/case_table.hpp"
 #include "support/kvxprep_runs.hpp"
+#include "support/platform.hpp"
 #include "support/sound_files.hpp"
 #include "support/soundfont_builder.hpp"
 #include "support/wave_builder.hpp"
@@ -270,6 +272,11 @@ test::soundfont_recipe with_zones(std::vector<std::vector<test::sf_generator>> z
   return recipe;
 }
 
+// An output's name in a bank's folder as messages show it, with the system's separator.
+std::u8string in_bank(std::u8string_view own) {
+  return std::u8string(u8"bank") + (test::on_windows ? u8"\\" : u8"/") + std::u8string(own);
+}
+
 const std::vector<std::string> both_outputs{"bank.sf2", "bank/0000 Pad.kvx", "bank/0001 Hit.kvx"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,10 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   u8"",
                   {"bank.sf2"},
-                  u8"bank.sf2:0000 Pad -> bank/0000 Pad.kvx: 22050Hz、16ビット、2300フレーム、"
-                  u8"4856バイト、ループ開始700、長さ1600フレーム\n"
-                  u8"bank.sf2:0001 Hit -> bank/0001 Hit.kvx: 22050Hz、16ビット、1200フレーム、"
-                  u8"2656バイト、ループなし\n"},
+                  u8"bank.sf2:0000 Pad -> " + in_bank(u8"0000 Pad.kvx") +
+                      u8": 22050Hz、16ビット、2300フレーム、4856バイト、ループ開始700、長さ1600"
+                      u8"フレーム\n"
+                      u8"bank.sf2:0001 Hit -> " +
+                      in_bank(u8"0001 Hit.kvx") +
+                      u8": 22050Hz、16ビット、1200フレーム、2656バイト、ループなし\n"},
         bank_case{{"NamesAreMadeSafeForEveryFileSystem"},
                   with_samples({{.name = "a/b:c?*", .start = 0, .end = 1000},
                                 {.name = "CON. ", .start = 1000, .end = 2000},
@@ -410,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                   with_samples({{.name = "Pad", .start = 0, .end = 1000}}),
                   {"bank.sf2"},
                   1,
-                  u8"ファイル[bank/0000 Pad.kvx]が開けません。\n",
+                  u8"ファイル[" + in_bank(u8"0000 Pad.kvx") + u8"]が開けません。\n",
                   {"bank", "bank.sf2"},
                   u8"",
                   {{"bank", {}}}},
@@ -418,8 +427,8 @@ INSTANTIATE_TEST_SUITE_P(
                   with_samples({{.name = "Pad", .start = 0, .end = 1000}}),
                   {"bank.sf2", "bank.sf3"},
                   1,
-                  u8"ファイル[bank.sf3:0000 Pad]の出力[bank/0000 Pad.kvx]は、先の入力"
-                  u8"[bank.sf2:0000 Pad]の出力と同じ名前です。\n",
+                  u8"ファイル[bank.sf3:0000 Pad]の出力[" + in_bank(u8"0000 Pad.kvx") +
+                      u8"]は、先の入力[bank.sf2:0000 Pad]の出力と同じ名前です。\n",
                   {"bank.sf2", "bank.sf3", "bank/0000 Pad.kvx"},
                   u8"",
                   {{"bank.sf3", test::soundfont(with_samples({{.name = "Pad", .start = 0,
