@@ -333,6 +333,17 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   u8"",
                   {"bank.sf2", "bank/0000 Pad.kvx"}},
+        bank_case{{"PickChoosesByThePresetsName"},
+                  [] {
+                    test::soundfont_recipe recipe = bank_recipe();
+                    recipe.instruments.push_back({"Drums", {test::zone_of(1)}});
+                    recipe.presets = {{"Warm Pad", {{{41, 0}}}}, {"Kit", {{{41, 1}}}}};
+                    return recipe;
+                  }(),
+                  {"--pick", "warm*", "bank.sf2"},
+                  0,
+                  u8"",
+                  {"bank.sf2", "bank/0000 Pad.kvx"}},
         bank_case{{"PickThatTakesNothingSaysSo"},
                   bank_recipe(),
                   {"--pick", "piano*", "bank.sf2"},

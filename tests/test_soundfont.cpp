@@ -46,6 +46,7 @@ struct seen_sample {
   std::vector<std::string> players{};
   std::uint64_t first_frame = 0;  // a Vorbis sample's first frame played
   sample_coding coding = sample_coding::bank_pcm16;
+  std::vector<std::string> presets{};
 
   friend bool operator==(const seen_sample&, const seen_sample&) = default;
 };
@@ -59,6 +60,10 @@ std::ostream& operator<<(std::ostream& os, const seen_sample& s) {
   os << " root " << (s.root_key ? int{*s.root_key} : -1) << " by";
   for (const std::string& player : s.players) {
     os << " " << player;
+  }
+  os << " in";
+  for (const std::string& preset : s.presets) {
+    os << " " << preset;
   }
   return os << " coding " << static_cast<int>(s.coding) << "}";
 }
@@ -77,7 +82,8 @@ std::vector<seen_sample> seen(const soundfont_listing& listing, const bytes& ban
                      .root_key = s.root_key,
                      .players = s.players,
                      .first_frame = s.source.first_frame,
-                     .coding = s.source.coding};
+                     .coding = s.source.coding,
+                     .presets = s.presets};
     if (s.source.coding == sample_coding::bank_vorbis) {
       view.first = s.source.data_offset - data;
       view.length = s.source.data_bytes;
@@ -230,6 +236,24 @@ const std::vector<reading_case> reading_rows{
               .instruments = {{"Grand", {zone_of(0, {looped})}}}},
      .listed = {piano_played(sample_loop{100, 300}),
                 {.number = 1, .name = "Spare", .first = 700, .length = 200}}},
+    {.name = "PresetsThatPlayItThroughItsInstrumentsAreNamed",
+     .bank = {.samples = {piano, mono("Spare", 700, 900, 750, 850)},
+              .instruments = {{"Grand", {zone_of(0)}}, {"Other", {zone_of(0), zone_of(1)}}},
+              .presets = {{"Soft", {{{41, 1}}}},
+                          {"Concert", {{{41, 0}}, {{41, 1}}}},
+                          {"Unused", {}},
+                          {"Nowhere", {{{41, 9}}}}}},
+     .listed = {{.name = "Piano",
+                 .first = 100,
+                 .length = 500,
+                 .players = {"Grand", "Other"},
+                 .presets = {"Soft", "Concert"}},
+                {.number = 1,
+                 .name = "Spare",
+                 .first = 700,
+                 .length = 200,
+                 .players = {"Other"},
+                 .presets = {"Soft", "Concert"}}}},
     {.name = "RootKeyFromTheSampleOrTheZone",
      .bank = {.samples = {{.name = "Drum", .start = 0, .end = 50, .pitch = 255},
                           {.name = "Bell", .start = 50, .end = 90, .pitch = 72}},

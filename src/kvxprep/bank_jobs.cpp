@@ -38,16 +38,16 @@ std::string stem_of(const played_sample& sample) {
   return stem;
 }
 
-// Whether --pick takes the sample: by its own name, or by the name of one who plays it.
+// Whether --pick takes the sample: by its own name, or by the name of an instrument or a preset
+// that plays it.
 bool picked(const played_sample& sample, const std::vector<std::string>& picks) {
   if (picks.empty()) {
     return true;
   }
   return std::ranges::any_of(picks, [&](const std::string& pattern) {
-    return wildcard_matches(pattern, sample.name) ||
-           std::ranges::any_of(sample.players, [&](const std::string& player) {
-             return wildcard_matches(pattern, player);
-           });
+    const auto matches = [&](const std::string& name) { return wildcard_matches(pattern, name); };
+    return matches(sample.name) || std::ranges::any_of(sample.players, matches) ||
+           std::ranges::any_of(sample.presets, matches);
   });
 }
 

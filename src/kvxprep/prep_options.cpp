@@ -276,8 +276,8 @@ constexpr prep_option option_table[] = {
      help<sentence(u8"バンクのうち、名前 (またはそれを鳴らすものの名前) "
                    u8"がPATTERNに合うサンプルだけを変換する "
                    u8"(くり返せる)",
-                   "of a bank, only the samples whose name (or instrument's) matches PATTERN "
-                   "(repeatable)")>,
+                   "of a bank, only the samples whose name (or instrument's, or preset's) "
+                   "matches PATTERN (repeatable)")>,
      read_pick},
     {'R', "recursive", none, "",
      help<sentence(

@@ -61,8 +61,8 @@ struct prep_options {
   bool dry_run = false;
   // Folders are entered down to their last subfolder, and --output-dir keeps their tree.
   bool recursive = false;
-  // Of a bank, only the samples whose name, or the name of an instrument that plays them,
-  // matches one of these shell wildcards, in any case.
+  // Of a bank, only the samples whose name, or the name of an instrument or a preset that plays
+  // them, matches one of these shell wildcards, in any case.
   std::vector<std::string> picks;
   std::vector<std::string> inputs;
 

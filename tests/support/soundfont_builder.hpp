@@ -45,6 +45,8 @@ struct soundfont_recipe {
   std::optional<bytes> low_data{};
   std::vector<sf_sample> samples{};
   std::vector<sf_instrument> instruments{};
+  // Presets as zones of generators (41 names an instrument); none: one preset without zones.
+  std::vector<sf_instrument> presets{};
   std::map<std::string, bytes> replaced{};  // a pdta table's bytes instead of its own
   std::set<std::string> dropped{};          // pdta tables left out
 };
@@ -72,16 +74,50 @@ inline bytes list(std::string_view type, const bytes& chunks) {
 inline bytes soundfont_tables(const soundfont_recipe& recipe) {
   std::vector<std::pair<std::string, bytes>> tables;
   bytes phdr;
-  append_name(phdr, "Preset");
-  append(phdr, bytes(6, 0));  // preset, bank, bag index
-  append(phdr, bytes(12, 0));
-  append_name(phdr, "EOP");
-  append(phdr, {0, 0, 0, 0, 1, 0});
-  append(phdr, bytes(12, 0));
-  tables.emplace_back("phdr", phdr);
-  tables.emplace_back("pbag", bytes(8, 0));
-  tables.emplace_back("pmod", bytes(10, 0));
-  tables.emplace_back("pgen", bytes(4, 0));
+  if (recipe.presets.empty()) {
+    append_name(phdr, "Preset");
+    append(phdr, bytes(6, 0));  // preset, bank, bag index
+    append(phdr, bytes(12, 0));
+    append_name(phdr, "EOP");
+    append(phdr, {0, 0, 0, 0, 1, 0});
+    append(phdr, bytes(12, 0));
+    tables.emplace_back("phdr", phdr);
+    tables.emplace_back("pbag", bytes(8, 0));
+    tables.emplace_back("pmod", bytes(10, 0));
+    tables.emplace_back("pgen", bytes(4, 0));
+  } else {
+    bytes pbag;
+    bytes pgen;
+    std::uint16_t preset_bags = 0;
+    std::uint16_t preset_gens = 0;
+    for (const sf_instrument& preset : recipe.presets) {
+      append_name(phdr, preset.name);
+      append(phdr, bytes(4, 0));  // preset and bank numbers
+      append_u16(phdr, preset_bags);
+      append(phdr, bytes(12, 0));
+      for (const auto& zone : preset.zones) {
+        append_u16(pbag, preset_gens);
+        append_u16(pbag, 0);
+        ++preset_bags;
+        for (const sf_generator& generator : zone) {
+          append_u16(pgen, generator.oper);
+          append_u16(pgen, generator.amount);
+          ++preset_gens;
+        }
+      }
+    }
+    append_name(phdr, "EOP");
+    append(phdr, bytes(4, 0));
+    append_u16(phdr, preset_bags);
+    append(phdr, bytes(12, 0));
+    append_u16(pbag, preset_gens);
+    append_u16(pbag, 0);
+    append(pgen, bytes(4, 0));
+    tables.emplace_back("phdr", phdr);
+    tables.emplace_back("pbag", pbag);
+    tables.emplace_back("pmod", bytes(10, 0));
+    tables.emplace_back("pgen", pgen);
+  }
   bytes inst;
   bytes ibag;
   bytes igen;
