@@ -637,9 +637,8 @@ class bank_reader {
       for (const std::size_t instrument : player_indices_[o]) {
         presets.insert(presets.end(), presets_of[instrument].begin(), presets_of[instrument].end());
       }
-      std::ranges::sort(presets);
-      const auto [last, end] = std::ranges::unique(presets);
-      presets.erase(last, end);
+      std::sort(presets.begin(), presets.end());
+      presets.erase(std::unique(presets.begin(), presets.end()), presets.end());
       for (const std::size_t p : presets) {
         listing_.samples[o].presets.push_back(
             name_at(presets_.record(p, sf::preset_headers.record_bytes)).text);
