@@ -46,7 +46,6 @@ struct seen_sample {
   std::vector<std::string> players{};
   std::uint64_t first_frame = 0;  // a Vorbis sample's first frame played
   sample_coding coding = sample_coding::bank_pcm16;
-  std::vector<std::string> presets{};
 
   friend bool operator==(const seen_sample&, const seen_sample&) = default;
 };
@@ -61,10 +60,7 @@ std::ostream& operator<<(std::ostream& os, const seen_sample& s) {
   for (const std::string& player : s.players) {
     os << " " << player;
   }
-  os << " in";
-  for (const std::string& preset : s.presets) {
-    os << " " << preset;
-  }
+
   return os << " coding " << static_cast<int>(s.coding) << "}";
 }
 
@@ -82,8 +78,7 @@ std::vector<seen_sample> seen(const soundfont_listing& listing, const bytes& ban
                      .root_key = s.root_key,
                      .players = s.players,
                      .first_frame = s.source.first_frame,
-                     .coding = s.source.coding,
-                     .presets = s.presets};
+                     .coding = s.source.coding};
     if (s.source.coding == sample_coding::bank_vorbis) {
       view.first = s.source.data_offset - data;
       view.length = s.source.data_bytes;
@@ -134,6 +129,7 @@ struct reading_case {
   std::vector<seen_sample> listed{};
   std::vector<soundfont_problem> problems = {};
   std::vector<sample_pair> pairs = {};
+  std::vector<soundfont_preset> presets = {};  // compared where given
 };
 
 class SoundFontReading : public ::testing::TestWithParam<reading_case> {};
@@ -146,6 +142,17 @@ TEST_P(SoundFontReading, ListsEachSampleAsItIsPlayed) {
   EXPECT_EQ(seen(listing, bank), row.listed);
   EXPECT_EQ(listing.problems, row.problems);
   EXPECT_EQ(listing.pairs, row.pairs);
+  // Each player by the number of the instrument it names.
+  for (const played_sample& s : listing.samples) {
+    ASSERT_EQ(s.instruments.size(), s.players.size()) << s.name;
+    for (std::size_t i = 0; i < s.players.size(); ++i) {
+      ASSERT_LT(s.instruments[i], row.bank.instruments.size());
+      EXPECT_EQ(row.bank.instruments[s.instruments[i]].name, s.players[i]);
+    }
+  }
+  if (!row.presets.empty()) {
+    EXPECT_EQ(listing.presets, row.presets);
+  }
 }
 
 const sf_sample piano = mono("Piano", 100, 600, 200, 400);
@@ -236,7 +243,7 @@ const std::vector<reading_case> reading_rows{
               .instruments = {{"Grand", {zone_of(0, {looped})}}}},
      .listed = {piano_played(sample_loop{100, 300}),
                 {.number = 1, .name = "Spare", .first = 700, .length = 200}}},
-    {.name = "PresetsThatPlayItThroughItsInstrumentsAreNamed",
+    {.name = "PresetsAreListedWithTheInstrumentsTheyPlay",
      .bank = {.samples = {piano, mono("Spare", 700, 900, 750, 850)},
               .instruments = {{"Grand", {zone_of(0)}}, {"Other", {zone_of(0), zone_of(1)}}},
               .presets = {{"Soft", {{{41, 1}}}},
@@ -246,14 +253,18 @@ const std::vector<reading_case> reading_rows{
      .listed = {{.name = "Piano",
                  .first = 100,
                  .length = 500,
-                 .players = {"Grand", "Other"},
-                 .presets = {"Soft", "Concert"}},
+                 .players = {"Grand", "Other"}},
                 {.number = 1,
                  .name = "Spare",
                  .first = 700,
                  .length = 200,
-                 .players = {"Other"},
-                 .presets = {"Soft", "Concert"}}}},
+                 .players = {"Other"}}},
+     .problems = {{.check = soundfont_check::index_outside_table,
+                   .table = "pgen",
+                   .record = 3,
+                   .first = 9,
+                   .second = 2}},
+     .presets = {{"Soft", {1}}, {"Concert", {0, 1}}, {"Unused", {}}, {"Nowhere", {}}}},
     {.name = "RootKeyFromTheSampleOrTheZone",
      .bank = {.samples = {{.name = "Drum", .start = 0, .end = 50, .pitch = 255},
                           {.name = "Bell", .start = 50, .end = 90, .pitch = 72}},

@@ -53,8 +53,8 @@ struct played_sample {
   std::optional<std::uint8_t> root_key = std::nullopt;
   // Who plays it: SoundFont instrument names, SFZ key ranges ("c3-e3"), in the bank's order.
   std::vector<std::string> players;
-  // SoundFont: the presets that play it through those instruments, in the bank's order.
-  std::vector<std::string> presets;
+  // SoundFont: the numbers of those instruments, as `players` names them.
+  std::vector<std::uint32_t> instruments;
 
   friend bool operator==(const played_sample&, const played_sample&) = default;
 };

@@ -597,7 +597,7 @@ class bank_reader {
         if (last_player_[o] != instrument_index) {
           last_player_[o] = instrument_index;
           known.players.push_back(instrument);
-          player_indices_[o].push_back(instrument_index);
+          known.instruments.push_back(static_cast<std::uint32_t>(instrument_index));
         }
         return;
       }
@@ -605,19 +605,18 @@ class bank_reader {
     way->variant = static_cast<std::uint32_t>(ways.size() + 1);
     ways.push_back(listing_.samples.size());
     way->players.push_back(instrument);
+    way->instruments.push_back(static_cast<std::uint32_t>(instrument_index));
     listing_.samples.push_back(std::move(*way));
     last_player_.push_back(instrument_index);
-    player_indices_.push_back({instrument_index});
   }
 
-  // Each output's presets: those with a zone whose instrument plays it, in the bank's order.
+  // The presets, each with the instruments its zones name.
   void name_presets() {
-    std::vector<std::vector<std::size_t>> presets_of(instrument_zones_.size());
     for (std::size_t p = 0; p < preset_zones_.size(); ++p) {
-      if (!preset_zones_[p]) {
-        continue;
-      }
-      for (std::uint64_t z = preset_zones_[p]->begin; z < preset_zones_[p]->end; ++z) {
+      soundfont_preset preset{name_at(presets_.record(p, sf::preset_headers.record_bytes)).text,
+                              {}};
+      for (std::uint64_t z = preset_zones_[p] ? preset_zones_[p]->begin : 0;
+           preset_zones_[p] && z < preset_zones_[p]->end; ++z) {
         if (z >= preset_zone_generators_.size() || !preset_zone_generators_[z]) {
           continue;
         }
@@ -625,24 +624,24 @@ class bank_reader {
              g < preset_zone_generators_[z]->end; ++g) {
           const byte_span record = preset_generators_.record(g, sf::preset_generators.record_bytes);
           const std::uint16_t instrument = u16_at(record, 2);
-          if (u16_at(record, 0) == sf::instrument && instrument < presets_of.size() &&
-              (presets_of[instrument].empty() || presets_of[instrument].back() != p)) {
-            presets_of[instrument].push_back(p);
+          if (u16_at(record, 0) != sf::instrument) {
+            continue;
+          }
+          if (instrument < instrument_zones_.size()) {
+            preset.instruments.push_back(instrument);
+          } else {
+            note({.check = soundfont_check::index_outside_table,
+                  .table = std::string(sf::preset_generators.id),
+                  .record = static_cast<std::uint32_t>(g),
+                  .first = instrument,
+                  .second = static_cast<std::int64_t>(instrument_zones_.size())});
           }
         }
       }
-    }
-    for (std::size_t o = 0; o < listing_.samples.size(); ++o) {
-      std::vector<std::size_t> presets;
-      for (const std::size_t instrument : player_indices_[o]) {
-        presets.insert(presets.end(), presets_of[instrument].begin(), presets_of[instrument].end());
-      }
-      std::sort(presets.begin(), presets.end());
-      presets.erase(std::unique(presets.begin(), presets.end()), presets.end());
-      for (const std::size_t p : presets) {
-        listing_.samples[o].presets.push_back(
-            name_at(presets_.record(p, sf::preset_headers.record_bytes)).text);
-      }
+      std::sort(preset.instruments.begin(), preset.instruments.end());
+      preset.instruments.erase(std::unique(preset.instruments.begin(), preset.instruments.end()),
+                               preset.instruments.end());
+      listing_.presets.push_back(std::move(preset));
     }
     presets_.bytes = {};
     preset_generators_.bytes = {};
@@ -690,7 +689,6 @@ class bank_reader {
   std::vector<std::vector<std::size_t>> ways_;  // per sample: its outputs so far
   std::vector<bool> loop_noted_;
   std::vector<std::size_t> last_player_;  // per output: the instrument that last played it
-  std::vector<std::vector<std::size_t>> player_indices_;  // per output: its instruments
   soundfont_listing listing_;
 };
 

@@ -38,23 +38,28 @@ std::string stem_of(const played_sample& sample) {
   return stem;
 }
 
-// Whether --pick takes the sample: by its own name, or by the name of an instrument or a preset
-// that plays it.
-bool picked(const played_sample& sample, const std::vector<std::string>& picks) {
-  if (picks.empty()) {
-    return true;
-  }
-  return std::ranges::any_of(picks, [&](const std::string& pattern) {
-    const auto matches = [&](const std::string& name) { return wildcard_matches(pattern, name); };
-    return matches(sample.name) || std::ranges::any_of(sample.players, matches) ||
-           std::ranges::any_of(sample.presets, matches);
-  });
+bool any_matches(const std::vector<std::string>& patterns, const std::string& name) {
+  return std::ranges::any_of(
+      patterns, [&](const std::string& pattern) { return wildcard_matches(pattern, name); });
+}
+
+// Whether --pick takes the sample: by its own name, the name of an instrument that plays it, or
+// that of a preset that plays one of them (`by_preset`, by number).
+bool picked(const played_sample& sample, const std::vector<std::string>& picks,
+            const std::set<std::uint32_t>& by_preset) {
+  return picks.empty() || any_matches(picks, sample.name) ||
+         std::ranges::any_of(
+             sample.players,
+             [&](const std::string& player) { return any_matches(picks, player); }) ||
+         std::ranges::any_of(sample.instruments, [&](std::uint32_t instrument) {
+           return by_preset.contains(instrument);
+         });
 }
 
 void take_samples(std::vector<played_sample> samples, const prep_options& options,
-                  bank_contents& contents) {
+                  bank_contents& contents, const std::set<std::uint32_t>& by_preset = {}) {
   for (played_sample& sample : samples) {
-    if (picked(sample, options.picks)) {
+    if (picked(sample, options.picks, by_preset)) {
       std::string stem = stem_of(sample);
       contents.samples.push_back({std::move(sample), std::move(stem)});
     }
@@ -74,7 +79,14 @@ void read_soundfont_bank(const std::string& bank, const prep_options& options,
              {name_at("file", bank), text_at("problem", describe_soundfont_problem(problem))});
     (soundfont_problem_is_note(problem.check) ? contents.warnings : contents.errors) += line;
   }
-  take_samples(std::move(listing.samples), options, contents);
+  // The instruments of the presets that --pick names.
+  std::set<std::uint32_t> by_preset;
+  for (const soundfont_preset& preset : listing.presets) {
+    if (any_matches(options.picks, preset.name)) {
+      by_preset.insert(preset.instruments.begin(), preset.instruments.end());
+    }
+  }
+  take_samples(std::move(listing.samples), options, contents, by_preset);
 }
 
 void read_sfz_bank(const std::string& bank, const prep_options& options, bank_contents& contents) {
