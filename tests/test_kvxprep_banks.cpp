@@ -521,5 +521,53 @@ TEST_F(KvxprepBank, Sf3SampleIsDecodedFromItsStream) {
   EXPECT_EQ(read_file("bank/0000 Pad.kvx"), pad);
 }
 
+// A stereo pair: with --pairs mix one file, the mean of the two as a stereo WAVE file of both
+// halves gives it; without, one file for each half.
+TEST_F(KvxprepBank, PairsMixIntoOneFileOrStayApart) {
+  const std::vector<std::int16_t> right = tone(pad_frames, 40.0);
+  std::vector<std::int16_t> all = pad_levels();
+  all.resize(hit_start, 0);
+  all.insert(all.end(), right.begin(), right.end());
+  all.resize(all.size() + 46, 0);
+  const auto pair_sample = [](std::string name, std::uint32_t start, std::uint16_t link,
+                              std::uint16_t type) {
+    return test::sf_sample{.name = std::move(name),
+                           .start = start,
+                           .end = start + pad_frames,
+                           .loop_start = start + pad_loop_start,
+                           .loop_end = start + pad_loop_end,
+                           .link = link,
+                           .type = type};
+  };
+  write_file("bank.sf2",
+             test::soundfont(
+                 {.data = pcm16(all),
+                  .samples = {pair_sample("Pad L", 0, 1, 4), pair_sample("Pad R", hit_start, 0, 2)},
+                  .instruments = {
+                      {"Strings", {test::zone_of(0, {{54, 1}}), test::zone_of(1, {{54, 1}})}}}}));
+  bytes stereo;
+  for (std::size_t i = 0; i < pad_frames; ++i) {
+    test::append_u16(stereo, static_cast<std::uint16_t>(pad_levels()[i]));
+    test::append_u16(stereo, static_cast<std::uint16_t>(right[i]));
+  }
+  std::vector<bytes> chunks{
+      test::chunk("fmt ", test::fmt_payload({.tag = 1, .channels = 2, .rate = 22050, .bits = 16})),
+      test::chunk("smpl", smpl_loop(pad_loop_start, pad_loop_end - 1)),
+      test::chunk("data", stereo)};
+  write_file("pad.wav", test::riff(chunks));
+  ASSERT_EQ(run({"-r", "11025", "pad.wav"}).exit_status, 0);
+  const test::program_result mixed = run({"-r", "11025", "--pairs", "mix", "bank.sf2"});
+  ASSERT_EQ(mixed.exit_status, 0) << mixed.err;
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"bank.sf2", "bank/0000 Pad L.kvx", "pad.kvx", "pad.wav"}));
+  EXPECT_EQ(read_file("bank/0000 Pad L.kvx"), read_file("pad.kvx"));
+  // One half of the pair, as -c takes one channel of the stereo file.
+  ASSERT_EQ(run({"-r", "11025", "-c", "2", "-o", "right.kvx", "pad.wav"}).exit_status, 0);
+  std::filesystem::remove_all(path("bank"));
+  ASSERT_EQ(run({"-r", "11025", "--pairs", "apart", "bank.sf2"}).exit_status, 0);
+  EXPECT_EQ(read_file("bank/0001 Pad R.kvx"), read_file("right.kvx"));
+  EXPECT_TRUE(exists("bank/0000 Pad L.kvx"));
+}
+
 }  // namespace
 }  // namespace rondo

@@ -509,7 +509,7 @@ std::string sample_value(std::string_view name) {
       {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},      {"loop", "100:200"},
       {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},        {"output", "x.kvx"},
       {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"}, {"normalize", "set"},
-      {"gain", "-6"},          {"pick", "piano*"},
+      {"gain", "-6"},          {"pick", "piano*"},  {"pairs", "mix"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {

@@ -1,6 +1,7 @@
 #include "kvxprep/bank_jobs.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -66,6 +67,59 @@ void take_samples(std::vector<played_sample> samples, const prep_options& option
   }
 }
 
+// The right half of a stereo pair as the second channel of the left's output.
+void weave(played_sample& left, const played_sample& right) {
+  sample_source& source = left.source;
+  source.right_offset = right.source.data_offset;
+  source.right_low_offset = right.source.low_offset;
+  source.data_bytes = std::min(source.data_bytes, right.source.data_bytes);
+  source.frames = source.data_bytes / 2;
+}
+
+// With --pairs mix: each way the left half of a stereo pair is played takes the right half, as
+// the right plays it the same way (else as it first plays it), as a second channel, and the
+// outputs of the right half so taken are left out. Vorbis streams cannot be woven: such a pair
+// stays apart, with a word.
+void mix_pairs(soundfont_listing& listing, const std::string& bank, bank_contents& contents) {
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> by_way;
+  for (std::size_t i = 0; i < listing.samples.size(); ++i) {
+    by_way.emplace(std::pair(listing.samples[i].number, listing.samples[i].variant), i);
+  }
+  std::vector<bool> taken(listing.samples.size(), false);
+  for (const sample_pair& pair : listing.pairs) {
+    const auto first_right = by_way.find({pair.right, 1});
+    const auto first_left = by_way.find({pair.left, 1});
+    if (pair.left == pair.right || first_right == by_way.end() || first_left == by_way.end()) {
+      continue;
+    }
+    const played_sample& left = listing.samples[first_left->second];
+    const played_sample& right = listing.samples[first_right->second];
+    if (left.source.coding == sample_coding::bank_vorbis ||
+        right.source.coding == sample_coding::bank_vorbis) {
+      contents.warnings +=
+          prep_messages::pair_apart(bank, pair.left, left.name, pair.right, right.name);
+      continue;
+    }
+    for (std::uint32_t variant = 1;; ++variant) {
+      const auto way = by_way.find({pair.left, variant});
+      if (way == by_way.end()) {
+        break;
+      }
+      const auto same_way = by_way.find({pair.right, variant});
+      const std::size_t partner = (same_way != by_way.end() ? same_way : first_right)->second;
+      weave(listing.samples[way->second], listing.samples[partner]);
+      taken[partner] = true;
+    }
+  }
+  std::vector<played_sample> kept;
+  for (std::size_t i = 0; i < listing.samples.size(); ++i) {
+    if (!taken[i]) {
+      kept.push_back(std::move(listing.samples[i]));
+    }
+  }
+  listing.samples = std::move(kept);
+}
+
 void read_soundfont_bank(const std::string& bank, const prep_options& options,
                          bank_contents& contents) {
   soundfont_listing listing;
@@ -78,6 +132,9 @@ void read_soundfont_bank(const std::string& bank, const prep_options& options,
         fill(bank_messages::broken_bank,
              {name_at("file", bank), text_at("problem", describe_soundfont_problem(problem))});
     (soundfont_problem_is_note(problem.check) ? contents.warnings : contents.errors) += line;
+  }
+  if (options.mix_pairs) {
+    mix_pairs(listing, bank, contents);
   }
   // The instruments of the presets that --pick names.
   std::set<std::uint32_t> by_preset;

@@ -191,6 +191,13 @@ std::string ignored_opcodes(std::string_view bank, std::uint64_t count) {
   return fill(ignored_opcodes_text.form(count), {name_at("file", bank), number_at("count", count)});
 }
 
+std::string pair_apart(std::string_view bank, std::uint32_t left, std::string_view left_name,
+                       std::uint32_t right, std::string_view right_name) {
+  return fill(pair_apart_text,
+              {name_at("file", bank), number_at("left", left), name_at("left_name", left_name),
+               number_at("right", right), name_at("right_name", right_name)});
+}
+
 std::string nothing_picked(std::string_view bank) {
   return fill(nothing_picked_text, {name_at("file", bank)});
 }

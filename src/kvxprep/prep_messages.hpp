@@ -75,6 +75,9 @@ std::string several_clipped(std::size_t inputs);
 
 // Under --verbose, the opcodes of an SFZ bank that say nothing of the frames played.
 std::string ignored_opcodes(std::string_view bank, std::uint64_t count);
+// A stereo pair of a bank that --pairs mix converts apart.
+std::string pair_apart(std::string_view bank, std::uint32_t left, std::string_view left_name,
+                       std::uint32_t right, std::string_view right_name);
 // A bank of which --pick takes no sample.
 std::string nothing_picked(std::string_view bank);
 

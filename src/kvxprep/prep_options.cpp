@@ -171,6 +171,15 @@ bool read_pick(parsed_command_line& line, option_value value) {
   return true;
 }
 
+// "mix": one file per stereo pair; "apart": one per sample, as without the option.
+bool read_pairs(parsed_command_line& line, option_value value) {
+  if (value != "mix" && value != "apart") {
+    return false;
+  }
+  line.options.mix_pairs = value == "mix";
+  return true;
+}
+
 template <std::optional<std::string> prep_options::*Name>
 bool read_name(parsed_command_line& line, option_value value) {
   line.options.*Name = std::string(value.value_or(""));
@@ -279,6 +288,11 @@ constexpr prep_option option_table[] = {
                    "of a bank, only the samples whose name (or instrument's, or preset's) "
                    "matches PATTERN (repeatable)")>,
      read_pick},
+    {'\0', "pairs", required, "mix|apart",
+     help<sentence(u8"SoundFontのペアのサンプルを1つのファイルにする (mix、2つの平均) か、"
+                   u8"1つずつにする (apart)",
+                   "a SoundFont's stereo pairs as one file, the mean of both (mix), or apart")>,
+     read_pairs},
     {'R', "recursive", none, "",
      help<sentence(
          u8"フォルダーの中のフォルダーにも入る (-dの中にも同じフォルダーに分けて書き出す)",

@@ -190,6 +190,12 @@ inline constexpr auto ignored_opcodes_text = counted_sentence(
     u8"ファイル[{file}]には、変換で使わない指定が{count}個あります。\n",
     "File [{file}]: {count} opcode that has no part in the conversion is not used.\n",
     "File [{file}]: {count} opcodes that have no part in the conversion are not used.\n");
+// A stereo pair that --pairs mix cannot weave into one file: its halves are converted apart.
+inline constexpr auto pair_apart_text = sentence(
+    u8"ファイル[{file}]のサンプル{left}[{left_name}]と{right}[{right_name}]はペアとしてまとめ"
+    u8"られないので、1つずつ変換します。\n",
+    "File [{file}]: samples {left} [{left_name}] and {right} [{right_name}] cannot be mixed as a "
+    "pair; they are converted apart.\n");
 // A bank of which no sample is taken by --pick.
 inline constexpr auto nothing_picked_text =
     sentence(u8"ファイル[{file}]には--pickに合うサンプルがありません。\n",

@@ -96,21 +96,20 @@ class sample_bytes {
       data_offset_ = source->data_offset;
       data_bytes_ = source->data_bytes;
       low_offset_ = source->low_offset;
+      right_offset_ = source->right_offset;
+      right_low_offset_ = source->right_low_offset;
     }
   }
 
   std::uint64_t length() const {
-    switch (coding_) {
-      case sample_coding::sound_file:
-        return stream_.length();
-      case sample_coding::bank_pcm24:
-        return data_bytes_ / 2 * 3;
-      case sample_coding::bank_pcm16:
-      case sample_coding::bank_vorbis:
-        break;
+    if (coding_ == sample_coding::sound_file) {
+      return stream_.length();
     }
-    return data_bytes_;
+    return coding_ == sample_coding::bank_vorbis ? data_bytes_ : data_bytes_ / 2 * frame_bytes();
   }
+
+  // The channels of raw PCM: two for a stereo pair.
+  std::uint32_t channels() const { return right_offset_ ? 2 : 1; }
 
   std::uint64_t position() const {
     return coding_ == sample_coding::sound_file ? stream_.position() : position_;
@@ -126,14 +125,11 @@ class sample_bytes {
   }
 
   std::size_t read(std::span<std::uint8_t> into) {
-    switch (coding_) {
-      case sample_coding::sound_file:
-        return stream_.read(into);
-      case sample_coding::bank_pcm24:
-        return read_woven(into);
-      case sample_coding::bank_pcm16:
-      case sample_coding::bank_vorbis:
-        break;
+    if (coding_ == sample_coding::sound_file) {
+      return stream_.read(into);
+    }
+    if (coding_ == sample_coding::bank_pcm24 || right_offset_) {
+      return read_woven(into);
     }
     if (position_ >= data_bytes_) {
       return 0;
@@ -146,32 +142,49 @@ class sample_bytes {
   }
 
  private:
-  // 24-bit frames, each the low byte from the low bytes' chunk and the 16 bits above it.
+  // The bytes of one raw frame: of each channel, its low byte in a 24-bit bank and 16 bits.
+  std::uint64_t frame_bytes() const {
+    return channels() * (coding_ == sample_coding::bank_pcm24 ? 3 : 2);
+  }
+
+  // Raw frames woven from where the bank holds their parts: of each channel, the low byte from
+  // the low bytes' chunk and the 16 bits above it from the sample data.
   std::size_t read_woven(std::span<std::uint8_t> into) {
     constexpr std::size_t step_frames = 1024;
-    std::array<std::uint8_t, 2 * step_frames> high{};
-    std::array<std::uint8_t, step_frames> low{};
-    std::array<std::uint8_t, 3 * step_frames> woven{};
+    const bool low = coding_ == sample_coding::bank_pcm24;
+    const std::size_t width = low ? 3 : 2;
+    const std::size_t frame = static_cast<std::size_t>(frame_bytes());
+    std::array<std::array<std::uint8_t, 2 * step_frames>, 2> high{};
+    std::array<std::array<std::uint8_t, step_frames>, 2> low_bytes{};
+    std::array<std::uint8_t, 6 * step_frames> woven{};
     const std::uint64_t total = length();
+    const std::array<std::uint64_t, 2> data{data_offset_, right_offset_.value_or(0)};
+    const std::array<std::uint64_t, 2> lows{low_offset_, right_low_offset_};
     std::size_t done = 0;
     while (done < into.size() && position_ < total) {
-      const std::uint64_t frame = position_ / 3;
-      const std::size_t skip = static_cast<std::size_t>(position_ % 3);
-      const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(
-          {step_frames, total / 3 - frame, (skip + into.size() - done + 2) / 3}));
-      const std::span<std::uint8_t> high_bytes = std::span(high).first(2 * frames);
-      const std::span<std::uint8_t> low_bytes = std::span(low).first(frames);
-      if (!stream_.seek(data_offset_ + 2 * frame) ||
-          stream_.read(high_bytes) != high_bytes.size() || !stream_.seek(low_offset_ + frame) ||
-          stream_.read(low_bytes) != low_bytes.size()) {
-        break;
+      const std::uint64_t first = position_ / frame;
+      const auto skip = static_cast<std::size_t>(position_ % frame);
+      const auto frames = static_cast<std::size_t>(std::min<std::uint64_t>(
+          {step_frames, total / frame - first, (skip + into.size() - done + frame - 1) / frame}));
+      for (std::size_t c = 0; c < channels(); ++c) {
+        const std::span<std::uint8_t> high_part = std::span(high[c]).first(2 * frames);
+        const std::span<std::uint8_t> low_part = std::span(low_bytes[c]).first(low ? frames : 0);
+        if (!stream_.seek(data[c] + 2 * first) || stream_.read(high_part) != high_part.size() ||
+            (low && (!stream_.seek(lows[c] + first) || stream_.read(low_part) != frames))) {
+          return done;
+        }
       }
       for (std::size_t f = 0; f < frames; ++f) {
-        woven[3 * f] = low[f];
-        woven[3 * f + 1] = high[2 * f];
-        woven[3 * f + 2] = high[2 * f + 1];
+        for (std::size_t c = 0; c < channels(); ++c) {
+          std::uint8_t* at = woven.data() + f * frame + c * width;
+          if (low) {
+            *at++ = low_bytes[c][f];
+          }
+          at[0] = high[c][2 * f];
+          at[1] = high[c][2 * f + 1];
+        }
       }
-      const std::size_t taken = std::min(3 * frames - skip, into.size() - done);
+      const std::size_t taken = std::min(frames * frame - skip, into.size() - done);
       std::copy_n(woven.begin() + static_cast<std::ptrdiff_t>(skip), taken,
                   into.begin() + static_cast<std::ptrdiff_t>(done));
       done += taken;
@@ -185,6 +198,8 @@ class sample_bytes {
   std::uint64_t data_offset_ = 0;
   std::uint64_t data_bytes_ = 0;
   std::uint64_t low_offset_ = 0;
+  std::optional<std::uint64_t> right_offset_;
+  std::uint64_t right_low_offset_ = 0;
   std::uint64_t position_ = 0;
 };
 
@@ -329,7 +344,7 @@ sound_input::sound_input(const std::string& name, const played_sample* sample)
 bool sound_input::open(SF_INFO& info, prep_messages::library_reason& reason) {
   if (raw_bits_ != 0) {
     info.samplerate = static_cast<int>(raw_rate_);
-    info.channels = 1;
+    info.channels = static_cast<int>(bytes_->channels());
     info.format =
         SF_FORMAT_RAW | (raw_bits_ == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24) | SF_ENDIAN_LITTLE;
   }
