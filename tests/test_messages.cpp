@@ -353,6 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         row("prep_ignored_opcodes", prep_texts::ignored_opcodes_text.many),
         row("prep_ignored_opcodes_one", prep_texts::ignored_opcodes_text.one),
         row("prep_nothing_picked", prep_texts::nothing_picked_text),
+        row("prep_pair_apart", prep_texts::pair_apart_text),
         row("prep_usage_line", prep_texts::usage_line),
         row("prep_not_sound", prep_texts::not_sound),
         row("prep_no_audio_text", prep_texts::no_audio_text),
