@@ -11,6 +11,7 @@
 #   bash fuzz/run.sh 30 fuzz_kvxprep           # kvxprep over small files of each container
 #   bash fuzz/run.sh 30 fuzz_sfz               # the SFZ reader over texts and their includes
 #   bash fuzz/run.sh 30 fuzz_soundfont         # the SoundFont reader over small banks
+#   bash fuzz/run.sh 30 fuzz_prep_bank         # kvxprep over small SoundFont banks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -29,6 +30,10 @@ case "$target" in
   fuzz_sfz) seeds=fuzz/sfz_corpus options=(-max_len=4096) malloc_limit=64 rss_limit=256
     asan_quarantine=16 ;;
   fuzz_soundfont) seeds=fuzz/soundfont_corpus options=(-max_len=8192) ;;
+  # kvxprep over the same banks, a job's bound on one allocation as for fuzz_kvxprep; the first
+  # byte of an input chooses the options, so the reader's seeds serve with it.
+  fuzz_prep_bank) seeds=fuzz/soundfont_corpus options=(-max_len=8192) malloc_limit=64
+    rss_limit=192 asan_quarantine=16 ;;
   *) echo "no fuzz target $target" && exit 2 ;;
 esac
 

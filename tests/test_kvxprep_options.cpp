@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "kvxprep/bank_jobs.hpp"
 #include "kvxprep/prep_jobs.hpp"
 #include "kvxprep/prep_messages.hpp"
 #include "kvxprep/prep_options.hpp"
@@ -619,7 +620,8 @@ std::string sample_value(std::string_view name) {
       {"rate", "22050"},       {"bits", "8"},       {"channel", "2"},      {"loop", "100:200"},
       {"find-loop", "10:900"}, {"crossfade", "20"}, {"fit", "64K"},        {"output", "x.kvx"},
       {"output-dir", "out"},   {"jobs", "3"},       {"loop-cents", "0.5"}, {"normalize", "set"},
-      {"gain", "-6"},          {"loop-max", "2.5"}, {"fit-total", "1M"},
+      {"gain", "-6"},          {"loop-max", "2.5"}, {"fit-total", "1M"},   {"pick", "piano*"},
+      {"pairs", "mix"},
   };
   for (const auto& [option, value] : samples) {
     if (option == name) {
@@ -1249,6 +1251,42 @@ TEST_F(JobsOfAFolder, BelowItWithRecursiveKeepTheTree) {
   }
   EXPECT_EQ(outputs, expected);
 }
+
+// --pick's patterns: shell wildcards over a sample's or an instrument's name, in any case.
+struct wildcard_case : test::named_case {
+  std::string pattern;
+  std::string text;
+  bool matches;
+};
+
+class Wildcard : public ::testing::TestWithParam<wildcard_case> {};
+
+TEST_P(Wildcard, MatchesAsTheShellDoesInAnyCase) {
+  EXPECT_EQ(wildcard_matches(GetParam().pattern, GetParam().text), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, Wildcard,
+    ::testing::Values(wildcard_case{{"Exact"}, "Piano", "Piano", true},
+                      wildcard_case{{"AnyCase"}, "piano", "PIANO", true},
+                      wildcard_case{{"WholeTextOnly"}, "piano", "piano 2", false},
+                      wildcard_case{{"StarAtTheEnd"}, "piano*", "Piano C4", true},
+                      wildcard_case{{"StarMatchesNothing"}, "piano*", "piano", true},
+                      wildcard_case{{"StarInTheMiddle"}, "p*o*4", "Piano C4", true},
+                      wildcard_case{{"StarThatMustGoBack"}, "*ab", "aab", true},
+                      wildcard_case{{"StarsAlone"}, "**", "", true},
+                      wildcard_case{{"QuestionIsOneCharacter"}, "p?ano", "piano", true},
+                      wildcard_case{{"QuestionIsNotNone"}, "pi?ano", "piano", false},
+                      wildcard_case{{"Set"}, "[bp]iano", "Piano", true},
+                      wildcard_case{{"SetMisses"}, "[bt]iano", "piano", false},
+                      wildcard_case{{"Range"}, "c[0-9]", "C4", true},
+                      wildcard_case{{"RangeInAnyCase"}, "[A-C]4", "b4", true},
+                      wildcard_case{{"NegatedSet"}, "c[!4]", "c5", true},
+                      wildcard_case{{"NegatedSetMisses"}, "c[!4]", "c4", false},
+                      wildcard_case{{"BracketFirstInASet"}, "[]a]", "]", true},
+                      wildcard_case{{"UnclosedBracketIsItself"}, "a[b", "a[b", true},
+                      wildcard_case{{"EmptyText"}, "?", "", false}),
+    test::case_name());
 
 }  // namespace
 }  // namespace rondo

@@ -28,6 +28,7 @@
 #include "wording/container_text.hpp"
 #include "wording/fit_text.hpp"
 #include "wording/kvx_problem_text.hpp"
+#include "wording/sfz_problem_text.hpp"
 
 namespace rondo {
 namespace {
@@ -368,6 +369,23 @@ INSTANTIATE_TEST_SUITE_P(
         row("bank_listing_generator_skipped", bank_listing_messages::generator_skipped),
         row("bank_listing_loop_dropped", bank_listing_messages::loop_dropped),
         row("bank_listing_region_without_sample", bank_listing_messages::region_without_sample),
+        row("sfz_at_line", sfz_messages::at_line),
+        row("sfz_include_missing", sfz_messages::include_missing),
+        row("sfz_include_cycle", sfz_messages::include_cycle),
+        row("sfz_include_too_deep", sfz_messages::include_too_deep),
+        row("sfz_text_too_large", sfz_messages::text_too_large),
+        row("sfz_sample_missing", sfz_messages::sample_missing),
+        row("sfz_unknown_header", sfz_messages::unknown_header),
+        row("sfz_malformed_opcode", sfz_messages::malformed_opcode),
+        row("sfz_malformed_directive", sfz_messages::malformed_directive),
+        row("sfz_value_out_of_range", sfz_messages::value_out_of_range),
+        row("sfz_generator_skipped", sfz_messages::generator_skipped),
+        row("sfz_loop_dropped", sfz_messages::loop_dropped),
+        row("sfz_region_without_sample", sfz_messages::region_without_sample),
+        row("prep_ignored_opcodes", prep_texts::ignored_opcodes_text.many),
+        row("prep_ignored_opcodes_one", prep_texts::ignored_opcodes_text.one),
+        row("prep_nothing_picked", prep_texts::nothing_picked_text),
+        row("prep_pair_apart", prep_texts::pair_apart_text),
         row("prep_usage_line", prep_texts::usage_line),
         row("prep_not_sound", prep_texts::not_sound),
         row("prep_no_audio_text", prep_texts::no_audio_text),

@@ -12,6 +12,7 @@
 #include "support/platform.hpp"
 #include "text/encoding.hpp"
 #include "text/name_text.hpp"
+#include "text/portable_name.hpp"
 #include "text/utf8_text.hpp"
 #include "text/wide_text.hpp"
 
@@ -181,6 +182,44 @@ TEST(Utf8Sequence, RefusesASurrogateUnlessAllowed) {
   EXPECT_FALSE(first_sequence(std::string_view("\xF4\x90\x80\x80")).well_formed);
   EXPECT_FALSE(first_sequence(std::string_view("\xE0\x9F\xBF")).well_formed);
 }
+
+// A bank's name for a sample as the own name of a file that every file system takes.
+struct portable_case : test::named_case {
+  std::string given;
+  std::string made;
+  std::size_t most = portable_name_bytes;
+};
+
+class PortableName : public ::testing::TestWithParam<portable_case> {};
+
+TEST_P(PortableName, IsWhatEveryFileSystemTakes) {
+  EXPECT_EQ(portable_file_name(GetParam().given, GetParam().most), GetParam().made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PortableName,
+    ::testing::Values(
+        portable_case{{"PlainStaysAsItIs"}, "0012 Piano C4", "0012 Piano C4"},
+        portable_case{{"EveryRefusedCharacter"}, "a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        portable_case{{"ControlCharacters"},
+                      "a\tb\x01"
+                      "c\x7F"
+                      "d",
+                      "a_b_c_d"},
+        portable_case{{"BytesThatAreNoUtf8"}, "Caf\xE9 \xFF", "Caf_ _"},
+        portable_case{{"Utf8Stays"}, test::utf8(u8"ピアノ é"), test::utf8(u8"ピアノ é")},
+        portable_case{{"TrailingDotsAndSpaces"}, "Pad. . ", "Pad"},
+        portable_case{{"LeadingSpacesStay"}, " Pad", " Pad"},
+        portable_case{{"OnlyDots"}, "...", ""}, portable_case{{"Empty"}, "", ""},
+        portable_case{{"DeviceName"}, "con", "con_"},
+        portable_case{{"DeviceNameWithExtension"}, "NUL.txt", "NUL_.txt"},
+        portable_case{{"NumberedDevice"}, "Com7", "Com7_"},
+        portable_case{{"DeviceLettersInALongerName"}, "console", "console"},
+        portable_case{{"NumberedDeviceNeedsItsDigit"}, "LPTx", "LPTx"},
+        portable_case{{"CutToTheBytesAllowed"}, "abcdef", "abcd", 4},
+        portable_case{{"CutAtACharactersEnd"}, test::utf8(u8"aピ"), "a", 3},
+        portable_case{{"CutThenTrailingSpaceDropped"}, "ab cd", "ab", 3}),
+    test::case_name());
 
 }  // namespace
 }  // namespace rondo

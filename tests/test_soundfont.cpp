@@ -60,6 +60,7 @@ std::ostream& operator<<(std::ostream& os, const seen_sample& s) {
   for (const std::string& player : s.players) {
     os << " " << player;
   }
+
   return os << " coding " << static_cast<int>(s.coding) << "}";
 }
 
@@ -128,6 +129,7 @@ struct reading_case {
   std::vector<seen_sample> listed{};
   std::vector<soundfont_problem> problems = {};
   std::vector<sample_pair> pairs = {};
+  std::vector<soundfont_preset> presets = {};  // compared where given
 };
 
 class SoundFontReading : public ::testing::TestWithParam<reading_case> {};
@@ -140,6 +142,17 @@ TEST_P(SoundFontReading, ListsEachSampleAsItIsPlayed) {
   EXPECT_EQ(seen(listing, bank), row.listed);
   EXPECT_EQ(listing.problems, row.problems);
   EXPECT_EQ(listing.pairs, row.pairs);
+  // Each player by the number of the instrument it names.
+  for (const played_sample& s : listing.samples) {
+    ASSERT_EQ(s.instruments.size(), s.players.size()) << s.name;
+    for (std::size_t i = 0; i < s.players.size(); ++i) {
+      ASSERT_LT(s.instruments[i], row.bank.instruments.size());
+      EXPECT_EQ(row.bank.instruments[s.instruments[i]].name, s.players[i]);
+    }
+  }
+  if (!row.presets.empty()) {
+    EXPECT_EQ(listing.presets, row.presets);
+  }
 }
 
 const sf_sample piano = mono("Piano", 100, 600, 200, 400);
@@ -230,6 +243,28 @@ const std::vector<reading_case> reading_rows{
               .instruments = {{"Grand", {zone_of(0, {looped})}}}},
      .listed = {piano_played(sample_loop{100, 300}),
                 {.number = 1, .name = "Spare", .first = 700, .length = 200}}},
+    {.name = "PresetsAreListedWithTheInstrumentsTheyPlay",
+     .bank = {.samples = {piano, mono("Spare", 700, 900, 750, 850)},
+              .instruments = {{"Grand", {zone_of(0)}}, {"Other", {zone_of(0), zone_of(1)}}},
+              .presets = {{"Soft", {{{41, 1}}}},
+                          {"Concert", {{{41, 0}}, {{41, 1}}}},
+                          {"Unused", {}},
+                          {"Nowhere", {{{41, 9}}}}}},
+     .listed = {{.name = "Piano",
+                 .first = 100,
+                 .length = 500,
+                 .players = {"Grand", "Other"}},
+                {.number = 1,
+                 .name = "Spare",
+                 .first = 700,
+                 .length = 200,
+                 .players = {"Other"}}},
+     .problems = {{.check = soundfont_check::index_outside_table,
+                   .table = "pgen",
+                   .record = 3,
+                   .first = 9,
+                   .second = 2}},
+     .presets = {{"Soft", {1}}, {"Concert", {0, 1}}, {"Unused", {}}, {"Nowhere", {}}}},
     {.name = "RootKeyFromTheSampleOrTheZone",
      .bank = {.samples = {{.name = "Drum", .start = 0, .end = 50, .pitch = 255},
                           {.name = "Bell", .start = 50, .end = 90, .pitch = 72}},

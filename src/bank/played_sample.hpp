@@ -23,8 +23,14 @@ struct sample_source {
   std::uint64_t data_offset = 0;  // bank_*: the first byte of the sample's data
   std::uint64_t data_bytes = 0;   // bank_*: its length in bytes (16-bit data, or the Vorbis stream)
   std::uint64_t low_offset = 0;   // bank_pcm24: the first of its low bytes
-  std::uint64_t first_frame = 0;  // the first frame played
+  // bank_pcm16, bank_pcm24: the other half of a stereo pair, read as a second channel where a
+  // program mixes the pair (its 16-bit data and its low bytes); data_bytes counts one channel's.
+  std::optional<std::uint64_t> right_offset = std::nullopt;
+  std::uint64_t right_low_offset = 0;
+  std::uint64_t first_frame = 0;                       // the first frame played
   std::optional<std::uint64_t> frames = std::nullopt;  // played; none: to the end of the source
+
+  friend bool operator==(const sample_source&, const sample_source&) = default;
 };
 
 // A loop in frames of the played sample (counted from first_frame), the end exclusive.
@@ -51,6 +57,10 @@ struct played_sample {
   std::optional<std::uint8_t> root_key = std::nullopt;
   // Who plays it: SoundFont instrument names, SFZ key ranges ("c3-e3"), in the bank's order.
   std::vector<std::string> players;
+  // SoundFont: the numbers of those instruments, as `players` names them.
+  std::vector<std::uint32_t> instruments;
+
+  friend bool operator==(const played_sample&, const played_sample&) = default;
 };
 
 }  // namespace rondo

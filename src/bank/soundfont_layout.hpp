@@ -73,6 +73,7 @@ enum generator : std::uint16_t {
   end_coarse_offset = 12,
   loop_start_coarse_offset = 45,
   loop_end_coarse_offset = 50,
+  instrument = 41,  // a preset zone's instrument
   sample_id = 53,
   sample_modes = 54,
   overriding_root_key = 58,

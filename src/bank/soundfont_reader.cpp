@@ -146,6 +146,7 @@ class bank_reader {
     read_tables();
     read_sample_headers();
     read_instruments();
+    name_presets();
     list_unused_samples();
     // Each sample's variants are numbered apart, so the order is whole without a stable sort.
     std::ranges::sort(listing_.samples, [](const played_sample& a, const played_sample& b) {
@@ -293,16 +294,14 @@ class bank_reader {
     std::array<table, std::size(sf::tables)> read;
     for (std::size_t i = 0; i < read.size(); ++i) {
       const std::string_view id = sf::tables[i].id;
-      const bool keep = id != sf::preset_modulators.id && id != sf::preset_generators.id &&
-                        id != sf::instrument_modulators.id;
+      const bool keep = id != sf::preset_modulators.id && id != sf::instrument_modulators.id;
       read[i] = read_table(i, keep);
     }
     const auto& [presets, preset_bags, preset_modulators, preset_generators, instruments,
                  instrument_bags, instrument_modulators, instrument_generators, headers] = read;
-    // The presets place no sample, but their indices must hold too.
-    static_cast<void>(
-        ranges(sf::preset_headers, presets, sf::preset_bag_offset, preset_bags.records));
-    static_cast<void>(ranges(sf::preset_bags, preset_bags, 0, preset_generators.records));
+    // The presets place no sample, but name those that play one, and their indices must hold.
+    preset_zones_ = ranges(sf::preset_headers, presets, sf::preset_bag_offset, preset_bags.records);
+    preset_zone_generators_ = ranges(sf::preset_bags, preset_bags, 0, preset_generators.records);
     static_cast<void>(ranges(sf::preset_bags, preset_bags, 2, preset_modulators.records));
     static_cast<void>(
         ranges(sf::instrument_bags, instrument_bags, 2, instrument_modulators.records));
@@ -310,6 +309,8 @@ class bank_reader {
         ranges(sf::instruments, instruments, sf::instrument_bag_offset, instrument_bags.records);
     zone_generators_ =
         ranges(sf::instrument_bags, instrument_bags, 0, instrument_generators.records);
+    presets_ = std::move(read[0]);
+    preset_generators_ = std::move(read[3]);
     instruments_ = std::move(read[4]);
     generators_ = std::move(read[7]);
     headers_ = std::move(read[8]);
@@ -596,6 +597,7 @@ class bank_reader {
         if (last_player_[o] != instrument_index) {
           last_player_[o] = instrument_index;
           known.players.push_back(instrument);
+          known.instruments.push_back(static_cast<std::uint32_t>(instrument_index));
         }
         return;
       }
@@ -603,8 +605,46 @@ class bank_reader {
     way->variant = static_cast<std::uint32_t>(ways.size() + 1);
     ways.push_back(listing_.samples.size());
     way->players.push_back(instrument);
+    way->instruments.push_back(static_cast<std::uint32_t>(instrument_index));
     listing_.samples.push_back(std::move(*way));
     last_player_.push_back(instrument_index);
+  }
+
+  // The presets, each with the instruments its zones name.
+  void name_presets() {
+    for (std::size_t p = 0; p < preset_zones_.size(); ++p) {
+      soundfont_preset preset{name_at(presets_.record(p, sf::preset_headers.record_bytes)).text,
+                              {}};
+      for (std::uint64_t z = preset_zones_[p] ? preset_zones_[p]->begin : 0;
+           preset_zones_[p] && z < preset_zones_[p]->end; ++z) {
+        if (z >= preset_zone_generators_.size() || !preset_zone_generators_[z]) {
+          continue;
+        }
+        for (std::uint64_t g = preset_zone_generators_[z]->begin;
+             g < preset_zone_generators_[z]->end; ++g) {
+          const byte_span record = preset_generators_.record(g, sf::preset_generators.record_bytes);
+          const std::uint16_t instrument = u16_at(record, 2);
+          if (u16_at(record, 0) != sf::instrument) {
+            continue;
+          }
+          if (instrument < instrument_zones_.size()) {
+            preset.instruments.push_back(instrument);
+          } else {
+            note({.check = soundfont_check::index_outside_table,
+                  .table = std::string(sf::preset_generators.id),
+                  .record = static_cast<std::uint32_t>(g),
+                  .first = instrument,
+                  .second = static_cast<std::int64_t>(instrument_zones_.size())});
+          }
+        }
+      }
+      std::sort(preset.instruments.begin(), preset.instruments.end());
+      preset.instruments.erase(std::unique(preset.instruments.begin(), preset.instruments.end()),
+                               preset.instruments.end());
+      listing_.presets.push_back(std::move(preset));
+    }
+    presets_.bytes = {};
+    preset_generators_.bytes = {};
   }
 
   void list_unused_samples() {
@@ -636,9 +676,13 @@ class bank_reader {
   std::optional<chunk> samples_;
   std::optional<chunk> low_bytes_;
   std::array<std::optional<chunk>, std::size(sf::tables)> table_chunks_;
+  table presets_;
+  table preset_generators_;
   table instruments_;
   table generators_;
   table headers_;
+  std::vector<std::optional<record_range>> preset_zones_;
+  std::vector<std::optional<record_range>> preset_zone_generators_;
   std::vector<std::optional<record_range>> instrument_zones_;
   std::vector<std::optional<record_range>> zone_generators_;
   std::vector<sample_header> sample_headers_;

@@ -34,6 +34,12 @@ enum class soundfont_check : std::uint8_t {
                         // which cannot be placed without decoding it: played to its end
 };
 
+// A note says what the reader chose (a sample that no file holds, an end it cannot place);
+// anything else means the bank is not what its maker wrote.
+constexpr bool soundfont_problem_is_note(soundfont_check check) {
+  return check == soundfont_check::rom_sample || check == soundfont_check::vorbis_end_offset;
+}
+
 struct soundfont_problem {
   soundfont_check check = soundfont_check::not_soundfont;
   std::string table{};       // the chunk or table concerned, its four-letter id
@@ -55,10 +61,20 @@ struct sample_pair {
   friend bool operator==(const sample_pair&, const sample_pair&) = default;
 };
 
+// A preset, and the instruments its zones play, each once, by number.
+struct soundfont_preset {
+  std::string name;
+  std::vector<std::uint32_t> instruments;
+
+  friend bool operator==(const soundfont_preset&, const soundfont_preset&) = default;
+};
+
 struct soundfont_listing {
   // By sample number, each sample's variants behind its first way of playing.
   std::vector<played_sample> samples;
   std::vector<sample_pair> pairs;
+  // In the bank's order: who plays a sample through its instruments.
+  std::vector<soundfont_preset> presets;
   // What was left out or read another way, in the order met.
   std::vector<soundfont_problem> problems;
 };

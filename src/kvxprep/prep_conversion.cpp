@@ -105,9 +105,9 @@ struct settled_count {
   bool holds_last = false;     // the last declared frame is there, whatever lies before it
 };
 
-settled_count settle_frame_count(const std::string& input, sound_input& in, sound_info& info,
-                                 const prep_options& options, std::optional<spilled_source>* spill,
-                                 work_buffers& work) {
+settled_count settle_frame_count(const std::string& input, const played_sample* sample,
+                                 sound_input& in, sound_info& info, const prep_options& options,
+                                 std::optional<spilled_source>* spill, work_buffers& work) {
   if (in.count_bounded_by_size() || info.channels == 0 || !accepted_input_rate(info.rate)) {
     return {};
   }
@@ -122,7 +122,7 @@ settled_count settle_frame_count(const std::string& input, sound_input& in, soun
     spill->emplace(input);
   }
   const bool holds_last =
-      !spills && info.frames > 0 && sound_input(input).holds_frame(info.frames - 1);
+      !spills && info.frames > 0 && sound_input(input, sample).holds_frame(info.frames - 1);
   if (holds_last && !may_loop) {
     return {false, true};
   }
@@ -138,10 +138,11 @@ settled_count settle_frame_count(const std::string& input, sound_input& in, soun
 
 // The input read as far as its plan needs: the frame count settled, and the loop found where
 // --find-loop asks for one, with the warnings of the way.
-settled_count prepare(const std::string& input, sound_input& in, sound_info& info,
-                      const prep_options& options, std::optional<spilled_source>* spill,
-                      std::vector<std::string>& warnings, work_buffers& work) {
-  const settled_count settled = settle_frame_count(input, in, info, options, spill, work);
+settled_count prepare(const std::string& input, const played_sample* sample, sound_input& in,
+                      sound_info& info, const prep_options& options,
+                      std::optional<spilled_source>* spill, std::vector<std::string>& warnings,
+                      work_buffers& work) {
+  const settled_count settled = settle_frame_count(input, sample, in, info, options, spill, work);
   if (options.find_loop && options.find_loop->range && info.frames > 0) {
     const auto [from, to] = *options.find_loop->range;
     if (from >= info.frames) {
@@ -202,6 +203,7 @@ struct conversion_target {
   const output_claim* claim;
   double* peak;
   wrap_figures* figures = nullptr;
+  bool makes_folder = false;  // the output's folder is made if missing
 };
 
 // The plan carried out into `output`, with the warnings of what was measured on the way. Where
@@ -229,8 +231,9 @@ ended_at write_output(const std::string& input, const conversion_target& target,
     return measured.ended;
   }
   const bool writes = target.figures == nullptr;
-  // Under --output-dir a folder of the input tree is made only for an output that goes in.
-  if (writes && options.recursive && options.output_dir) {
+  // Under --output-dir a folder of the input tree, and a bank's folder, is made only for an
+  // output that goes in.
+  if (writes && ((options.recursive && options.output_dir) || target.makes_folder)) {
     make_directories(folder_of(output));
   }
   body_writer out = writes ? body_writer(output, in, plan, options.wave, target.claim, work.bytes)
@@ -330,16 +333,16 @@ ended_at choose_fade(const std::string& input, sound_input& in, const prep_plan&
 }
 
 // One input converted into the target, with the set's gain where one is given.
-conversion_outcome convert(const std::string& input, const conversion_target& target,
-                           const prep_options& options, std::optional<double> set_gain,
-                           work_buffers& work) {
-  sound_input in(input);
+conversion_outcome convert(const std::string& input, const played_sample* sample,
+                           const conversion_target& target, const prep_options& options,
+                           std::optional<double> set_gain, work_buffers& work) {
+  sound_input in(input, sample);
   sound_info info = in.info();
   conversion_outcome outcome;
   std::vector<std::string>& warnings = outcome.warnings;
   std::optional<spilled_source> spill;
   const auto [counted_fewer, holds_last] =
-      prepare(input, in, info, options, options.dry_run ? nullptr : &spill, warnings, work);
+      prepare(input, sample, in, info, options, options.dry_run ? nullptr : &spill, warnings, work);
   // A try after the first plans again with the frames the input turned out to hold; what the
   // first plan said of the options stands, and is not said twice.
   for (bool first_try = true;; first_try = false) {
@@ -426,17 +429,19 @@ conversion_outcome convert(const std::string& input, const conversion_target& ta
 
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
                                       const prep_options& options, work_buffers& work,
-                                      const output_claim* claim, std::optional<double> set_gain) {
-  return convert(input, {output, claim, nullptr}, options, set_gain, work);
+                                      const output_claim* claim, std::optional<double> set_gain,
+                                      const played_sample* sample) {
+  return convert(input, sample, {output, claim, nullptr, nullptr, sample != nullptr}, options,
+                 set_gain, work);
 }
 
 rate_analysis analyse_rates(const std::string& input, const prep_options& options,
-                            work_buffers& work) {
-  sound_input in(input);
+                            work_buffers& work, const played_sample* sample) {
+  sound_input in(input, sample);
   sound_info info = in.info();
   // The conversion says what the way there finds.
   std::vector<std::string> said;
-  prepare(input, in, info, options, nullptr, said, work);
+  prepare(input, sample, in, info, options, nullptr, said, work);
   std::optional<rate_loss_meter> meter;
   for (;;) {
     const planned result = make_plan(info, options);
@@ -476,10 +481,11 @@ rate_analysis analyse_rates(const std::string& input, const prep_options& option
   }
 }
 
-double converted_peak(const std::string& input, const prep_options& options, work_buffers& work) {
+double converted_peak(const std::string& input, const prep_options& options, work_buffers& work,
+                      const played_sample* sample) {
   double peak = 0.0;
   const std::string no_output;
-  convert(input, {no_output, nullptr, &peak}, options, std::nullopt, work);
+  convert(input, sample, {no_output, nullptr, &peak}, options, std::nullopt, work);
   return peak;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bank/played_sample.hpp"
 #include "kvxprep/conversion_report.hpp"
 #include "kvxprep/prep_options.hpp"
 #include "kvxprep/set_fit.hpp"
@@ -31,11 +32,14 @@ struct conversion_outcome {
 // the warnings are those the plan gives; what only the samples show (a rough seam, clipping)
 // is not known then. With a claim, the output is one of a run's, refused where its name leads to
 // an output the run has placed already. With a set's gain (--normalize=set), the samples take
-// that gain instead of the one their own peak would give.
+// that gain instead of the one their own peak would give. With a sample of a bank, that sample
+// is converted as a mono file of its own would be, `input` naming it in the messages, and the
+// output's folder is made where it is missing.
 conversion_outcome convert_sound_file(const std::string& input, const std::string& output,
                                       const prep_options& options, work_buffers& work,
                                       const output_claim* claim = nullptr,
-                                      std::optional<double> set_gain = std::nullopt);
+                                      std::optional<double> set_gain = std::nullopt,
+                                      const played_sample* sample = nullptr);
 
 // What the measure of the rates finds in one input: its rate, the rate its plan takes without
 // the set (--rate, the nearest, --fit), and every rate its output can take, from the highest
@@ -51,11 +55,12 @@ struct rate_analysis {
 // fails as its conversion would before the first byte of its output, and the warnings of the
 // way are left to the conversion.
 rate_analysis analyse_rates(const std::string& input, const prep_options& options,
-                            work_buffers& work);
+                            work_buffers& work, const played_sample* sample = nullptr);
 
 // The first pass of --normalize=set over one input: the peak of its mono mix as converted,
 // before any gain, as --normalize measures it. Nothing is written; the input fails as its
 // conversion would before the first byte of its output. Not for a dry run.
-double converted_peak(const std::string& input, const prep_options& options, work_buffers& work);
+double converted_peak(const std::string& input, const prep_options& options, work_buffers& work,
+                      const played_sample* sample = nullptr);
 
 }  // namespace rondo

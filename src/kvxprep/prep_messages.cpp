@@ -198,6 +198,21 @@ std::string cut_short(std::string_view name, std::uint64_t frames) {
   return fill(cut_short_text.form(frames), {name_at("file", name), number_at("frames", frames)});
 }
 
+std::string ignored_opcodes(std::string_view bank, std::uint64_t count) {
+  return fill(ignored_opcodes_text.form(count), {name_at("file", bank), number_at("count", count)});
+}
+
+std::string pair_apart(std::string_view bank, std::uint32_t left, std::string_view left_name,
+                       std::uint32_t right, std::string_view right_name) {
+  return fill(pair_apart_text,
+              {name_at("file", bank), number_at("left", left), name_at("left_name", left_name),
+               number_at("right", right), name_at("right_name", right_name)});
+}
+
+std::string nothing_picked(std::string_view bank) {
+  return fill(nothing_picked_text, {name_at("file", bank)});
+}
+
 std::string ended_early(std::string_view name, std::uint64_t frame, library_reason reason) {
   return fill(ended_early_text, {name_at("file", name), number_at("frame", frame),
                                  text_at("reason", reason_text(reason))});

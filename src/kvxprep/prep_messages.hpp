@@ -82,6 +82,14 @@ std::string out_of_tune(std::string_view name, double cents, std::uint32_t repea
 // After the inputs' messages, where more than one input of the run clipped.
 std::string several_clipped(std::size_t inputs);
 
+// Under --verbose, the opcodes of an SFZ bank that say nothing of the frames played.
+std::string ignored_opcodes(std::string_view bank, std::uint64_t count);
+// A stereo pair of a bank that --pairs mix converts apart.
+std::string pair_apart(std::string_view bank, std::uint32_t left, std::string_view left_name,
+                       std::uint32_t right, std::string_view right_name);
+// A bank of which --pick takes no sample.
+std::string nothing_picked(std::string_view bank);
+
 // With --verbose or --dry-run, what an input's output holds: the names, the rate, the bits, the
 // frames, the bytes and the loop.
 std::string conversion_line(std::string_view name, std::string_view output,

@@ -234,6 +234,24 @@ bool read_jobs(parsed_command_line& line, option_value value) {
   return true;
 }
 
+// Each --pick adds a pattern; none is empty.
+bool read_pick(parsed_command_line& line, option_value value) {
+  if (!value || value->empty()) {
+    return false;
+  }
+  line.options.picks.emplace_back(*value);
+  return true;
+}
+
+// "mix": one file per stereo pair; "apart": one per sample, as without the option.
+bool read_pairs(parsed_command_line& line, option_value value) {
+  if (value != "mix" && value != "apart") {
+    return false;
+  }
+  line.options.mix_pairs = value == "mix";
+  return true;
+}
+
 template <std::optional<std::string> prep_options::*Name>
 bool read_name(parsed_command_line& line, option_value value) {
   line.options.*Name = std::string(value.value_or(""));
@@ -354,6 +372,18 @@ constexpr prep_option option_table[] = {
     {'n', "dry-run", none, "",
      help<sentence(u8"書き出さずに、-vと同じ行を表示する", "the lines of -v, and nothing written")>,
      set_flag<&prep_options::dry_run>},
+    {'\0', "pick", required, "PATTERN",
+     help<sentence(u8"バンクのうち、名前 (またはそれを鳴らすものの名前) "
+                   u8"がPATTERNに合うサンプルだけを変換する "
+                   u8"(くり返せる)",
+                   "of a bank, only the samples whose name (or instrument's, or preset's) "
+                   "matches PATTERN (repeatable)")>,
+     read_pick},
+    {'\0', "pairs", required, "mix|apart",
+     help<sentence(u8"SoundFontのペアのサンプルを1つのファイルにする (mix、2つの平均) か、"
+                   u8"1つずつにする (apart)",
+                   "a SoundFont's stereo pairs as one file, the mean of both (mix), or apart")>,
+     read_pairs},
     {'R', "recursive", none, "",
      help<sentence(
          u8"フォルダーの中のフォルダーにも入る (-dの中にも同じフォルダーに分けて書き出す)",

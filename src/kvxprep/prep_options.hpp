@@ -77,6 +77,11 @@ struct prep_options {
   bool dry_run = false;
   // Folders are entered down to their last subfolder, and --output-dir keeps their tree.
   bool recursive = false;
+  // Of a bank, only the samples whose name, or the name of an instrument or a preset that plays
+  // them, matches one of these shell wildcards, in any case.
+  std::vector<std::string> picks;
+  // A SoundFont's stereo pairs give one file each, the mean of the two, named after the left.
+  bool mix_pairs = false;
   std::vector<std::string> inputs;
 
   friend bool operator==(const prep_options&, const prep_options&) = default;

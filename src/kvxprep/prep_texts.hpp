@@ -216,6 +216,21 @@ inline constexpr auto auto_fade_nearest = sentence(
 inline constexpr auto fade_without_loop =
     sentence(u8"ファイル[{file}]にはループがないため、クロスフェードしません。\n",
              "File [{file}] has no loop, so there is no crossfade.\n");
+// Under --verbose, what an SFZ bank holds that says nothing of the frames its samples play.
+inline constexpr auto ignored_opcodes_text = counted_sentence(
+    u8"ファイル[{file}]には、変換で使わない指定が{count}個あります。\n",
+    "File [{file}]: {count} opcode that has no part in the conversion is not used.\n",
+    "File [{file}]: {count} opcodes that have no part in the conversion are not used.\n");
+// A stereo pair that --pairs mix cannot weave into one file: its halves are converted apart.
+inline constexpr auto pair_apart_text = sentence(
+    u8"ファイル[{file}]のサンプル{left}[{left_name}]と{right}[{right_name}]はペアとしてまとめ"
+    u8"られないので、1つずつ変換します。\n",
+    "File [{file}]: samples {left} [{left_name}] and {right} [{right_name}] cannot be mixed as a "
+    "pair; they are converted apart.\n");
+// A bank of which no sample is taken by --pick.
+inline constexpr auto nothing_picked_text =
+    sentence(u8"ファイル[{file}]には--pickに合うサンプルがありません。\n",
+             "File [{file}] holds no sample that --pick chooses.\n");
 
 // The line --verbose prints for each output, and what it says of the loop: none, where it is,
 // how far the conversion moved its pitch, and how many repeats of it were converted.

@@ -36,6 +36,7 @@ namespace {
 struct job_result {
   bool converted = false;
   bool skipped = false;     // an entry of a folder that is no file to convert
+  bool noted = false;       // a bank's warnings, which neither convert nor fail
   std::string messages;     // the warnings and the error, as printed on diagnostics
   std::string plan;         // the line of --dry-run, which is the run's output
   std::uint64_t bytes = 0;  // of the output written, or that would be
@@ -52,9 +53,18 @@ std::uint64_t written_bytes(const std::string& output) {
   }
 }
 
-// What an entry of a folder that is no file to convert gives; none for a file.
+// What an entry of a folder that is no file to convert gives, or a bank's report; none for a
+// file.
 std::optional<job_result> entry_result(const prep_job& job, const prep_options& options) {
   job_result result;
+  if (job.bank) {
+    result.messages = job.bank->errors;
+    if (!options.quiet) {
+      result.messages += job.bank->warnings;
+    }
+    result.noted = job.bank->errors.empty();
+    return result;
+  }
   switch (job.what) {
     using kind = command_input::kind;
     case kind::unreadable_folder:
@@ -139,7 +149,8 @@ job_result convert_one(const prep_job& job, const output_claim& claim, const pre
   }
   conversion_outcome outcome;
   if (auto failed = failure_of(job.input, [&] {
-        outcome = convert_sound_file(job.input, job.output, options, work, &claim, set_gain);
+        outcome = convert_sound_file(job.input, job.output, options, work, &claim, set_gain,
+                                     sample_of(job));
       })) {
     result.messages = std::move(*failed);
     return result;
@@ -197,6 +208,7 @@ class report_printer {
       if (auto replaced = placed_.replaced(printed_, job.input, job.output)) {
         printing = {.converted = false,
                     .skipped = false,
+                    .noted = false,
                     .messages = std::move(*replaced),
                     .plan = {},
                     .bytes = 0};
@@ -213,8 +225,8 @@ class report_printer {
   }
 
   bool all_converted() const {
-    return std::ranges::all_of(results_,
-                               [](const job_result& r) { return r.converted || r.skipped; });
+    return std::ranges::all_of(
+        results_, [](const job_result& r) { return r.converted || r.skipped || r.noted; });
   }
 
   std::size_t clipped_inputs() const {
@@ -237,11 +249,13 @@ class report_printer {
                       std::optional<std::uint64_t> budget) const {
     std::size_t converted = 0;
     std::size_t entries_skipped = 0;
+    std::size_t noted = 0;
     for (const job_result& r : results_) {
       converted += r.converted ? 1 : 0;
       entries_skipped += r.skipped ? 1 : 0;
+      noted += r.noted ? 1 : 0;
     }
-    const std::size_t failed = results_.size() - converted - entries_skipped;
+    const std::size_t failed = results_.size() - converted - entries_skipped - noted;
     skipped += entries_skipped;
     const std::uint64_t written = bytes();
     if (budget) {
@@ -328,7 +342,7 @@ std::vector<std::optional<job_result>> first_pass(const std::vector<prep_job>& j
   std::vector<std::optional<job_result>> failed(jobs.size());
   on_workers(workers, jobs.size(), [&](std::size_t i, work_buffers& buffers) {
     const prep_job& job = jobs[i];
-    if (job.what != command_input::kind::file || refusal_of(job)) {
+    if (job.what != command_input::kind::file || job.bank || refusal_of(job)) {
       return;
     }
     printer.started(job.input);
@@ -345,7 +359,7 @@ set_level measure_set(const std::vector<prep_job>& jobs, Options options_of, std
   std::vector<double> peaks(jobs.size(), 0.0);
   set_level level;
   level.failed = first_pass(jobs, workers, printer, [&](std::size_t i, work_buffers& buffers) {
-    peaks[i] = converted_peak(jobs[i].input, options_of(i), buffers);
+    peaks[i] = converted_peak(jobs[i].input, options_of(i), buffers, sample_of(jobs[i]));
   });
   level.gain = normalize_gain(*std::ranges::max_element(peaks));
   return level;
@@ -368,7 +382,7 @@ measured_rates measure_rates(const std::vector<prep_job>& jobs, const prep_optio
   measured.analysed.resize(jobs.size());
   measured.rates.resize(jobs.size(), 0);
   measured.failed = first_pass(jobs, workers, printer, [&](std::size_t i, work_buffers& buffers) {
-    measured.analysed[i] = analyse_rates(jobs[i].input, options, buffers);
+    measured.analysed[i] = analyse_rates(jobs[i].input, options, buffers, sample_of(jobs[i]));
   });
   std::vector<set_member> members;
   std::vector<std::size_t> member_jobs;
@@ -492,11 +506,18 @@ int convert_inputs(const prep_options& options, std::FILE* out, std::FILE* diagn
     return kvxprep_some_failed;
   }
   const planned_jobs planned = plan_run(options);
+  if (planned.refusal) {
+    print(diagnostics, usage_error_line(*planned.refusal, kvxprep.name));
+    return kvxprep_usage;
+  }
   const std::vector<prep_job>& jobs = planned.jobs;
   const auto is_a = [](command_input::kind what) {
     return [what](const prep_job& job) { return job.what == what; };
   };
-  if (options.output && std::ranges::count_if(jobs, is_a(command_input::kind::file)) > 1) {
+  const auto converts = [](const prep_job& job) {
+    return job.what == command_input::kind::file && !job.bank;
+  };
+  if (options.output && std::ranges::count_if(jobs, converts) > 1) {
     const usage_error error{usage_error::kind::one_input_only, "--output"};
     print(diagnostics, usage_error_line(error, kvxprep.name));
     return kvxprep_usage;

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -80,23 +81,144 @@ std::vector<stored_loop> loops_of(SNDFILE* file) {
   return loops;
 }
 
+}  // namespace
+
 // libsndfile reads the file through the input stream, which opened it: the checks of the input
 // layer (a regular file, its identity, a wide name on Windows) then hold for every container,
-// and libsndfile holds no descriptor of its own to close.
-input_stream& stream_of(void* user) {
-  return *static_cast<input_stream*>(user);
+// and libsndfile holds no descriptor of its own to close. A bank's sample is a stretch of the
+// bank, read with seeks, so that no bank is ever held whole.
+class sample_bytes {
+ public:
+  // The whole stream, or, with a source inside a bank, the bytes of that sample.
+  sample_bytes(input_stream& stream, const sample_source* source) : stream_(stream) {
+    if (source != nullptr && source->coding != sample_coding::sound_file) {
+      coding_ = source->coding;
+      data_offset_ = source->data_offset;
+      data_bytes_ = source->data_bytes;
+      low_offset_ = source->low_offset;
+      right_offset_ = source->right_offset;
+      right_low_offset_ = source->right_low_offset;
+    }
+  }
+
+  std::uint64_t length() const {
+    if (coding_ == sample_coding::sound_file) {
+      return stream_.length();
+    }
+    return coding_ == sample_coding::bank_vorbis ? data_bytes_ : data_bytes_ / 2 * frame_bytes();
+  }
+
+  // The channels of raw PCM: two for a stereo pair.
+  std::uint32_t channels() const { return right_offset_ ? 2 : 1; }
+
+  std::uint64_t position() const {
+    return coding_ == sample_coding::sound_file ? stream_.position() : position_;
+  }
+
+  // Past the end, the next read finds nothing.
+  bool seek(std::uint64_t offset) {
+    if (coding_ == sample_coding::sound_file) {
+      return stream_.seek(offset);
+    }
+    position_ = offset;
+    return true;
+  }
+
+  std::size_t read(std::span<std::uint8_t> into) {
+    if (coding_ == sample_coding::sound_file) {
+      return stream_.read(into);
+    }
+    if (coding_ == sample_coding::bank_pcm24 || right_offset_) {
+      return read_woven(into);
+    }
+    if (position_ >= data_bytes_) {
+      return 0;
+    }
+    const std::span<std::uint8_t> wanted = into.first(
+        static_cast<std::size_t>(std::min<std::uint64_t>(into.size(), data_bytes_ - position_)));
+    const std::size_t got = stream_.seek(data_offset_ + position_) ? stream_.read(wanted) : 0;
+    position_ += got;
+    return got;
+  }
+
+ private:
+  // The bytes of one raw frame: of each channel, its low byte in a 24-bit bank and 16 bits.
+  std::uint64_t frame_bytes() const {
+    return channels() * (coding_ == sample_coding::bank_pcm24 ? 3 : 2);
+  }
+
+  // Raw frames woven from where the bank holds their parts: of each channel, the low byte from
+  // the low bytes' chunk and the 16 bits above it from the sample data.
+  std::size_t read_woven(std::span<std::uint8_t> into) {
+    constexpr std::size_t step_frames = 1024;
+    const bool low = coding_ == sample_coding::bank_pcm24;
+    const std::size_t width = low ? 3 : 2;
+    const std::size_t frame = static_cast<std::size_t>(frame_bytes());
+    std::array<std::array<std::uint8_t, 2 * step_frames>, 2> high{};
+    std::array<std::array<std::uint8_t, step_frames>, 2> low_bytes{};
+    std::array<std::uint8_t, 6 * step_frames> woven{};
+    const std::uint64_t total = length();
+    const std::array<std::uint64_t, 2> data{data_offset_, right_offset_.value_or(0)};
+    const std::array<std::uint64_t, 2> lows{low_offset_, right_low_offset_};
+    std::size_t done = 0;
+    while (done < into.size() && position_ < total) {
+      const std::uint64_t first = position_ / frame;
+      const auto skip = static_cast<std::size_t>(position_ % frame);
+      const auto frames = static_cast<std::size_t>(std::min<std::uint64_t>(
+          {step_frames, total / frame - first, (skip + into.size() - done + frame - 1) / frame}));
+      for (std::size_t c = 0; c < channels(); ++c) {
+        const std::span<std::uint8_t> high_part = std::span(high[c]).first(2 * frames);
+        const std::span<std::uint8_t> low_part = std::span(low_bytes[c]).first(low ? frames : 0);
+        if (!stream_.seek(data[c] + 2 * first) || stream_.read(high_part) != high_part.size() ||
+            (low && (!stream_.seek(lows[c] + first) || stream_.read(low_part) != frames))) {
+          return done;
+        }
+      }
+      for (std::size_t f = 0; f < frames; ++f) {
+        for (std::size_t c = 0; c < channels(); ++c) {
+          std::uint8_t* at = woven.data() + f * frame + c * width;
+          if (low) {
+            *at++ = low_bytes[c][f];
+          }
+          at[0] = high[c][2 * f];
+          at[1] = high[c][2 * f + 1];
+        }
+      }
+      const std::size_t taken = std::min(frames * frame - skip, into.size() - done);
+      std::copy_n(woven.begin() + static_cast<std::ptrdiff_t>(skip), taken,
+                  into.begin() + static_cast<std::ptrdiff_t>(done));
+      done += taken;
+      position_ += taken;
+    }
+    return done;
+  }
+
+  input_stream& stream_;
+  sample_coding coding_ = sample_coding::sound_file;
+  std::uint64_t data_offset_ = 0;
+  std::uint64_t data_bytes_ = 0;
+  std::uint64_t low_offset_ = 0;
+  std::optional<std::uint64_t> right_offset_;
+  std::uint64_t right_low_offset_ = 0;
+  std::uint64_t position_ = 0;
+};
+
+namespace {
+
+sample_bytes& bytes_of(void* user) {
+  return *static_cast<sample_bytes*>(user);
 }
 
 sf_count_t length_of(void* user) {
-  return static_cast<sf_count_t>(stream_of(user).length());
+  return static_cast<sf_count_t>(bytes_of(user).length());
 }
 
 sf_count_t position_of(void* user) {
-  return static_cast<sf_count_t>(stream_of(user).position());
+  return static_cast<sf_count_t>(bytes_of(user).position());
 }
 
 sf_count_t seek_to(sf_count_t offset, int whence, void* user) {
-  input_stream& stream = stream_of(user);
+  sample_bytes& bytes = bytes_of(user);
   sf_count_t base = 0;
   if (whence == SEEK_CUR) {
     base = position_of(user);
@@ -104,7 +226,7 @@ sf_count_t seek_to(sf_count_t offset, int whence, void* user) {
     base = length_of(user);
   }
   if (offset < -base || (offset > 0 && base > std::numeric_limits<sf_count_t>::max() - offset) ||
-      !stream.seek(static_cast<std::uint64_t>(base + offset))) {
+      !bytes.seek(static_cast<std::uint64_t>(base + offset))) {
     return -1;
   }
   return position_of(user);
@@ -116,7 +238,7 @@ sf_count_t read_into(void* into, sf_count_t count, void* user) {
   }
   const std::span<std::uint8_t> bytes(static_cast<std::uint8_t*>(into),
                                       static_cast<std::size_t>(count));
-  return static_cast<sf_count_t>(stream_of(user).read(bytes));
+  return static_cast<sf_count_t>(bytes_of(user).read(bytes));
 }
 
 sf_count_t write_nothing(const void* from, sf_count_t count, void* user) {
@@ -146,8 +268,8 @@ prep_messages::library_reason reason_of(int error) {
   }
 }
 
-// Opens the stream's file with libsndfile, or gives its reason for refusing it.
-SNDFILE* open_sound(input_stream& stream, SF_INFO& info, prep_messages::library_reason& reason) {
+// Opens the bytes with libsndfile, or gives its reason for refusing them.
+SNDFILE* open_sound(sample_bytes& stream, SF_INFO& info, prep_messages::library_reason& reason) {
   // libsndfile keeps the reason for a failed open in one global: jobs that open files at the
   // same time would otherwise read each other's.
   static std::mutex opening;
@@ -161,20 +283,96 @@ SNDFILE* open_sound(input_stream& stream, SF_INFO& info, prep_messages::library_
 
 }  // namespace
 
-sound_input::sound_input(const std::string& name)
-    : name_(name), stream_(open_input_naming_cause(name)) {
+namespace {
+
+// A sample's loop, in the frames it plays; a sound file's own loops moved to the frames a region
+// plays of it, those that start before its first frame left out.
+std::vector<stored_loop> played_loops(const played_sample& sample, std::vector<stored_loop> own) {
+  if (sample.loop) {
+    return {{stored_loop::direction::forward, sample.loop->start, sample.loop->end}};
+  }
+  if (!sample.loop_from_file) {
+    return {};
+  }
+  const std::uint64_t first = sample.source.first_frame;
+  std::erase_if(own, [first](const stored_loop& loop) { return loop.start < first; });
+  for (stored_loop& loop : own) {
+    loop.start -= first;
+    loop.end -= std::min(loop.end, first);
+  }
+  return own;
+}
+
+}  // namespace
+
+sound_input::sound_input(const std::string& name, const played_sample* sample)
+    : name_(name),
+      stream_(open_input_naming_cause(sample != nullptr ? sample->source.file : name)),
+      bytes_(
+          std::make_unique<sample_bytes>(*stream_, sample != nullptr ? &sample->source : nullptr)) {
+  if (sample != nullptr) {
+    first_frame_ = sample->source.first_frame;
+    limit_ = sample->source.frames;
+    if (sample->source.coding == sample_coding::bank_pcm16 ||
+        sample->source.coding == sample_coding::bank_pcm24) {
+      raw_bits_ = sample->source.coding == sample_coding::bank_pcm16 ? 16 : 24;
+      // libsndfile takes no raw data without a rate; a rate of 0 is the plan's to refuse.
+      raw_rate_ = std::max(sample->rate, 1U);
+    }
+  }
   SF_INFO info{};
   auto reason = prep_messages::library_reason::not_decodable;
-  file_ = open_sound(*stream_, info, reason);
-  if (file_ == nullptr) {
+  if (!open(info, reason)) {
     report_failure(kvxprep_some_failed, prep_messages::not_a_sound_file(name, reason));
   }
-  info_.frames = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
+  const std::uint64_t declared = info.frames > 0 ? static_cast<std::uint64_t>(info.frames) : 0;
+  info_.frames = declared > first_frame_ ? declared - first_frame_ : 0;
+  if (limit_) {
+    info_.frames = std::min(info_.frames, *limit_);
+  }
   info_.channels = info.channels > 0 ? static_cast<std::uint32_t>(info.channels) : 0;
   info_.rate = info.samplerate > 0 ? static_cast<std::uint32_t>(info.samplerate) : 0;
+  if (raw_bits_ != 0) {
+    info_.rate = sample->rate;
+  }
   format_ = info.format;
   info_.integer_bits = integer_bits_of(info.format);
-  info_.loops = loops_of(file_);
+  info_.loops = sample != nullptr ? played_loops(*sample, loops_of(file_)) : loops_of(file_);
+  to_first_frame();
+}
+
+bool sound_input::open(SF_INFO& info, prep_messages::library_reason& reason) {
+  if (raw_bits_ != 0) {
+    info.samplerate = static_cast<int>(raw_rate_);
+    info.channels = static_cast<int>(bytes_->channels());
+    info.format =
+        SF_FORMAT_RAW | (raw_bits_ == 16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_24) | SF_ENDIAN_LITTLE;
+  }
+  file_ = open_sound(*bytes_, info, reason);
+  return file_ != nullptr;
+}
+
+bool sound_input::to_first_frame() {
+  if (first_frame_ == 0) {
+    return true;
+  }
+  if (seeks_exactly()) {
+    return first_frame_ <= static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) &&
+           sf_seek(file_, static_cast<sf_count_t>(first_frame_), SEEK_SET) ==
+               static_cast<sf_count_t>(first_frame_);
+  }
+  std::vector<double> passed;
+  for (std::uint64_t left = first_frame_; left > 0;) {
+    const std::size_t frames =
+        block_frames(static_cast<std::size_t>(std::min<std::uint64_t>(left, block_samples)));
+    passed.resize(frames * std::max(info_.channels, 1U));
+    const sf_count_t got = sf_readf_double(file_, passed.data(), static_cast<sf_count_t>(frames));
+    if (got <= 0) {
+      return false;
+    }
+    left -= static_cast<std::uint64_t>(got);
+  }
+  return true;
 }
 
 sound_input::~sound_input() {
@@ -187,8 +385,14 @@ std::size_t sound_input::block_frames(std::size_t wanted) const {
   return std::min(wanted, std::max<std::size_t>(1, block_samples / std::max(info_.channels, 1U)));
 }
 
+std::size_t sound_input::readable(std::size_t wanted) const {
+  return limit_ ? static_cast<std::size_t>(
+                      std::min<std::uint64_t>(wanted, *limit_ - std::min(*limit_, position_)))
+                : wanted;
+}
+
 std::size_t sound_input::read(std::span<double> interleaved) {
-  const std::size_t frames = interleaved.size() / info_.channels;
+  const std::size_t frames = readable(interleaved.size() / info_.channels);
   if (stopped_) {
     return 0;
   }
@@ -203,7 +407,7 @@ std::size_t sound_input::read(std::span<double> interleaved) {
 }
 
 std::size_t sound_input::read(std::span<std::int16_t> interleaved) {
-  const std::size_t frames = interleaved.size() / info_.channels;
+  const std::size_t frames = readable(interleaved.size() / info_.channels);
   if (stopped_) {
     return 0;
   }
@@ -252,7 +456,7 @@ bool sound_input::count_bounded_by_size() const {
   if (sample_bytes == 0 || (format_ & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
     return false;
   }
-  const std::uint64_t length = stream_->length();
+  const std::uint64_t length = bytes_->length();
   return info_.channels != 0 &&
          info_.frames <= length / sample_bytes / static_cast<std::uint64_t>(info_.channels);
 }
@@ -279,9 +483,10 @@ void sound_input::seek(std::uint64_t frame) {
 
 bool sound_input::lands_on(std::uint64_t frame) {
   stopped_ = false;
-  const bool landed =
-      frame <= static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max()) &&
-      sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame);
+  constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<sf_count_t>::max());
+  const bool landed = frame <= largest - first_frame_ &&
+                      sf_seek(file_, static_cast<sf_count_t>(first_frame_ + frame), SEEK_SET) ==
+                          static_cast<sf_count_t>(first_frame_ + frame);
   if (landed) {
     position_ = frame;
   }
@@ -296,15 +501,12 @@ bool sound_input::reopen() {
   sf_close(file_);
   file_ = nullptr;
   SF_INFO info{};
-  if (stream_->seek(0)) {
-    auto reason = prep_messages::library_reason::not_decodable;
-    file_ = open_sound(*stream_, info, reason);
-  }
-  return file_ != nullptr;
+  auto reason = prep_messages::library_reason::not_decodable;
+  return bytes_->seek(0) && open(info, reason) && to_first_frame();
 }
 
 bool sound_input::holds_frame(std::uint64_t frame) {
-  if (!lands_on(frame)) {
+  if ((limit_ && frame >= *limit_) || !lands_on(frame)) {
     return false;
   }
   std::vector<double> one(info_.channels);

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "bank/played_sample.hpp"
 #include "kvxprep/library_reason.hpp"
 #include "platform/input_stream.hpp"
 
-// libsndfile's own handle type, so that its header stays out of ours.
+// libsndfile's own handle and description types, so that its header stays out of ours.
 struct sf_private_tag;
+struct SF_INFO;
 
 namespace rondo {
 
@@ -39,8 +41,14 @@ struct input_damage {
   prep_messages::library_reason reason;
 };
 
+// The bytes libsndfile reads: a whole file, or one sample of a bank (its 16-bit frames as raw
+// PCM, with a 24-bit bank's low bytes woven in as raw 24-bit PCM, or its Ogg Vorbis stream),
+// read with seeks from the bank.
+class sample_bytes;
+
 // A sound file of any container libsndfile reads, opened through the input stream so that it is
-// a regular file and its identity is known. Frames are read in blocks, from the start or, where
+// a regular file and its identity is known; or a sample of a bank, which reads as a mono file of
+// its own with the loop it is played with. Frames are read in blocks, from the start or, where
 // the format allows it exactly, from any frame.
 class sound_input {
  public:
@@ -48,8 +56,9 @@ class sound_input {
   static constexpr std::size_t block_samples = std::size_t{1} << 17U;
 
   // Ends with input_not_found, with its cause, when the file cannot be opened, and refuses a file
-  // that libsndfile cannot read with a message naming the file and the reason.
-  explicit sound_input(const std::string& name);
+  // that libsndfile cannot read with a message naming the file and the reason. With a sample,
+  // `name` is how messages show it; the frames are those it plays, counted from its first.
+  explicit sound_input(const std::string& name, const played_sample* sample = nullptr);
   ~sound_input();
   sound_input(const sound_input&) = delete;
   sound_input& operator=(const sound_input&) = delete;
@@ -105,6 +114,12 @@ class sound_input {
   // Whether a seek to the frame lands there.
   bool lands_on(std::uint64_t frame);
   bool reopen();
+  // Opens the bytes with libsndfile; false with the reason where it refuses them.
+  bool open(SF_INFO& info, prep_messages::library_reason& reason);
+  // Reads up to the first frame a sample plays, from a file just opened.
+  bool to_first_frame();
+  // Of `wanted` frames, those left of the frames a sample plays.
+  std::size_t readable(std::size_t wanted) const;
   // Counts a read of `wanted` frames that gave `got`.
   std::size_t took(std::int64_t got, std::size_t wanted);
   // Ends the conversion when the file cannot be read on: with the system's read failure, or the
@@ -113,7 +128,13 @@ class sound_input {
 
   std::string name_;
   std::unique_ptr<input_stream> stream_;
+  std::unique_ptr<sample_bytes> bytes_;
   sf_private_tag* file_ = nullptr;
+  // A sample's frames within what libsndfile reads: from first_frame_, limit_ of them.
+  std::uint64_t first_frame_ = 0;
+  std::optional<std::uint64_t> limit_;
+  std::uint32_t raw_rate_ = 0;  // raw PCM: the rate libsndfile is told; 0 for a container
+  std::uint32_t raw_bits_ = 0;
   int format_ = 0;
   sound_info info_;
   bool met_non_finite_ = false;

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "bank/bank_names.hpp"
+
 namespace rondo {
 
 namespace {
@@ -45,7 +47,8 @@ bool is_sound_file_name(std::string_view own_name) {
   if (own_name.starts_with(resource_file_prefix) || dot == std::string_view::npos) {
     return false;
   }
-  return extensions.contains(lower_case(own_name.substr(dot + 1)));
+  return extensions.contains(lower_case(own_name.substr(dot + 1))) ||
+         bank_format_of(own_name).has_value();
 }
 
 }  // namespace rondo

@@ -46,6 +46,10 @@ constexpr auto below_headers = sentence(
     u8"います。",
     "Option [{option}]: the value [{value}] is less than the outputs' headers alone, {lowest} "
     "bytes.");
+constexpr auto not_for_banks = sentence(
+    u8"オプション[{option}]はバンク[{bank}]には使えません。サンプルそれぞれのループを使います。",
+    "Option [{option}] cannot be used with the bank [{bank}], whose samples have loops of their "
+    "own.");
 constexpr auto help_pointer = sentence(u8"使い方は「{program} --help」で表示します。\n",
                                        " See '{program} --help' for the usage.\n");
 
@@ -81,6 +85,8 @@ std::string reason(const usage_error& error) {
     case kind::below_headers:
       return fill(below_headers,
                   {option, name_at("value", error.value), text_at("lowest", error.lowest)});
+    case kind::not_for_banks:
+      return fill(not_for_banks, {option, name_at("bank", error.value)});
     case kind::folder_needed:
       break;
   }

@@ -24,6 +24,7 @@ struct usage_error {
     number_needed,     // `option`'s `value` ends at the = that a number must follow
     value_too_large,   // `option`'s `value` is larger than `highest`, the most it can hold
     below_headers,     // `option`'s budget `value` is less than the outputs' headers, `lowest`
+    not_for_banks,     // `option` cannot be used with the bank `value`
   };
   kind what;
   std::string option = {};

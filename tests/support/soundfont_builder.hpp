@@ -1,8 +1,8 @@
 #pragma once
 
 // Builds SoundFont banks byte by byte: a preset, instruments of zones over sample headers, and
-// sample data of a given length (zeros: the reader never reads it). Tables can be replaced or
-// left out, and chunk sizes patched, to make broken banks.
+// sample data of a given length (zeros: the reader never reads it) or given bytes. Tables can be
+// replaced or left out, and chunk sizes patched, to make broken banks.
 
 #include <cstdint>
 #include <map>
@@ -40,8 +40,13 @@ struct sf_instrument {
 struct soundfont_recipe {
   std::uint32_t data_bytes = 2000;           // the smpl chunk's length
   std::optional<std::uint32_t> low_bytes{};  // an sm24 chunk of this length
+  // The smpl and sm24 chunks' bytes instead of zeros, for banks that are converted.
+  std::optional<bytes> data{};
+  std::optional<bytes> low_data{};
   std::vector<sf_sample> samples{};
   std::vector<sf_instrument> instruments{};
+  // Presets as zones of generators (41 names an instrument); none: one preset without zones.
+  std::vector<sf_instrument> presets{};
   std::map<std::string, bytes> replaced{};  // a pdta table's bytes instead of its own
   std::set<std::string> dropped{};          // pdta tables left out
 };
@@ -69,16 +74,50 @@ inline bytes list(std::string_view type, const bytes& chunks) {
 inline bytes soundfont_tables(const soundfont_recipe& recipe) {
   std::vector<std::pair<std::string, bytes>> tables;
   bytes phdr;
-  append_name(phdr, "Preset");
-  append(phdr, bytes(6, 0));  // preset, bank, bag index
-  append(phdr, bytes(12, 0));
-  append_name(phdr, "EOP");
-  append(phdr, {0, 0, 0, 0, 1, 0});
-  append(phdr, bytes(12, 0));
-  tables.emplace_back("phdr", phdr);
-  tables.emplace_back("pbag", bytes(8, 0));
-  tables.emplace_back("pmod", bytes(10, 0));
-  tables.emplace_back("pgen", bytes(4, 0));
+  if (recipe.presets.empty()) {
+    append_name(phdr, "Preset");
+    append(phdr, bytes(6, 0));  // preset, bank, bag index
+    append(phdr, bytes(12, 0));
+    append_name(phdr, "EOP");
+    append(phdr, {0, 0, 0, 0, 1, 0});
+    append(phdr, bytes(12, 0));
+    tables.emplace_back("phdr", phdr);
+    tables.emplace_back("pbag", bytes(8, 0));
+    tables.emplace_back("pmod", bytes(10, 0));
+    tables.emplace_back("pgen", bytes(4, 0));
+  } else {
+    bytes pbag;
+    bytes pgen;
+    std::uint16_t preset_bags = 0;
+    std::uint16_t preset_gens = 0;
+    for (const sf_instrument& preset : recipe.presets) {
+      append_name(phdr, preset.name);
+      append(phdr, bytes(4, 0));  // preset and bank numbers
+      append_u16(phdr, preset_bags);
+      append(phdr, bytes(12, 0));
+      for (const auto& zone : preset.zones) {
+        append_u16(pbag, preset_gens);
+        append_u16(pbag, 0);
+        ++preset_bags;
+        for (const sf_generator& generator : zone) {
+          append_u16(pgen, generator.oper);
+          append_u16(pgen, generator.amount);
+          ++preset_gens;
+        }
+      }
+    }
+    append_name(phdr, "EOP");
+    append(phdr, bytes(4, 0));
+    append_u16(phdr, preset_bags);
+    append(phdr, bytes(12, 0));
+    append_u16(pbag, preset_gens);
+    append_u16(pbag, 0);
+    append(pgen, bytes(4, 0));
+    tables.emplace_back("phdr", phdr);
+    tables.emplace_back("pbag", pbag);
+    tables.emplace_back("pmod", bytes(10, 0));
+    tables.emplace_back("pgen", pgen);
+  }
   bytes inst;
   bytes ibag;
   bytes igen;
@@ -134,8 +173,10 @@ inline bytes soundfont_tables(const soundfont_recipe& recipe) {
 }
 
 inline bytes soundfont(const soundfont_recipe& recipe) {
-  bytes sdta = chunk("smpl", bytes(recipe.data_bytes, 0));
-  if (recipe.low_bytes) {
+  bytes sdta = chunk("smpl", recipe.data.value_or(bytes(recipe.data_bytes, 0)));
+  if (recipe.low_data) {
+    append(sdta, chunk("sm24", *recipe.low_data));
+  } else if (recipe.low_bytes) {
     append(sdta, chunk("sm24", bytes(*recipe.low_bytes, 0)));
   }
   bytes body;
