@@ -179,9 +179,9 @@ const std::u8string sfz_text_in_english =
     u8"  sample 0 (3) [a]: 32000 Hz, 90 frames, the file's own loop, root key 60, keys 61\n"
     u8"  sample 4 [b]: the file's own rate, to the end of the file, the file's own loop, root key "
     u8"60, keys c3-e3\n"
-    u8"  warning: file [kit.sfz], line 5: the file [more.sfz] to #include is missing.\n"
-    u8"  warning: file [kit.sfz], line 4: the sample file [gone.wav] is not found; the region is "
-    u8"skipped.\n";
+    u8"  warning: file [kit.sfz], line 5: the file [more.sfz] that #include names is not found.\n"
+    u8"  warning: file [kit.sfz], line 4: the region's sample [gone.wav] is not found; the region "
+    u8"is skipped.\n";
 
 const test::message_settings english{.language = "en"};
 const test::message_settings utf8{.locale = "C", .variable = "UTF-8", .utf8 = true};
@@ -315,9 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                             u8"ルートキー60、キー61\n"
                             u8"  サンプル4[b]: ファイルの周波数、ファイルの終わりまで、ファイルの"
                             u8"ループ、ルートキー60、キーc3-e3\n"
-                            u8"  警告: ファイル[kit.sfz]の5行目: #includeするファイル[more.sfz]が"
-                            u8"ありません。\n"
-                            u8"  警告: ファイル[kit.sfz]の4行目: サンプルのファイル[gone.wav]が"
+                            u8"  警告: ファイル[kit.sfz]の5行目: #includeのファイル[more.sfz]が"
+                            u8"見つかりません。\n"
+                            u8"  警告: ファイル[kit.sfz]の4行目: リージョンのサンプル[gone.wav]が"
                             u8"見つからないので、このリージョンは省きます。\n",
                      .status = 1},
         program_case{
@@ -345,23 +345,24 @@ INSTANTIATE_TEST_SUITE_P(
                          R"("line":4,"text":"gone.wav"}]})"
                          "\n"),
             .status = 1},
-        program_case{.name = "InfoBriefListsAnSfzBank",
-                     .program = KVXINFO_PROGRAM,
-                     .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}, {"b.flac", b_flac}},
-                     .args = {"--brief", "kit.sfz"},
-                     .out = u8"kit.sfz  a sample bank (SFZ), not kvx; kvxprep converts its "
-                            u8"samples to kvx files.\n"
-                            u8"  0      a  32000  100  0.003  10-29  60  c3-e3\n"
-                            u8"  0 (2)  a  32000  100  0.003      ?  62  60\n"
-                            u8"  0 (3)  a  32000   90  0.003      ?  60  61\n"
-                            u8"  4      b      -    -      -      ?  60  c3-e3\n"
-                            u8"  warning: file [kit.sfz], line 5: the file [more.sfz] to #include "
-                            u8"is missing.\n"
-                            u8"  warning: file [kit.sfz], line 4: the sample file [gone.wav] is "
-                            u8"not found; the region is skipped.\n"
-                            u8"total: 0 files, 0 bytes\n",
-                     .status = 1,
-                     .messages = english},
+        program_case{
+            .name = "InfoBriefListsAnSfzBank",
+            .program = KVXINFO_PROGRAM,
+            .files = {{"kit.sfz", sfz}, {"a.wav", a_wave}, {"b.flac", b_flac}},
+            .args = {"--brief", "kit.sfz"},
+            .out = u8"kit.sfz  a sample bank (SFZ), not kvx; kvxprep converts its "
+                   u8"samples to kvx files.\n"
+                   u8"  0      a  32000  100  0.003  10-29  60  c3-e3\n"
+                   u8"  0 (2)  a  32000  100  0.003      ?  62  60\n"
+                   u8"  0 (3)  a  32000   90  0.003      ?  60  61\n"
+                   u8"  4      b      -    -      -      ?  60  c3-e3\n"
+                   u8"  warning: file [kit.sfz], line 5: the file [more.sfz] that #include "
+                   u8"names is not found.\n"
+                   u8"  warning: file [kit.sfz], line 4: the region's sample [gone.wav] is "
+                   u8"not found; the region is skipped.\n"
+                   u8"total: 0 files, 0 bytes\n",
+            .status = 1,
+            .messages = english},
         // A kvx file keeps its report whatever its name ends in: the magic comes first.
         program_case{.name = "InfoReadsAKvxFileNamedAsSfz",
                      .program = KVXINFO_PROGRAM,

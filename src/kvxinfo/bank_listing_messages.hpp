@@ -47,40 +47,5 @@ inline constexpr auto sfz_at_line =
     sentence(u8"ファイル[{file}]の{line}行目: {problem}", "file [{file}], line {line}: {problem}");
 inline constexpr auto sfz_in_file =
     sentence(u8"ファイル[{file}]: {problem}", "file [{file}]: {problem}");
-inline constexpr auto include_missing = sentence(u8"#includeするファイル[{name}]がありません。",
-                                                 "the file [{name}] to #include is missing.");
-inline constexpr auto include_cycle =
-    sentence(u8"#includeするファイル[{name}]は読んでいる途中のファイルです。",
-             "the file [{name}] to #include is one being read already.");
-inline constexpr auto include_too_deep =
-    sentence(u8"#includeの段数が{depth}を越えるので、ファイル[{name}]は読みません。",
-             "the #include of the file [{name}] nests deeper than {depth} files; it is not read.");
-inline constexpr auto text_too_large =
-    sentence(u8"バンクが{limit} MiBを越えるので、そこまでを読みます。",
-             "the bank comes to more than {limit} MiB; it is read up to there.");
-inline constexpr auto sample_missing =
-    sentence(u8"サンプルのファイル[{name}]が見つからないので、このリージョンは省きます。",
-             "the sample file [{name}] is not found; the region is skipped.");
-inline constexpr auto unknown_header =
-    sentence(u8"ヘッダー[{name}]は分からないので、その指定は使いません。",
-             "the header [{name}] is unknown; what it sets is not taken.");
-inline constexpr auto malformed_opcode =
-    sentence(u8"[{name}]はオペコードとして読めないので使いません。",
-             "[{name}] cannot be read as an opcode and is not taken.");
-inline constexpr auto malformed_directive =
-    sentence(u8"[{name}]は#defineか#includeとして読めないので使いません。",
-             "[{name}] cannot be read as a #define or an #include and is not taken.");
-inline constexpr auto value_out_of_range =
-    sentence(u8"[{name}]は使える値ではないので使いません。",
-             "the value of [{name}] is out of range and is not taken.");
-inline constexpr auto generator_skipped =
-    sentence(u8"[{name}]はサンプルのファイルではないので、このリージョンは省きます。",
-             "[{name}] is a built-in generator, not a sample file; the region is skipped.");
-inline constexpr auto loop_dropped =
-    sentence(u8"ループ({name})が鳴らすフレームの中にないので、ループなしで鳴らします。",
-             "the loop ({name}) lies outside the frames played; the region is played without "
-             "a loop.");
-inline constexpr auto region_without_sample = message(
-    u8"このリージョンにはsampleがないので省きます。", "the region names no sample and is skipped.");
 
 }  // namespace rondo::bank_listing_messages

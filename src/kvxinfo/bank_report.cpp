@@ -22,6 +22,7 @@
 #include "wave/riff_layout.hpp"
 #include "wave/sound_container.hpp"
 #include "wording/bank_problem_text.hpp"
+#include "wording/sfz_problem_text.hpp"
 
 namespace rondo {
 
@@ -142,43 +143,10 @@ const char* kind_name(sfz_problem_kind kind) {
   return "region_without_sample";
 }
 
-// What an SFZ problem is, without where it stands.
-std::string describe_sfz_problem(const sfz_problem& problem) {
-  using namespace bank_listing_messages;
-  const place_value text = name_at("name", problem.text);
-  switch (problem.kind) {
-    case sfz_problem_kind::include_missing:
-      return fill(include_missing, {text});
-    case sfz_problem_kind::include_cycle:
-      return fill(include_cycle, {text});
-    case sfz_problem_kind::include_too_deep:
-      return fill(include_too_deep, {text, number_at("depth", sfz_include_depth_limit)});
-    case sfz_problem_kind::text_too_large:
-      return fill(text_too_large, {number_at("limit", sfz_text_limit >> 20)});
-    case sfz_problem_kind::sample_missing:
-      return fill(sample_missing, {text});
-    case sfz_problem_kind::unknown_header:
-      return fill(unknown_header, {text});
-    case sfz_problem_kind::malformed_opcode:
-      return fill(malformed_opcode, {text});
-    case sfz_problem_kind::malformed_directive:
-      return fill(malformed_directive, {text});
-    case sfz_problem_kind::value_out_of_range:
-      return fill(value_out_of_range, {text});
-    case sfz_problem_kind::generator_skipped:
-      return fill(generator_skipped, {text});
-    case sfz_problem_kind::loop_dropped:
-      return fill(loop_dropped, {text});
-    case sfz_problem_kind::region_without_sample:
-      break;
-  }
-  return std::string(region_without_sample.view());
-}
-
 std::string sfz_problem_text(const sfz_problem& problem) {
   using namespace bank_listing_messages;
   const place_value file = name_at("file", problem.file);
-  const place_value what = text_at("problem", describe_sfz_problem(problem));
+  const place_value what = text_at("problem", sfz_problem_sentence(problem));
   if (problem.line == 0) {
     return fill(sfz_in_file, {file, what});
   }

@@ -4,9 +4,7 @@
 
 namespace rondo {
 
-namespace {
-
-std::string problem_sentence(const sfz_problem& problem) {
+std::string sfz_problem_sentence(const sfz_problem& problem) {
   using namespace sfz_messages;
   const place_value name = name_at("name", problem.text);
   switch (problem.kind) {
@@ -38,11 +36,9 @@ std::string problem_sentence(const sfz_problem& problem) {
   return std::string(region_without_sample.view());
 }
 
-}  // namespace
-
 std::string describe_sfz_problem(const sfz_problem& problem) {
   const place_value file = name_at("file", problem.file);
-  const place_value sentence = text_at("problem", problem_sentence(problem));
+  const place_value sentence = text_at("problem", sfz_problem_sentence(problem));
   if (problem.line == 0) {
     return fill(bank_messages::broken_bank, {file, sentence});
   }

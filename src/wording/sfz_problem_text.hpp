@@ -55,6 +55,9 @@ inline constexpr auto region_without_sample =
 
 namespace rondo {
 
+// What an SFZ problem is, as a sentence without where it stands.
+std::string sfz_problem_sentence(const sfz_problem& problem);
+
 // The line, in the message encoding, that says what an SFZ bank has wrong or what was left out
 // on purpose, naming the file and the line it stands at (the file alone for line 0).
 std::string describe_sfz_problem(const sfz_problem& problem);
