@@ -128,6 +128,8 @@ class KvxprepBank : public test::kvxprep_test {
     EXPECT_EQ(result.exit_status, 0) << result.err;
     return read_file(output);
   }
+
+  void write_pair(std::vector<test::sf_instrument> instruments);
 };
 
 struct identity_case : test::named_case {
@@ -521,9 +523,9 @@ TEST_F(KvxprepBank, Sf3SampleIsDecodedFromItsStream) {
   EXPECT_EQ(read_file("bank/0000 Pad.kvx"), pad);
 }
 
-// A stereo pair: with --pairs mix one file, the mean of the two as a stereo WAVE file of both
-// halves gives it; without, one file for each half.
-TEST_F(KvxprepBank, PairsMixIntoOneFileOrStayApart) {
+// A stereo pair in bank.sf2 (Pad L, the pad; Pad R, a tone; both looped alike), played by the
+// given instruments, and pad.wav: the pair as a stereo WAVE file, its kvx file beside it.
+void KvxprepBank::write_pair(std::vector<test::sf_instrument> instruments) {
   const std::vector<std::int16_t> right = tone(pad_frames, 40.0);
   std::vector<std::int16_t> all = pad_levels();
   all.resize(hit_start, 0);
@@ -539,12 +541,10 @@ TEST_F(KvxprepBank, PairsMixIntoOneFileOrStayApart) {
                            .link = link,
                            .type = type};
   };
-  write_file("bank.sf2",
-             test::soundfont(
-                 {.data = pcm16(all),
-                  .samples = {pair_sample("Pad L", 0, 1, 4), pair_sample("Pad R", hit_start, 0, 2)},
-                  .instruments = {
-                      {"Strings", {test::zone_of(0, {{54, 1}}), test::zone_of(1, {{54, 1}})}}}}));
+  write_file("bank.sf2", test::soundfont({.data = pcm16(all),
+                                          .samples = {pair_sample("Pad L", 0, 1, 4),
+                                                      pair_sample("Pad R", hit_start, 0, 2)},
+                                          .instruments = std::move(instruments)}));
   bytes stereo;
   for (std::size_t i = 0; i < pad_frames; ++i) {
     test::append_u16(stereo, static_cast<std::uint16_t>(pad_levels()[i]));
@@ -556,6 +556,12 @@ TEST_F(KvxprepBank, PairsMixIntoOneFileOrStayApart) {
       test::chunk("data", stereo)};
   write_file("pad.wav", test::riff(chunks));
   ASSERT_EQ(run({"-r", "11025", "pad.wav"}).exit_status, 0);
+}
+
+// With --pairs mix one file, the mean of the two as the stereo WAVE file of both halves gives
+// it; without, one file for each half.
+TEST_F(KvxprepBank, PairsMixIntoOneFileOrStayApart) {
+  write_pair({{"Strings", {test::zone_of(0, {{54, 1}}), test::zone_of(1, {{54, 1}})}}});
   const test::program_result mixed = run({"-r", "11025", "--pairs", "mix", "bank.sf2"});
   ASSERT_EQ(mixed.exit_status, 0) << mixed.err;
   EXPECT_EQ(files(),
@@ -567,6 +573,18 @@ TEST_F(KvxprepBank, PairsMixIntoOneFileOrStayApart) {
   ASSERT_EQ(run({"-r", "11025", "--pairs", "apart", "bank.sf2"}).exit_status, 0);
   EXPECT_EQ(read_file("bank/0001 Pad R.kvx"), read_file("right.kvx"));
   EXPECT_TRUE(exists("bank/0000 Pad L.kvx"));
+}
+
+// When another instrument plays the right half first in another way (from frame 10, not
+// looped), the left takes the right as the pair plays it, and the other way stays a file.
+TEST_F(KvxprepBank, PairsMixTheRightAsThePairPlaysIt) {
+  write_pair({{"Other", {test::zone_of(1, {{0, 10}})}},
+              {"Strings", {test::zone_of(0, {{54, 1}}), test::zone_of(1, {{54, 1}})}}});
+  const test::program_result mixed = run({"-r", "11025", "--pairs", "mix", "bank.sf2"});
+  ASSERT_EQ(mixed.exit_status, 0) << mixed.err;
+  EXPECT_EQ(files(), (std::vector<std::string>{"bank.sf2", "bank/0000 Pad L.kvx",
+                                               "bank/0001 Pad R.kvx", "pad.kvx", "pad.wav"}));
+  EXPECT_EQ(read_file("bank/0000 Pad L.kvx"), read_file("pad.kvx"));
 }
 
 }  // namespace

@@ -99,6 +99,10 @@ const member_row member_table[] = {
     {"loop", {{800, none}, {820, -70.0}, {400, -5.0}, {390, -3.0}}, 0},
     {"one_rate", {{500, none}}, 0},
     {"started_lower", {{1000, none}, {700, -80.0}, {400, -50.0}, {200, -10.0}}, 1},
+    // Two rates that save nothing against the start: a step passes over both.
+    {"passed_over", {{1000, -100.0}, {1014, -90.0}, {1008, -70.0}, {790, -70.0}}, 0},
+    // A step as lossy as the passed-over member's and saving less: taken after it.
+    {"same_loss", {{100, -200.0}, {40, -70.0}}, 0},
 };
 
 std::vector<set_member> members_of(const std::vector<std::size_t>& rows) {
@@ -200,8 +204,14 @@ TEST(FitSet, LosesNoMoreThanAnExhaustiveSearchFinds) {
       }
       std::uint64_t total = 0;
       for (std::size_t m = 0; m < members.size(); ++m) {
-        total += members[m].offers[choice.chosen[m]].bytes;
+        const std::vector<rate_offer>& offers = members[m].offers;
+        total += offers[choice.chosen[m]].bytes;
         ASSERT_GE(choice.chosen[m], members[m].start) << named(set);
+        // Never an offer that saves nothing against one passed on the way down.
+        for (std::size_t passed = members[m].start; passed < choice.chosen[m]; ++passed) {
+          ASSERT_LT(offers[choice.chosen[m]].bytes, offers[passed].bytes)
+              << named(set) << " in " << budget;
+        }
       }
       ASSERT_EQ(choice.total, total) << named(set);
       ASSERT_LE(total, budget) << named(set);

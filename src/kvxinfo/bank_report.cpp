@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "base/ascii_case.hpp"
+#include "bank/bank_names.hpp"
 #include "base/failure.hpp"
 #include "base/number_text.hpp"
 #include "kvx/header_layout.hpp"
@@ -28,8 +28,6 @@ namespace rondo {
 
 namespace {
 
-constexpr std::string_view sfz_extension = ".sfz";
-
 // What ended the reading of the SoundFont being listed, for the views that give it as values:
 // the reporter keeps it here before it throws, and kvxinfo lists one bank at a time.
 std::optional<soundfont_problem>& broken_soundfont_slot() {
@@ -43,9 +41,7 @@ std::optional<soundfont_problem>& broken_soundfont_slot() {
 }
 
 bool has_sfz_extension(std::string_view name) {
-  const std::string_view own = own_name_of(name);
-  return own.size() > sfz_extension.size() &&
-         same_letters(own.substr(own.size() - sfz_extension.size()), sfz_extension);
+  return bank_format_of(own_name_of(name)) == bank_format::sfz;
 }
 
 bool starts_as_kvx(std::span<const std::uint8_t> head) {
@@ -53,25 +49,25 @@ bool starts_as_kvx(std::span<const std::uint8_t> head) {
          std::equal(head.begin(), head.begin() + magic_width_offset, header_template.begin());
 }
 
-const char* bank_title(bank_format format) {
+const char* bank_title(listed_bank_kind format) {
   switch (format) {
-    case bank_format::soundfont2:
+    case listed_bank_kind::soundfont2:
       return "SoundFont 2";
-    case bank_format::soundfont3:
+    case listed_bank_kind::soundfont3:
       return "SoundFont 3";
-    case bank_format::sfz:
+    case listed_bank_kind::sfz:
       break;
   }
   return "SFZ";
 }
 
-const char* bank_format_name(bank_format format) {
+const char* bank_format_name(listed_bank_kind format) {
   switch (format) {
-    case bank_format::soundfont2:
+    case listed_bank_kind::soundfont2:
       return "sf2";
-    case bank_format::soundfont3:
+    case listed_bank_kind::soundfont3:
       return "sf3";
-    case bank_format::sfz:
+    case listed_bank_kind::sfz:
       break;
   }
   return "sfz";
@@ -183,7 +179,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> loop_ends(const played_sa
 }
 
 bool played_by_keys(const bank_listing& bank) {
-  return bank.format == bank_format::sfz;
+  return bank.format == listed_bank_kind::sfz;
 }
 
 std::string sample_line(const played_sample& sample, bool by_keys) {
@@ -349,22 +345,22 @@ void take_sound_file_figures(std::vector<played_sample>& samples) {
 
 }  // namespace
 
-std::optional<bank_format> bank_format_of(std::string_view name,
-                                          std::span<const std::uint8_t> head) {
+std::optional<listed_bank_kind> listed_bank_kind_of(std::string_view name,
+                                                    std::span<const std::uint8_t> head) {
   // The first bytes as read, so that the file's stream stays behind its head for a kvx file.
   input_stream first_bytes(head);
   if (is_soundfont(first_bytes)) {
-    return bank_format::soundfont2;
+    return listed_bank_kind::soundfont2;
   }
   if (has_sfz_extension(name) && !starts_as_kvx(head)) {
-    return bank_format::sfz;
+    return listed_bank_kind::sfz;
   }
   return std::nullopt;
 }
 
-bank_listing read_bank(input_stream& in, const std::string& name, bank_format format) {
+bank_listing list_bank(input_stream& in, const std::string& name, listed_bank_kind format) {
   bank_listing bank{.format = format};
-  if (format == bank_format::sfz) {
+  if (format == listed_bank_kind::sfz) {
     sfz_bank read = read_sfz(name);
     bank.samples = std::move(read.samples);
     bank.sfz_problems = std::move(read.problems);
@@ -387,7 +383,7 @@ bank_listing read_bank(input_stream& in, const std::string& name, bank_format fo
   if (std::ranges::any_of(bank.samples, [](const played_sample& sample) {
         return sample.source.coding == sample_coding::bank_vorbis;
       })) {
-    bank.format = bank_format::soundfont3;
+    bank.format = listed_bank_kind::soundfont3;
   }
   return bank;
 }

@@ -16,12 +16,12 @@
 namespace rondo {
 
 // A sample bank that kvxinfo lists. A SoundFont holding Vorbis samples is a SoundFont 3 one.
-enum class bank_format : std::uint8_t { soundfont2, soundfont3, sfz };
+enum class listed_bank_kind : std::uint8_t { soundfont2, soundfont3, sfz };
 
 // What the bank's reader found: the samples as they are played, in the bank's order, and what
 // it left out; for a SoundFont that cannot be listed, what ends its reading, and no sample.
 struct bank_listing {
-  bank_format format = bank_format::soundfont2;
+  listed_bank_kind format = listed_bank_kind::soundfont2;
   std::vector<played_sample> samples{};
   std::vector<soundfont_problem> soundfont_problems{};
   std::vector<sfz_problem> sfz_problems{};
@@ -30,11 +30,11 @@ struct bank_listing {
 
 // Whether the file is a bank: a SoundFont by its first bytes, an SFZ text (which has no magic)
 // by the extension .sfz of its name, in any case, unless its first bytes are a kvx file's.
-std::optional<bank_format> bank_format_of(std::string_view name,
-                                          std::span<const std::uint8_t> head);
+std::optional<listed_bank_kind> listed_bank_kind_of(std::string_view name,
+                                                    std::span<const std::uint8_t> head);
 
 // Lists the bank with its reader, which reads its tables or its text, never a sample.
-bank_listing read_bank(input_stream& in, const std::string& name, bank_format format);
+bank_listing list_bank(input_stream& in, const std::string& name, listed_bank_kind format);
 
 // What the bank is, behind "ファイル[name]は", or the line of what keeps it from being listed.
 std::string bank_what(const bank_listing& bank);

@@ -146,8 +146,8 @@ void report_other_format(const kvxinfo_command& command, std::FILE* console, bri
 // A sample bank, listed with its reader in the run's view; the page names it as the text does.
 void report_bank(const kvxinfo_command& command, std::FILE* console, brief_table& brief,
                  std::optional<audition_page>& page, const std::string& name, input_stream& input,
-                 bank_format format, std::uint8_t first_byte) {
-  const bank_listing bank = read_bank(input, name, format);
+                 listed_bank_kind format, std::uint8_t first_byte) {
+  const bank_listing bank = list_bank(input, name, format);
   if (command.brief) {
     brief.add_bank(name, bank_what(bank), bank_brief_rows(bank), bank_problem_lines(bank));
   } else if (command.json) {
@@ -256,7 +256,7 @@ int report_files(const kvxinfo_command& command, std::FILE* console) {
         status = std::max(status, kvxinfo_some_invalid);
         continue;
       }
-      if (const auto format = bank_format_of(name, head.view())) {
+      if (const auto format = listed_bank_kind_of(name, head.view())) {
         report_bank(command, console, brief, page, name, *input, *format, head.bytes[0]);
         status = std::max(status, kvxinfo_some_invalid);
         continue;

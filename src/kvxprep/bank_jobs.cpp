@@ -76,10 +76,10 @@ void weave(played_sample& left, const played_sample& right) {
   source.frames = source.data_bytes / 2;
 }
 
-// With --pairs mix: each way the left half of a stereo pair is played takes the right half, as
-// the right plays it the same way (else as it first plays it), as a second channel, and the
-// outputs of the right half so taken are left out. Vorbis streams cannot be woven: such a pair
-// stays apart, with a word.
+// With --pairs mix: each way the left half of a stereo pair is played takes the right half as a
+// second channel where the right is played the same way (as many frames, the same loop), and
+// the outputs of the right half so taken are left out. A way of the left that the right never
+// plays alike stays apart, as do Vorbis streams, which cannot be woven: each with a word.
 void mix_pairs(soundfont_listing& listing, const std::string& bank, bank_contents& contents) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> by_way;
   for (std::size_t i = 0; i < listing.samples.size(); ++i) {
@@ -100,15 +100,34 @@ void mix_pairs(soundfont_listing& listing, const std::string& bank, bank_content
           prep_messages::pair_apart(bank, pair.left, left.name, pair.right, right.name);
       continue;
     }
+    bool apart = false;
     for (std::uint32_t variant = 1;; ++variant) {
       const auto way = by_way.find({pair.left, variant});
       if (way == by_way.end()) {
         break;
       }
-      const auto same_way = by_way.find({pair.right, variant});
-      const std::size_t partner = (same_way != by_way.end() ? same_way : first_right)->second;
-      weave(listing.samples[way->second], listing.samples[partner]);
-      taken[partner] = true;
+      played_sample& left_way = listing.samples[way->second];
+      std::optional<std::size_t> partner;
+      for (std::uint32_t other = 1; !partner; ++other) {
+        const auto right_way = by_way.find({pair.right, other});
+        if (right_way == by_way.end()) {
+          break;
+        }
+        const played_sample& candidate = listing.samples[right_way->second];
+        if (candidate.source.frames == left_way.source.frames && candidate.loop == left_way.loop) {
+          partner = right_way->second;
+        }
+      }
+      if (!partner) {
+        apart = true;
+        continue;
+      }
+      weave(left_way, listing.samples[*partner]);
+      taken[*partner] = true;
+    }
+    if (apart) {
+      contents.warnings +=
+          prep_messages::pair_apart(bank, pair.left, left.name, pair.right, right.name);
     }
   }
   std::vector<played_sample> kept;

@@ -83,9 +83,10 @@ set_choice fit_set(std::span<const set_member> members, std::uint64_t budget) {
     steps.pop();
     const std::size_t m = taken.member;
     const std::vector<rate_offer>& offers = members[m].offers;
-    choice.total =
-        choice.total - offers[choice.chosen[m]].bytes + offers[choice.chosen[m] + 1].bytes;
-    ++choice.chosen[m];
+    // The step goes to the offer it was chosen for, past any that saves nothing; its saving is
+    // what the total loses.
+    choice.total -= offers[choice.chosen[m]].bytes - offers[taken.offer].bytes;
+    choice.chosen[m] = taken.offer;
     if (const auto next = next_step(m)) {
       steps.push(*next);
     }

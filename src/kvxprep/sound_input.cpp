@@ -338,7 +338,11 @@ sound_input::sound_input(const std::string& name, const played_sample* sample)
   format_ = info.format;
   info_.integer_bits = integer_bits_of(info.format);
   info_.loops = sample != nullptr ? played_loops(*sample, loops_of(file_)) : loops_of(file_);
-  to_first_frame();
+  // A region whose first frame cannot be reached (a file that holds fewer frames than it
+  // declares) holds nothing that plays: its reads must never begin at the file's own start.
+  if (!to_first_frame()) {
+    stopped_ = true;
+  }
 }
 
 bool sound_input::open(SF_INFO& info, prep_messages::library_reason& reason) {
