@@ -36,36 +36,6 @@ struct sfz_case {
 
 using test::operator<<;
 
-std::string kind_name(sfz_problem_kind kind) {
-  switch (kind) {
-    case sfz_problem_kind::include_missing:
-      return "include_missing";
-    case sfz_problem_kind::include_cycle:
-      return "include_cycle";
-    case sfz_problem_kind::include_too_deep:
-      return "include_too_deep";
-    case sfz_problem_kind::text_too_large:
-      return "text_too_large";
-    case sfz_problem_kind::sample_missing:
-      return "sample_missing";
-    case sfz_problem_kind::unknown_header:
-      return "unknown_header";
-    case sfz_problem_kind::malformed_opcode:
-      return "malformed_opcode";
-    case sfz_problem_kind::malformed_directive:
-      return "malformed_directive";
-    case sfz_problem_kind::value_out_of_range:
-      return "value_out_of_range";
-    case sfz_problem_kind::generator_skipped:
-      return "generator_skipped";
-    case sfz_problem_kind::loop_dropped:
-      return "loop_dropped";
-    case sfz_problem_kind::region_without_sample:
-      return "region_without_sample";
-  }
-  return "?";
-}
-
 std::string utf8(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());
@@ -104,7 +74,8 @@ class SfzReader : public test::temp_dir_test, public ::testing::WithParamInterfa
 
   // "KIND FILE:LINE TEXT".
   std::string summary(const sfz_problem& p) const {
-    return kind_name(p.kind) + " " + shown(p.file) + ":" + std::to_string(p.line) + " " + p.text;
+    return std::string(sfz_problem_name(p.kind)) + " " + shown(p.file) + ":" +
+           std::to_string(p.line) + " " + p.text;
   }
 };
 

@@ -45,6 +45,37 @@ constexpr bool sfz_problem_is_note(sfz_problem_kind kind) {
          kind == sfz_problem_kind::region_without_sample;
 }
 
+// The kind's name as the programs' JSON gives it: the enumerator's own.
+constexpr const char* sfz_problem_name(sfz_problem_kind kind) {
+  switch (kind) {
+    case sfz_problem_kind::include_missing:
+      return "include_missing";
+    case sfz_problem_kind::include_cycle:
+      return "include_cycle";
+    case sfz_problem_kind::include_too_deep:
+      return "include_too_deep";
+    case sfz_problem_kind::text_too_large:
+      return "text_too_large";
+    case sfz_problem_kind::sample_missing:
+      return "sample_missing";
+    case sfz_problem_kind::unknown_header:
+      return "unknown_header";
+    case sfz_problem_kind::malformed_opcode:
+      return "malformed_opcode";
+    case sfz_problem_kind::malformed_directive:
+      return "malformed_directive";
+    case sfz_problem_kind::value_out_of_range:
+      return "value_out_of_range";
+    case sfz_problem_kind::generator_skipped:
+      return "generator_skipped";
+    case sfz_problem_kind::loop_dropped:
+      return "loop_dropped";
+    case sfz_problem_kind::region_without_sample:
+      break;
+  }
+  return "region_without_sample";
+}
+
 // Where a problem stands: the file (the bank or one it includes, as it was found) and the line
 // (from 1) of the region's header or of the text at fault; line 0 for the file as a whole.
 struct sfz_problem {

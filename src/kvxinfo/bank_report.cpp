@@ -109,36 +109,6 @@ const char* check_name(soundfont_check check) {
   return "vorbis_end_offset";
 }
 
-const char* kind_name(sfz_problem_kind kind) {
-  switch (kind) {
-    case sfz_problem_kind::include_missing:
-      return "include_missing";
-    case sfz_problem_kind::include_cycle:
-      return "include_cycle";
-    case sfz_problem_kind::include_too_deep:
-      return "include_too_deep";
-    case sfz_problem_kind::text_too_large:
-      return "text_too_large";
-    case sfz_problem_kind::sample_missing:
-      return "sample_missing";
-    case sfz_problem_kind::unknown_header:
-      return "unknown_header";
-    case sfz_problem_kind::malformed_opcode:
-      return "malformed_opcode";
-    case sfz_problem_kind::malformed_directive:
-      return "malformed_directive";
-    case sfz_problem_kind::value_out_of_range:
-      return "value_out_of_range";
-    case sfz_problem_kind::generator_skipped:
-      return "generator_skipped";
-    case sfz_problem_kind::loop_dropped:
-      return "loop_dropped";
-    case sfz_problem_kind::region_without_sample:
-      break;
-  }
-  return "region_without_sample";
-}
-
 std::string sfz_problem_text(const sfz_problem& problem) {
   using namespace bank_listing_messages;
   const place_value file = name_at("file", problem.file);
@@ -275,7 +245,7 @@ std::string problem_json(const soundfont_problem& problem) {
 }
 
 std::string problem_json(const sfz_problem& problem) {
-  std::string json = "{\"check\":\"" + std::string(kind_name(problem.kind)) + "\"";
+  std::string json = "{\"check\":\"" + std::string(sfz_problem_name(problem.kind)) + "\"";
   json += "," + json_name_fields("file", problem.file);
   json += ",\"line\":" + number_text(problem.line);
   return json + "," + json_name_fields("text", problem.text) + "}";
